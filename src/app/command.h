@@ -1,0 +1,22 @@
+#pragma once
+// The subcommands of the `tracklayer` executable. Each returns the process
+// exit code: 0 success, 1 a runtime failure (unreadable store...), 2 bad usage.
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+using Args = std::vector<std::string>;
+
+// Thrown for bad command lines; main prints the message and exits with 2.
+struct UsageError {
+  std::string message;
+};
+
+int RunPrefs(const Args& args);
+int RunSim(const Args& args);
+int RunPlay(const Args& args);
+int RunBenchRender(const Args& args);
+
+}  // namespace app

@@ -1,0 +1,12 @@
+// Commands not built yet. Each moves to its own file when it lands.
+
+#include "app/command.h"
+
+namespace app {
+
+int RunPrefs(const Args&) { throw UsageError{"not available yet"}; }
+int RunSim(const Args&) { throw UsageError{"not available yet"}; }
+int RunPlay(const Args&) { throw UsageError{"not available yet"}; }
+int RunBenchRender(const Args&) { throw UsageError{"not available yet"}; }
+
+}  // namespace app

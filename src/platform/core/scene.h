@@ -1,0 +1,147 @@
+#pragma once
+// The scene: owns every object, runs the frame and the lifecycle, and is the
+// service locator for the systems that hook into the frame.
+//
+// One frame (Frame):
+//   1. time advances (input has been fed before the call)
+//   2. zero or more fixed steps: every FixedUpdate, then each system's FixedStep
+//   3. systems' EarlyUpdate (UI events)
+//   4. Start for components that have not started, then every Update
+//   5. resumable routines that are due
+//   6. systems' AfterRoutines (tweens)
+//   7. every LateUpdate, then systems' AfterLateUpdate (camera brain)
+//   8. deferred destruction
+// Drawing happens outside, after Frame returns.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/routine_runner.h"
+#include "platform/core/scene_system.h"
+#include "platform/core/time.h"
+
+namespace eng {
+
+class Scene {
+public:
+  explicit Scene(std::string name = "Main");
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene that static helpers (main camera, screen size) read: the last
+  // constructed one still alive.
+  static Scene* Active();
+  static Scene& RequireActive();
+
+  const std::string& Name() const { return name_; }
+
+  // A new, active root object (or a child of parent).
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Deep copy of original's subtree named "<name>(Clone)"; references inside
+  // the subtree point at the copies. Creation steps run at once when active.
+  GameObject& Instantiate(GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+
+  // Deferred to the end of the frame.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // At once, for tools and teardown.
+  void DestroyImmediate(GameObject& object);
+
+  std::vector<GameObject*> RootObjects() const;
+  // A root object by name, or a path "Root/Child/Grandchild".
+  GameObject* Find(std::string_view path) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (GameObject* root : RootObjects())
+      for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (GameObject* root : RootObjects())
+      if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+
+  // Runs one whole frame of the given real duration.
+  void Frame(float unscaledSeconds);
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Input& GetInput() { return input_; }
+  const Input& GetInput() const { return input_; }
+  RoutineRunner& Routines() { return routines_; }
+
+  // Screen size in pixels; the window sets it, headless runs keep the default.
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height);
+
+  // Service locator: the system of type T, created on first use.
+  template <class T>
+  T& GetSystem() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    systemOrder_.push_back(owned.get());
+    systems_.emplace(std::type_index(typeid(T)), std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Holder of loaded templates (an inactive root, so they get no callbacks).
+  Transform& TemplateRoot();
+
+private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  void Register(Component& c);
+  void Unregister(Component& c);
+  void RunActivation(GameObject& root, bool becameActive);
+  void DestroyNow(GameObject& object);
+  void FlushDestroyed();
+  void CompactLists();
+
+  std::string name_;
+  Time time_;
+  Input input_;
+  RoutineRunner routines_;
+  int screenWidth_ = 1080;
+  int screenHeight_ = 1920;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // every object, owner
+  std::vector<Transform*> roots_;                      // root order
+  // Per-frame lists; null entries are removed at the end of the frame.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> unstarted_;
+  bool listsDirty_ = false;
+
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+  std::vector<SceneSystem*> systemOrder_;
+  GameObject* templateRoot_ = nullptr;
+  Scene* previousActive_ = nullptr;
+  bool tearingDown_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+// Scene and template documents (JSON under assets/).
+//
+//   { "objects": [ {
+//       "name": "Player", "tag": "Player", "layer": "Default", "active": true,
+//       "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+//       "components": [ { "type": "PlayerController", "speed": 5 } ],
+//       "children": [ ... ] } ] }
+//
+// A template document has exactly one root object. A load either succeeds
+// whole or throws SceneLoadError naming the file, the object path and the
+// field, leaving nothing behind in the scene.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/scene.h"
+#include "platform/data/field_codec.h"
+
+namespace eng {
+
+// The folder that relative asset paths are read from (assets/ of the source
+// tree unless set).
+void SetAssetRoot(std::string dir);
+const std::string& AssetRoot();
+std::string AssetPath(std::string_view relative);
+// Reads and parses a JSON file; throws SceneLoadError naming the file.
+nlohmann::json ReadJsonFile(const std::string& path);
+
+// Loads a scene document: creates its objects, resolves references, then
+// activates the roots in document order (Awake and OnEnable run then).
+std::vector<GameObject*> LoadScene(Scene& scene, const std::string& path);
+std::vector<GameObject*> LoadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& fileName);
+
+// A template (its root object), loaded once per scene and kept inactive
+// under the scene's template root.
+GameObject& LoadTemplate(Scene& scene, const std::string& path);
+
+}  // namespace eng
