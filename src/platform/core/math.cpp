@@ -98,8 +98,10 @@ bool Approximately(const Vec3& a, const Vec3& b) {
 }
 
 static std::string OneDecimal(float v) {
+  // Halves round away from zero, as the engine's text form does (1.25 -> 1.3).
+  const double rounded = std::round(static_cast<double>(v) * 10.0) / 10.0;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+  std::snprintf(buf, sizeof buf, "%.1f", rounded);
   std::string s = buf;
   if (s == "-0.0") s = "0.0";
   return s;
