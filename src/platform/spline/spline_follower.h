@@ -1,5 +1,5 @@
 #pragma once
-// Runs its object along a TrackSpline: the train's locomotive and carriages.
+// Runs its object along a TrackSpline (a train's locomotive and carriages).
 //
 // The position is a distance from the spline's start in world units, so a
 // follower does not shift when the track grows behind or ahead of it. While
@@ -10,9 +10,9 @@
 // world up. A follower without a spline, or on one with fewer than two
 // points, leaves its object where it is.
 //
-// Update rather than LateUpdate: whoever sets the speed in its own Update
-// (the player controller) is at most one frame ahead, and anything placed
-// after the train (cameras) sees it already moved.
+// Update rather than LateUpdate: whoever sets the speed in its own Update is
+// at most one frame ahead, and whatever places itself in LateUpdate (a
+// camera) already sees the followers moved.
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"

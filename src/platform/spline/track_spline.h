@@ -5,8 +5,8 @@
 // in world space.
 //
 // Distances along the curve are measured in the spline's own space, which is
-// world units as long as the spline object is not scaled (the track sits at
-// the world origin, unrotated and unscaled).
+// world units as long as the spline object is not scaled; it may be moved and
+// turned freely.
 //
 // Changes: every edit bumps Revision(). Followers read the spline every
 // frame, so each change shows in their next Update; the curve tables are
