@@ -28,6 +28,7 @@ public:
   std::string Validate() const;
 
   eng::GameObject* Template() const { return template_.Get(); }
+  void SetTemplate(eng::GameObject* t) { template_ = t; }
   // Every copy made so far, handed out or free.
   int runTimeSize() const { return static_cast<int>(queue.size()); }
 
