@@ -1,5 +1,8 @@
 #include "platform/data/registry.h"
 
+#include "platform/camera/register_camera.h"
+#include "platform/fx/register_fx.h"
+
 namespace eng {
 
 void RegisterPlatformComponents() {
@@ -7,6 +10,8 @@ void RegisterPlatformComponents() {
   if (done) return;
   done = true;
   // One call per engine subsystem, each registering its component types.
+  RegisterCameraComponents();
+  RegisterFxComponents();
 }
 
 }  // namespace eng
