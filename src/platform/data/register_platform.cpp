@@ -2,6 +2,7 @@
 
 #include "platform/camera/register_camera.h"
 #include "platform/fx/register_fx.h"
+#include "platform/ui/register_ui.h"
 
 namespace eng {
 
@@ -12,6 +13,7 @@ void RegisterPlatformComponents() {
   // One call per engine subsystem, each registering its component types.
   RegisterCameraComponents();
   RegisterFxComponents();
+  RegisterUiComponents();
 }
 
 }  // namespace eng
