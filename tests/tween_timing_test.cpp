@@ -114,6 +114,7 @@ TEST_F(TweenTiming, KillStopsWhereItIsKillCompleteJumpsToTheEnd) {
     move.Kill(complete);
     EXPECT_FALSE(move.IsActive());
     EXPECT_EQ(move.IsComplete(), complete);
+    EXPECT_EQ(move.CompletedLoops(), complete ? 3 : 0);
     EXPECT_EQ(completions, complete ? 1 : 0);
     EXPECT_EQ(steps, 0);  // a jump to the end skips the per-loop callbacks
     EXPECT_NEAR(t.Position().x, complete ? 4.0f : 2.0f, 1e-5f);
@@ -165,11 +166,18 @@ TEST_F(TweenTiming, ADestroyedTargetEndsItsTweenQuietly) {
 
 namespace {
 
-Routine AwaitMove(Transform* t, int* resumedFrame, bool kill) {
-  TweenRef move = tween::LocalMoveX(*t, -122.0f, 0.55f);
-  if (kill) move.Kill();
-  co_await move.WaitForCompletion();
-  *resumedFrame = t->GetGameObject().GetScene().GetTime().FrameCount();
+// The tap-to-start swing: each move is made inside the frame in which the
+// routine resumes, before the tween phase, and counts from there.
+Routine Swing(Transform* t, std::vector<int>* resumedFrames) {
+  const Time& time = t->GetGameObject().GetScene().GetTime();
+  co_await tween::LocalMoveX(*t, -122.0f, 0.55f).WaitForCompletion();
+  resumedFrames->push_back(time.FrameCount());
+  co_await tween::LocalMoveX(*t, 138.0f, 0.55f).WaitForCompletion();
+  resumedFrames->push_back(time.FrameCount());
+  TweenRef killed = tween::LocalMoveX(*t, 0.0f, 0.55f);
+  killed.Kill();
+  co_await killed.WaitForCompletion();
+  resumedFrames->push_back(time.FrameCount());
 }
 
 }  // namespace
@@ -178,19 +186,23 @@ TEST_F(TweenTiming, ARoutineWaitingForATweenResumesTheFrameAfterItCompletes) {
   auto* host = scene.CreateGameObject("hand").AddComponent<Host>();
   Transform& t = host->GetTransform();
   Frames(3, 1.0f / 60.0f);
-  int resumed = -1;
-  host->StartCoroutine(AwaitMove(&t, &resumed, false));  // created outside frame 3: first moves in frame 4
+  std::vector<int> resumed;
+  host->StartCoroutine(Swing(&t, &resumed));  // between frames: the first move starts in frame 4
   Frames(32, 1.0f / 60.0f);
   EXPECT_LT(t.LocalPosition().x, 0.0f);
   EXPECT_GT(t.LocalPosition().x, -122.0f);
-  scene.Frame(1.0f / 60.0f);  // frame 36: 33 frames of 1/60 s = 0.55 s
+  scene.Frame(1.0f / 60.0f);  // frame 36: 33 frames of 1/60 s make 0.55 s
   EXPECT_EQ(t.LocalPosition().x, -122.0f);
-  EXPECT_EQ(resumed, -1);
+  EXPECT_TRUE(resumed.empty());
   scene.Frame(1.0f / 60.0f);
-  EXPECT_EQ(resumed, 37);
-
-  int resumedAfterKill = -1;
-  host->StartCoroutine(AwaitMove(&t, &resumedAfterKill, true));
+  EXPECT_EQ(resumed, std::vector<int>{37});
+  // The second move, made in frame 37, first advances in frame 38 and ends in frame 70.
+  Frames(33, 1.0f / 60.0f);
+  EXPECT_EQ(t.LocalPosition().x, 138.0f);
+  EXPECT_EQ(resumed, std::vector<int>{37});
   scene.Frame(1.0f / 60.0f);
-  EXPECT_EQ(resumedAfterKill, 38);
+  EXPECT_EQ(resumed, (std::vector<int>{37, 71}));
+  // A killed tween releases its waiter the next frame too.
+  scene.Frame(1.0f / 60.0f);
+  EXPECT_EQ(resumed, (std::vector<int>{37, 71, 72}));
 }

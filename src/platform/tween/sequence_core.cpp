@@ -90,8 +90,8 @@ void SequenceCore::Apply(double position, bool quiet) {
         continue;
       } else if (p >= item.start) {
         item.tween->Seek(std::min(p - item.start, item.tween->Span()), quiet);
-      } else if (item.tween->Touched()) {
-        item.tween->Seek(0.0, true);
+      } else if (item.tween->Time() > 0.0) {
+        item.tween->Seek(0.0, true);  // not reached (an eased timeline went back): at its start
       }
       if (Ended()) return;
     }

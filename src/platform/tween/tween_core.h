@@ -47,6 +47,8 @@ public:
   bool Ended() const { return complete_ || killed_; }
   // Started or moved into its delay: something to rewind.
   bool Touched() const { return started_ || time_ > 0.0; }
+  // Seconds on the own timeline, delay included.
+  double Time() const { return time_; }
   int CompletedLoops() const { return completedLoops_; }
   virtual double LoopDuration() const = 0;
   // Excluding the delay; infinite for endless loops when loops are included.
