@@ -2,6 +2,7 @@
 
 #include "platform/camera/register_camera.h"
 #include "platform/fx/register_fx.h"
+#include "platform/spline/register_spline.h"
 #include "platform/ui/register_ui.h"
 
 namespace eng {
@@ -14,6 +15,7 @@ void RegisterPlatformComponents() {
   RegisterCameraComponents();
   RegisterFxComponents();
   RegisterUiComponents();
+  RegisterSplineComponents();
 }
 
 }  // namespace eng
