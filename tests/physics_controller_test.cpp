@@ -144,7 +144,7 @@ TEST_F(Controller, IsStoppedByAWallAndSlidesAlongItAtAnAngle) {
 TEST_F(Controller, ClimbsAStepBelowItsStepOffsetButNotAHigherOne) {
   Box("Floor", {0, 0, 0}, {100, 1, 100}, {0, -0.5f, 0});
   Box("Low", {-5, 0, 7}, {4, 0.2f, 10}, {0, 0.1f, 0});   // steps start at z = 2
-  Box("High", {5, 0, 7}, {4, 0.45f, 10}, {0, 0.225f, 0});  // its edge looks walkable to a round bottom
+  Box("High", {5, 0, 7}, {4, 0.45f, 10}, {0, 0.225f, 0});
   Walker& low = Character({-5, 0.1f, 0});
   Walker& high = Character({5, 0.1f, 0});
   Frames(120);

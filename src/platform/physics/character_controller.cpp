@@ -157,7 +157,8 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   path.reserve(w.path.size() + 1);
   path.push_back(bt::Pose(start));
   for (const Vec3& p : w.path) path.push_back(bt::Pose(p));
-  const auto* shape = static_cast<const btConvexShape*>(Body()->shape.shape.get());
+  const btCollisionShape* own = Body()->shape.shape.get();
+  const auto* shape = own->isConvex() ? static_cast<const btConvexShape*>(own) : nullptr;  // not when scaled to nothing
   world.TestTriggers(*this, shape, path);
   return flags_;
 }

@@ -31,6 +31,17 @@ btTransform PoseOf(const Collider& c) {
   return bt::Pose(p, q);
 }
 
+// An object scaled to nothing (a picked-up coin hides that way) has no
+// shape left: nothing hits it and it overlaps nothing.
+ColliderShape ShapeFor(const Collider& c, const Vec3& scale) {
+  if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f || std::fabs(scale.z) < 1e-6f) {
+    ColliderShape none;
+    none.shape = std::make_unique<btEmptyShape>();
+    return none;
+  }
+  return c.CreateShape(scale);
+}
+
 Collider* ColliderOfProxy(const btBroadphaseProxy* proxy) {
   return ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
@@ -102,7 +113,7 @@ void PhysicsWorld::Add(Collider& c) {
   const Transform& t = c.GetTransform();
   body->shapeScale = t.LossyScale();
   body->key = c.Key();
-  body->shape = c.CreateShape(body->shapeScale);
+  body->shape = ShapeFor(c, body->shapeScale);
   body->syncedMatrix = t.LocalToWorldMatrix();
   body->object.setCollisionShape(body->shape.shape.get());
   body->object.setUserPointer(&c);
@@ -133,7 +144,7 @@ void PhysicsWorld::Sync(Collider& c) {
   const bool moved = m != b.syncedMatrix;
   if (!reshape && !moved) return;
   if (reshape) {
-    ColliderShape fresh = c.CreateShape(scale);  // may throw: leave the old shape in place
+    ColliderShape fresh = ShapeFor(c, scale);  // may throw: leave the old shape in place
     bullet_->world.removeCollisionObject(&b.object);
     b.object.setCollisionShape(fresh.shape.get());
     b.shape = std::move(fresh);
