@@ -156,6 +156,41 @@ TEST_F(Controller, ClimbsAStepBelowItsStepOffsetButNotAHigherOne) {
   EXPECT_NEAR(high.GetTransform().Position().y, 0.08f, 0.02f);
 }
 
+TEST_F(Controller, DoesNotWalkUpASlopeSteeperThanItsLimit) {
+  struct Case {
+    const char* name;
+    float degrees;
+    bool climbs;
+  };
+  const Case cases[] = {{"40 degrees", 40, true}, {"60 degrees", 60, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    auto& ground = scene.CreateGameObject("Ground");
+    HeightGrid grid;  // flat for 10 units, then the ramp, along +z
+    grid.columns = 2;
+    grid.rows = 3;
+    grid.cellSize = 10;
+    const float top = 10.0f * std::tan(c.degrees * kDeg2Rad);
+    grid.heights = {0, 0, 0, 0, top, top};
+    ground.AddComponent<TerrainCollider>()->SetGrid(grid);
+    auto& go = scene.CreateGameObject("Player");
+    go.GetTransform().SetPosition({5, 0.1f, 5});
+    auto* cc = go.AddComponent<CharacterController>();
+    cc->center = Vec3(0, 1, 0);
+    auto* w = go.AddComponent<Walker>();
+    w->cc = cc;
+    for (int i = 0; i < 300; ++i) scene.Frame(kDt);
+    const Vec3 p = go.GetTransform().Position();
+    if (c.climbs) {
+      EXPECT_GT(p.z, 15.0f);
+    } else {
+      EXPECT_LT(p.z, 10.5f);
+      EXPECT_LT(p.y, 1.0f);
+    }
+  }
+}
+
 TEST_F(Controller, WalkingOffAnEdgeIsNotGroundedAndFallsWithTheFallMoves) {
   Box("Ledge", {0, 0, 0}, {10, 1, 10}, {0, -0.5f, 0});  // top at y = 0, ends at z = 5
   Walker& w = Character({0, 0.1f, 0});

@@ -16,7 +16,7 @@ constexpr float kRecoverGap = 0.002f;
 
 bool Blocks(const Collider& self, const btBroadphaseProxy* proxy) {
   const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  return c && c != &self && c->InWorld() && !c->isTrigger && c->Enabled() &&
+  return c && c != &self && c->InWorld() && !c->isTrigger &&
          !c->GetTransform().IsChildOf(self.GetTransform());
 }
 

@@ -135,9 +135,9 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   const bool stepping = IsGrounded() && stepOffset > 0.0f && displacement.y <= 0.0f &&
                         glm::length(Vec3(displacement.x, 0, displacement.z)) > kMinMove;
   Walk w = TryMove(motion, freed, displacement, stepping, stepOffset, cosLimit);
-  // A step must not climb what is too steep to walk: landing on such a slope
-  // higher up, or rising more than a step plus a walkable slope allows (a
-  // round bottom slides up a high ledge's edge as if it were a slope).
+  // A step must not climb what is too steep to walk: landing higher up on a
+  // surface too steep to stand on (a steep slope, or the edge of a ledge
+  // higher than the step), or rising more than a step plus a walkable slope allows.
   if (stepping) {
     const Vec3 across = w.end - freed;
     const float allowed = stepOffset + glm::length(Vec3(across.x, 0, across.z)) * std::tan(maxSlope * kDeg2Rad) + kBackoff;
