@@ -172,6 +172,30 @@ TEST_F(Triggers, SwitchingOffBeforeTheEntryIsSentDropsIt) {
   EXPECT_TRUE(Take().empty());
 }
 
+// Switches the controller that enters off, the way a failure volume does.
+class SwitchOff : public Component {
+public:
+  void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
+};
+
+TEST_F(Triggers, ACallbackSwitchingTheControllerOffDropsItsLaterEntries) {
+  CharacterController& cc = Character({0, 0, 0});
+  BoxCollider& fail = Volume("Fail", 4, 1);
+  fail.GetGameObject().AddComponent<SwitchOff>();
+  Volume("Later", 7, 1);
+  MoveInFrame(cc, {0, 0, 10});  // crosses both in one move
+  Frames(1);
+  const auto heard = Take();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].receiver, "Player");
+  EXPECT_EQ(heard[1].receiver, "Fail");
+  EXPECT_FALSE(cc.Enabled());
+  MoveInFrame(cc, {0, 0, -10});
+  Frames(1);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_NEAR(cc.GetTransform().Position().z, 10.0f, 1e-4f);
+}
+
 TEST_F(Triggers, CollidersThatNeverMoveDoNotTriggerEachOther) {
   Volume("Zone", 0, 4);
   Volume("Block", 0, 2, false);
