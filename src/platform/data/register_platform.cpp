@@ -1,5 +1,9 @@
 #include "platform/data/registry.h"
 
+#include "platform/camera/register_camera.h"
+#include "platform/fx/register_fx.h"
+#include "platform/ui/register_ui.h"
+
 namespace eng {
 
 void RegisterPlatformComponents() {
@@ -7,6 +11,9 @@ void RegisterPlatformComponents() {
   if (done) return;
   done = true;
   // One call per engine subsystem, each registering its component types.
+  RegisterCameraComponents();
+  RegisterFxComponents();
+  RegisterUiComponents();
 }
 
 }  // namespace eng

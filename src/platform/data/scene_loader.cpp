@@ -43,7 +43,7 @@ public:
     if (requireSingleRoot && objects.size() != 1) Fail("a template holds exactly one root object");
     scene_.BeginBuild();
     try {
-      for (const auto& o : objects) roots_.push_back(&BuildObject(o, parent));
+      for (const auto& o : objects) BuildObject(o, parent, /*isRoot=*/true);
       ResolveDeferred();
     } catch (...) {
       for (GameObject* go : roots_) scene_.DestroyImmediate(*go);
@@ -73,12 +73,13 @@ protected:
   }
 
 private:
-  GameObject& BuildObject(const nlohmann::json& j, Transform* parent) {
+  GameObject& BuildObject(const nlohmann::json& j, Transform* parent, bool isRoot = false) {
     if (!j.is_object()) Fail("expected an object description");
     if (!j.contains("name") || !j["name"].is_string()) Fail("an object needs a \"name\" string");
     const std::string name = j["name"].get<std::string>();
     ObjectScope scope(*this, name);
     GameObject& go = scene_.CreateGameObject(name, parent);
+    if (isRoot) roots_.push_back(&go);  // known at once, so a failure can remove it
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
       const auto& v = it.value();
