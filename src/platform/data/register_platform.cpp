@@ -2,6 +2,7 @@
 
 #include "platform/camera/register_camera.h"
 #include "platform/fx/register_fx.h"
+#include "platform/physics/register_physics.h"
 #include "platform/spline/register_spline.h"
 #include "platform/ui/register_ui.h"
 
@@ -16,6 +17,7 @@ void RegisterPlatformComponents() {
   RegisterFxComponents();
   RegisterUiComponents();
   RegisterSplineComponents();
+  RegisterPhysicsComponents();
 }
 
 }  // namespace eng
