@@ -1,6 +1,7 @@
 #pragma once
 // A capsule moved only by Move(displacement): it collides with and slides
-// along colliders that are not triggers, climbs steps up to `stepOffset`,
+// along colliders that are not triggers, climbs steps up to `stepOffset`
+// (measured from where it rests, a skin above the ground),
 // walks slopes up to `slopeLimit` degrees and, when it was grounded, follows
 // the ground down by up to `stepOffset` so that walking down a slope keeps
 // it on the surface. It keeps `skinWidth` between itself and what it
