@@ -1,0 +1,170 @@
+// Starting the run with the first tap, and steering by horizontal drags.
+
+#include "foundation/name_code.h"
+#include "game_fixture.h"
+#include "platform/prefs/prefs.h"
+
+using eng::Vec2;
+
+namespace {
+float Yaw(const PlayerController& p) { return p.GetTransform().EulerAngles().y; }
+// Yaw difference the short way round, so 359.9 and -0.1 compare equal.
+float YawError(float yaw, float expected) { return std::abs(eng::math::DeltaAngle(expected, yaw)); }
+}  // namespace
+
+class RunStart : public GameFixture {};
+
+TEST_F(RunStart, ShopTapsDoNotStartTheRunOrBuyAndAnEmptyTapDoes) {
+  Boot();
+  ASSERT_FALSE(OverUi(EmptySpot()));
+  for (const eng::Button* button : {Shop().speed_Btn.Get(), Shop().capacity_Btn.Get(), Shop().railCount_Btn.Get()}) {
+    ASSERT_TRUE(OverUi(CenterOf(*button))) << button->GetGameObject().Name();
+    Tap(CenterOf(*button));
+    EXPECT_EQ(Session().gameState, GameStateEnum::Ready) << button->GetGameObject().Name();
+  }
+  // A clean store has no coins: nothing was bought and nothing was saved.
+  EXPECT_EQ(DataManager::gameData().player.Money, 0);
+  for (const char* key : {NameCode::PreSpeedGrade, NameCode::PreCapacityGrade, NameCode::PreRailCountGrade})
+    EXPECT_FALSE(eng::Prefs().HasKey(key)) << key;
+  EXPECT_FALSE(eng::Prefs().HasKey(NameCode::PreData));
+  EXPECT_TRUE(Shown(Ui().upgradePanel));
+  EXPECT_TRUE(Session().tapToStart->ActiveInHierarchy());
+  EXPECT_FALSE(AnyFollowerPlaying());
+
+  Tap(EmptySpot());
+  EXPECT_EQ(Session().gameState, GameStateEnum::Playing);
+  EXPECT_TRUE(AllFollowersPlaying());
+  EXPECT_TRUE(Player().animator->GetBool(NameCode::ARun));
+  EXPECT_FALSE(Session().tapToStart->ActiveInHierarchy());
+  EXPECT_FALSE(Shown(Ui().upgradePanel));
+}
+
+TEST_F(RunStart, OnlyTheFirstTouchIsTested) {
+  Boot();
+  const Vec2 button = CenterOf(*Shop().speed_Btn);
+  const Vec2 empty = EmptySpot();
+  // Both fingers go down in one frame: finger 0 on a button decides.
+  Feed([&](eng::Input& in) {
+    in.TouchDown(0, button);
+    in.TouchDown(1, empty);
+  });
+  Step();
+  EXPECT_EQ(Session().gameState, GameStateEnum::Ready);
+  // Finger 0 stays on the button; finger 1 taps empty screen again.
+  Feed([&](eng::Input& in) { in.TouchUp(1, empty); });
+  Step();
+  Feed([&](eng::Input& in) { in.TouchDown(1, empty); });
+  Step(3);
+  EXPECT_EQ(Session().gameState, GameStateEnum::Ready);
+}
+
+TEST_F(RunStart, AFingerHeldThroughALevelChangeDoesNotStartTheNextRun) {
+  Boot();
+  StartRun();
+  Press(EmptySpot());  // steering, and kept down from here on
+  Rails().railCount = 0;
+  ASSERT_TRUE(RunUntilState(GameStateEnum::Failed, 300));
+  ASSERT_TRUE(Shown(Ui().restartPanel));
+
+  // A second finger presses "Try again" while the first stays down.
+  const Vec2 restart = CenterOf(*Ui().restartBtn);
+  Feed([&](eng::Input& in) { in.TouchDown(1, restart); });
+  Step();
+  Feed([&](eng::Input& in) { in.TouchUp(1, restart); });
+  Step();
+  ASSERT_EQ(CountEvents(NameCode::GameReStartEvent), 1) << "the restart button did not click";
+  Step(30);
+  EXPECT_EQ(Session().gameState, GameStateEnum::Ready);
+
+  Release();
+  EXPECT_EQ(Session().gameState, GameStateEnum::Ready);
+  Tap(EmptySpot());
+  EXPECT_EQ(Session().gameState, GameStateEnum::Playing);
+}
+
+class Steering : public GameFixture {
+protected:
+  // Runs with a turn rate high enough that each frame's turn reaches the
+  // target, so the yaw shows the target itself.
+  void BootRunning() {
+    Boot();
+    StartRun();
+    Player().turnSpeed = 1000.0f;
+  }
+};
+
+TEST_F(Steering, HeadingFromYaw) {
+  Boot();
+  const struct {
+    float yaw, heading;
+  } cases[] = {{0, 0}, {45, 45}, {90, 90}, {180, 180}, {269, 269}, {271, -89}, {300, -60}, {359, -1}};
+  for (const auto& c : cases) {
+    Player().GetTransform().SetRotation(eng::math::Euler(0, c.yaw, 0));
+    EXPECT_NEAR(Player().Heading(), c.heading, 1e-3f) << "yaw " << c.yaw;
+  }
+}
+
+TEST_F(Steering, ADragSetsTheTargetAtMostNinetyAheadOfTheHeading) {
+  const struct {
+    const char* name;
+    float startYaw;
+    std::vector<float> drags;   // pixels per frame
+    std::vector<float> yaws;    // yaw after each
+  } cases[] = {
+      {"200 px right clamps to 90, 30 back gives 60", 0, {200, -30}, {90, 60}},
+      {"the same to the left", 0, {-200, 30}, {-90, -60}},
+      {"pressed at yaw 300 the target starts at -60", 300, {200}, {30}},
+      {"the clamp follows the heading", 0, {40, 40, 40}, {40, 80, 120}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BootRunning();
+    Player().GetTransform().SetRotation(eng::math::Euler(0, c.startYaw, 0));
+    Vec2 p = EmptySpot();
+    Press(p);
+    EXPECT_LT(YawError(Yaw(Player()), c.startYaw), 1e-3f) << "the press frame turned";
+    for (size_t i = 0; i < c.drags.size(); ++i) {
+      p.x += c.drags[i];
+      MoveTo(p);
+      EXPECT_LT(YawError(Yaw(Player()), c.yaws[i]), 1e-2f) << "drag " << i << ": yaw " << Yaw(Player());
+    }
+    Release();
+    TearDown();
+  }
+}
+
+TEST_F(Steering, APressBeforeTheRunSteersFromTheFirstPlayingFrame) {
+  Boot();
+  Player().turnSpeed = 1000.0f;
+  // Held over a shop button, so the press does not start the run.
+  Vec2 p = CenterOf(*Shop().speed_Btn);
+  Press(p);
+  p.x += 50;
+  MoveTo(p);
+  Step(5);
+  ASSERT_EQ(Session().gameState, GameStateEnum::Ready);
+  EXPECT_LT(YawError(Yaw(Player()), 0), 1e-3f);
+  // The state turns Playing while the finger stays down.
+  Session().gameState = GameStateEnum::Playing;
+  Step();
+  EXPECT_LT(YawError(Yaw(Player()), 50), 1e-2f) << Yaw(Player());
+}
+
+TEST_F(Steering, ReleasingStopsTheTurn) {
+  Boot();
+  StartRun();
+  // The saved turn rate: the character trails its target.
+  Vec2 p = EmptySpot();
+  Press(p);
+  p.x += 60;
+  MoveTo(p);
+  Step(10);
+  const float turning = Yaw(Player());
+  ASSERT_GT(turning, 1.0f);
+  ASSERT_LT(turning, 40.0f);
+  Release();
+  const float released = Yaw(Player());
+  Step(30);
+  EXPECT_NEAR(Yaw(Player()), released, 1e-3f);
+  EXPECT_EQ(Session().gameState, GameStateEnum::Playing);
+}
