@@ -1,0 +1,157 @@
+// Level changes reset the whole run; every shipped level can be finished.
+
+#include <set>
+
+#include "foundation/name_code.h"
+#include "game_fixture.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/prefs/prefs.h"
+
+namespace {
+const std::set<std::string> kTemplates = {"Level_01", "Level_02", "Level_03", "Level_04", "Level_05"};
+
+int ActiveCopies(const LevelManager& levels) {
+  int active = 0;
+  for (const eng::Transform* copy : levels.LevelParent()->GetTransform().Children())
+    if (copy->GetGameObject().ActiveSelf()) ++active;
+  return active;
+}
+}  // namespace
+
+class LevelChange : public GameFixture {
+protected:
+  // What a fresh level must look like, whatever the run before it left.
+  void ExpectReadyForANewRun() {
+    EXPECT_EQ(Session().gameState, GameStateEnum::Ready);
+    EXPECT_TRUE(Session().tapToStart->ActiveInHierarchy());
+    EXPECT_TRUE(Shown(Ui().upgradePanel));
+    EXPECT_FALSE(Shown(Ui().completedPanel));
+    EXPECT_FALSE(Shown(Ui().restartPanel));
+    EXPECT_FLOAT_EQ(Gauge(), 1.0f);
+    EXPECT_EQ(Rails().railCount, Rails().railMaxCount);
+    EXPECT_EQ(Rails().railMaxCount, Shop().upgradeData_RailCount.Current().Count);
+
+    const eng::Transform& t = Player().GetTransform();
+    EXPECT_LT(glm::length(t.Position()), 1e-5f);
+    EXPECT_LT(glm::distance(t.Forward(), eng::Vec3(0, 0, 1)), 1e-5f);
+    EXPECT_TRUE(Player().Character()->Enabled());
+
+    EXPECT_EQ(Rails().trackSpline->Points(), trackStart_);
+    EXPECT_TRUE(Rails().currentPos.empty());
+    EXPECT_TRUE(Player().rails.empty());
+    for (const auto& rail : laidBefore_) EXPECT_FALSE(rail->ActiveSelf());
+    for (size_t i = 0; i < trainStart_.size(); ++i)
+      EXPECT_FLOAT_EQ(Player().splineControllers[i]->Position(), trainStart_[i]);
+
+    // One active copy, the current one; earlier copies inactive beside it.
+    EXPECT_EQ(ActiveCopies(Levels()), 1);
+    EXPECT_TRUE(Levels().CurrentLevel()->ActiveSelf());
+    EXPECT_EQ(Levels().CurrentLevel()->Name(), Levels().CurrentTemplateName());
+    EXPECT_EQ(Levels().levelNumText->GetText(), "Level " + std::to_string(Levels().LevelNum()));
+
+    // Back on the main camera almost at once, below it the new level's camera.
+    EXPECT_EQ(Levels().GetLevelMessage()->virtualCamera->Priority(), 9);
+    EXPECT_EQ(Session().cinema_Main->Priority(), 10);
+    EXPECT_FLOAT_EQ(eng::Camera::Main(Scene())->GetGameObject().GetComponent<eng::CameraBrain>()->defaultBlendTime,
+                    0.01f);
+  }
+
+  void BootAndPlayAWhile(int level) {
+    Boot(level);
+    trackStart_ = Rails().trackSpline->Points();
+    for (const auto& f : Player().splineControllers) trainStart_.push_back(f->Position());
+    StartRun();
+    Step(300);  // straight ahead: rails laid, budget spent, maybe a fall into a pond
+    Player().GetTransform().SetRotation(eng::math::Euler(0, 30, 0));
+    for (const auto& rail : Player().rails) laidBefore_.push_back(rail);
+    ASSERT_GT(laidBefore_.size(), 10u);
+    ASSERT_LT(Gauge(), 1.0f);
+  }
+
+  std::vector<eng::Vec3> trackStart_;
+  std::vector<float> trainStart_;
+  std::vector<eng::Ref<eng::GameObject>> laidBefore_;
+};
+
+TEST_F(LevelChange, NextAndRestart) {
+  const struct {
+    int level;
+    bool restart;
+    int expectLevel;
+    const char* expectTemplate;  // null: any, drawn at random
+  } cases[] = {
+      {1, false, 2, "Level_02"},
+      {5, false, 6, nullptr},
+      {3, true, 3, "Level_03"},
+      {7, true, 7, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << (c.restart ? " restarted" : " advanced"));
+    BootAndPlayAWhile(c.level);
+    if (c.restart)
+      Levels().RestartLevel();
+    else
+      Levels().NextLevel();
+    EXPECT_EQ(Levels().LevelNum(), c.expectLevel);
+    EXPECT_EQ(eng::Prefs().GetInt(NameCode::LevelNum), c.expectLevel);
+    if (c.expectTemplate) {
+      EXPECT_EQ(Levels().CurrentTemplateName(), c.expectTemplate);
+    } else {
+      EXPECT_EQ(kTemplates.count(Levels().CurrentTemplateName()), 1u) << Levels().CurrentTemplateName();
+    }
+    EXPECT_EQ(CountEvents(NameCode::GameReStartEvent), c.restart ? 1 : 0);
+    EXPECT_EQ(Levels().LevelParent()->GetTransform().ChildCount(), 2);
+    ExpectReadyForANewRun();
+    Step();
+    EXPECT_EQ(Session().gameState, GameStateEnum::Ready);
+    TearDown();
+    trackStart_.clear();
+    trainStart_.clear();
+    laidBefore_.clear();
+  }
+}
+
+TEST_F(LevelChange, BeyondTheListTemplatesAreDrawnAtRandom) {
+  BootAndPlayAWhile(5);
+  std::set<std::string> drawn;
+  for (int i = 0; i < 12; ++i) {
+    Levels().NextLevel();
+    drawn.insert(Levels().CurrentTemplateName());
+    EXPECT_EQ(Levels().levelNumText->GetText(), "Level " + std::to_string(6 + i));
+    EXPECT_EQ(ActiveCopies(Levels()), 1);
+  }
+  EXPECT_EQ(Levels().LevelParent()->GetTransform().ChildCount(), 13);
+  EXPECT_GE(drawn.size(), 2u);
+  for (const auto& name : drawn) EXPECT_EQ(kTemplates.count(name), 1u) << name;
+  ExpectReadyForANewRun();
+}
+
+// Plays each level as a person would, following its route, until the end
+// volume. Fails when someone edits a level into one that cannot be finished.
+class ShippedLevels : public GameFixture {};
+
+TEST_F(ShippedLevels, TheBotFinishesThem) {
+  const struct {
+    int level;
+    bool topGrades;
+  } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {1, false}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << (c.topGrades ? ", top grades" : ", first grades"));
+    Boot(c.level, [&] {
+      if (!c.topGrades) return;
+      eng::Prefs().SetInt(NameCode::PreSpeedGrade, 6);
+      eng::Prefs().SetInt(NameCode::PreCapacityGrade, 6);
+      eng::Prefs().SetInt(NameCode::PreRailCountGrade, 6);
+    });
+    ASSERT_EQ(Levels().CurrentTemplateName(), "Level_0" + std::to_string(c.level));
+    UseBot();
+    RunUntil([&] { return Session().gameState == GameStateEnum::Finish || Session().gameState == GameStateEnum::Failed; },
+             30000);
+    const eng::Vec3 p = Player().GetTransform().Position();
+    EXPECT_EQ(Session().gameState, GameStateEnum::Finish)
+        << "stopped in " << GameStateName(Session().gameState) << " at frame " << Frame() << ", character at ("
+        << p.x << ", " << p.y << ", " << p.z << "), rails left " << Rails().railCount;
+    TearDown();
+  }
+}
