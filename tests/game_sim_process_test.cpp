@@ -1,0 +1,102 @@
+// `tracklayer sim` run as its own process, the way scripts and CI use it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Files are named after the running test and the process, so that tests
+// run in parallel by ctest do not meet.
+std::string TempPath(const std::string& what) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ::testing::TempDir() + "tracklayer_" + info->name() + "_" + std::to_string(getpid()) + "_" + what;
+}
+
+Outcome RunSim(const std::string& args) {
+  const std::string outPath = TempPath("out"), errPath = TempPath("err");
+  const std::string cmd = std::string("'") + TRACKLAYER_BINARY + "' sim " + args + " >'" + outPath + "' 2>'" + errPath + "'";
+  const int status = std::system(cmd.c_str());
+  Outcome o;
+  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.out = ReadAll(outPath);
+  o.err = ReadAll(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return o;
+}
+
+}  // namespace
+
+TEST(SimProcess, BotRunToFinishReports) {
+  const Outcome o = RunSim("--bot --until Finish --frames 30000");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const nlohmann::json r = nlohmann::json::parse(o.out);
+  for (const char* key : {"state", "level", "template", "money", "railCount", "railMaxCount", "railsLaid", "frames",
+                          "time", "player", "trainGap", "events"})
+    EXPECT_TRUE(r.contains(key)) << key;
+  EXPECT_EQ(r["state"], "Finish");
+  EXPECT_EQ(r["level"], 1);
+  EXPECT_EQ(r["template"], "Level_01");
+  EXPECT_GT(r["railsLaid"].get<int>(), 0);
+  EXPECT_LT(r["frames"].get<int>(), 30000);
+  EXPECT_EQ(r["player"].size(), 3u);
+  ASSERT_TRUE(r["events"].is_array());
+  bool sawFinish = false;
+  for (const auto& e : r["events"]) {
+    EXPECT_TRUE(e.contains("frame")) << e.dump();
+    if (e.value("state", "") == "Finish") sawFinish = true;
+  }
+  EXPECT_TRUE(sawFinish);
+}
+
+TEST(SimProcess, LevelOptionPicksTheLevel) {
+  const Outcome o = RunSim("--level 2 --frames 5");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const nlohmann::json r = nlohmann::json::parse(o.out);
+  EXPECT_EQ(r["level"], 2);
+  EXPECT_EQ(r["template"], "Level_02");
+  EXPECT_EQ(r["state"], "Ready");
+  EXPECT_EQ(r["frames"], 5);
+}
+
+TEST(SimProcess, BadArgumentsExitTwoWithAMessage) {
+  const std::string script = TempPath("script.json");
+  std::ofstream(script) << R"({"events": [{"frame": 2, "type": "tap", "x": 540, "y": 1190}]})";
+  const struct {
+    std::string args;
+    std::string mentions;  // the message names what is wrong
+  } cases[] = {
+      {"--bogus", "--bogus"},
+      {"--until Nope", "Nope"},
+      {"--input " + TempPath("missing.json"), "missing.json"},
+      {"--frames -1", "--frames"},
+      {"--input '" + script + "' --bot", "--bot"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunSim(c.args);
+    EXPECT_EQ(o.exitCode, 2) << c.args;
+    EXPECT_NE(o.err.find(c.mentions), std::string::npos) << c.args << ": " << o.err;
+    EXPECT_TRUE(o.out.empty()) << c.args << ": " << o.out;
+  }
+  std::remove(script.c_str());
+}
