@@ -70,6 +70,7 @@ TEST(RenderMesh, EveryBuilderMakesWellFormedFlatMeshes) {
       {"crate", [] { return BuildCrate(); }},
       {"station", [] { return BuildStation(); }},
       {"sell point", [] { return BuildSellPoint(); }},
+      {"tree", [] { return BuildTree(); }},
   };
   for (const auto& [name, build] : builders) ExpectWellFormed(build(), name, true);
 }

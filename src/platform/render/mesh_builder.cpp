@@ -180,17 +180,21 @@ MeshData BuildPrismRoof(const Vec3& size, const Color& color) {
 
 namespace {
 Color TerrainColor(float meanHeight, float normalY, float jitter, const TerrainStyle& style) {
+  // One base tone per band; facets vary only a few percent so the light,
+  // not the colouring, carves out the hills.
   Color c;
   if (meanHeight < style.sandHeight) {
-    c = jitter < 0.5f ? palette::kSand : palette::kSandDark;
+    c = math::LerpColor(palette::kSand, palette::kSandDark, jitter * 0.5f);
   } else if (normalY < style.steepNormalY) {
-    c = jitter < 0.6f ? palette::kRock : palette::kGrassDark;
+    c = math::LerpColor(palette::kGrassDark, palette::kRock, 0.5f + 0.3f * jitter);
   } else if (meanHeight > style.hillHeight) {
-    c = jitter < 0.5f ? palette::kHill : palette::kGrassDark;
+    c = math::LerpColor(palette::kGrassDark, palette::kHill, 0.4f + 0.4f * jitter);
   } else {
-    c = jitter < 0.4f ? palette::kGrass : (jitter < 0.75f ? palette::kGrassLight : palette::kGrassDark);
+    // Low ground brightens toward the track, high ground darkens.
+    const float t = math::Clamp01(meanHeight / std::max(style.hillHeight, 1e-3f));
+    c = math::LerpColor(palette::kGrassLight, palette::kGrassDark, 0.25f + 0.5f * t);
   }
-  return Shade(c, 0.97f + 0.06f * jitter);
+  return Shade(c, 0.96f + 0.08f * jitter);
 }
 
 void AddTerrainTriangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c, float baseY, float jitter, const TerrainStyle& style) {
@@ -502,6 +506,15 @@ MeshData BuildSellPoint() {
   AddBox(m, Vec3(0, 0.9f, -1.2f), Vec3(0.1f, 1.8f, 0.1f), palette::kWoodDark);
   m.Append(BuildCylinder(0.42f, 0.1f, 14, palette::kGoldDark), Translate(Vec3(0, 1.9f, -1.2f)) * RotateX(90.0f));
   m.Append(BuildCylinder(0.32f, 0.12f, 14, palette::kGold), Translate(Vec3(0, 1.9f, -1.2f)) * RotateX(90.0f));
+  return m;
+}
+
+MeshData BuildTree(float height) {
+  MeshData m;
+  const float k = height / 2.6f;
+  m.Append(BuildCylinder(0.12f * k, 0.9f * k, 6, palette::kWoodDark), Translate(Vec3(0, 0.45f * k, 0)));
+  m.Append(BuildIcosphere(0.75f * k, 0, palette::kGrassDark), Translate(Vec3(0, 1.35f * k, 0)) * Scale(Vec3(1, 0.9f, 1)));
+  m.Append(BuildIcosphere(0.5f * k, 0, palette::kHill), Translate(Vec3(0.1f * k, 2.05f * k, -0.05f * k)) * RotateY(30.0f));
   return m;
 }
 

@@ -126,5 +126,7 @@ MeshData BuildCrate(float size = 0.6f);
 MeshData BuildStation();
 // Sell point: a round gold pad with a white rim and a coin sign on a post.
 MeshData BuildSellPoint();
+// Roadside tree about `height` tall: a trunk under two faceted crowns.
+MeshData BuildTree(float height = 2.6f);
 
 }  // namespace eng

@@ -1,0 +1,148 @@
+#pragma once
+// The 3D frame renderer: one directional light with hemisphere ambient,
+// exponential distance fog, a shadow map fitted around the camera's focus,
+// single and instanced meshes, and camera-facing particles.
+//
+// A frame:
+//   renderer.BeginFrame(settings);            // camera matrices, light, fog, shadows
+//   renderer.Draw(mesh, material, model);     // any number, in any order
+//   renderer.Draw(railBatch);                 // instance batches (kept by the caller)
+//   renderer.AddParticle(position, size, colour);
+//   renderer.EndFrame();                      // shadow pass, opaque pass, particles
+// then the 2D layer (SpriteBatch) and the window's Swap.
+//
+// Submissions are only recorded until EndFrame; meshes and batches must stay
+// alive until then. Storage is reused from frame to frame.
+//
+// GL state: every pass sets what it relies on (framebuffer, viewport, depth,
+// culling, blending, program); EndFrame leaves blending off, depth test off,
+// culling off, program 0 and vertex array 0 so the next user starts clean.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/gpu_mesh.h"
+#include "platform/render/instanced.h"
+#include "platform/render/material.h"
+#include "platform/render/palette.h"
+#include "platform/render/shader.h"
+#include "platform/render/shadow_map.h"
+
+namespace eng {
+
+struct DirectionalLight {
+  // The way the light travels (from the sun toward the ground): here from
+  // behind the camera's right shoulder, so faces toward the viewer are lit.
+  Vec3 direction = glm::normalize(Vec3(-0.5f, -1.0f, 0.55f));
+  Vec3 color = Vec3(palette::kSunLight);
+  float intensity = 0.72f;
+  Vec3 skyAmbient = Vec3(palette::kAmbient) * 0.62f;
+  Vec3 groundAmbient = Vec3(palette::kAmbient) * 0.42f;
+};
+
+struct FogSettings {
+  Vec3 color = Vec3(palette::kSky);
+  float density = 0.02f;  // per unit beyond start
+  float start = 20.0f;    // clear air up to here
+};
+
+struct ShadowSettings {
+  bool enabled = true;
+  Vec3 focus{0.0f};       // what the camera looks at: the box centres here
+  float radius = 16.0f;   // half-width of the lit area that gets shadows
+  float depth = 80.0f;    // extent along the light
+  float strength = 0.85f; // 1: shadowed faces get ambient only
+  float normalOffset = 0.05f;
+  float bias = 0.0015f;
+};
+
+struct FrameSettings {
+  Mat4 view{1.0f};        // world to camera (left-handed, camera looks along +Z)
+  Mat4 projection{1.0f};  // e.g. glm::perspectiveLH_NO
+  int width = 0;          // viewport in pixels
+  int height = 0;
+  GLuint framebuffer = 0; // 0: the window
+  Color clearColor = palette::kSky;
+  DirectionalLight light;
+  FogSettings fog;
+  ShadowSettings shadow;
+};
+
+struct RenderStats {
+  int drawCalls = 0;
+  int shadowDrawCalls = 0;
+  int instances = 0;
+  int culled = 0;  // items and instances outside the view
+  std::int64_t triangles = 0;
+  int particles = 0;
+};
+
+class Renderer {
+public:
+  // Needs a current OpenGL 3.3 context; throws ShaderError if a shader fails.
+  explicit Renderer(int shadowMapSize = 2048);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void BeginFrame(const FrameSettings& settings);
+  void Draw(const GpuMesh& mesh, const Material& material, const Mat4& model);
+  void Draw(InstanceBatch& batch);
+  void AddParticle(const Vec3& position, float size, const Color& color);
+  void EndFrame();
+
+  const RenderStats& Stats() const { return stats_; }
+  const ShadowMap& Shadows() const { return shadowMap_; }
+
+private:
+  struct Item {
+    const GpuMesh* mesh;
+    Material material;
+    Mat4 model;
+    Vec3 center;   // world bounding sphere
+    float radius;
+  };
+  struct Particle {
+    Vec4 posSize;
+    Color color;
+  };
+  struct MeshUniforms {
+    GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, emissive = -1, flat = -1, unlit = -1,
+          receiveShadow = -1, lightDir = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1, cameraPos = -1,
+          fogColor = -1, fogDensity = -1, fogStart = -1, shadows = -1, shadowMap = -1, lightViewProj = -1,
+          shadowTexel = -1, shadowStrength = -1, normalOffset = -1, shadowBias = -1;
+  };
+  struct DepthUniforms {
+    GLint model = -1, lightViewProj = -1;
+  };
+
+  static MeshUniforms FindMeshUniforms(const Shader& s);
+  void SetFrameUniforms(const Shader& s, const MeshUniforms& u) const;
+  static void SetMaterial(const MeshUniforms& u, const Material& m);
+  void ShadowPass();
+  void OpaquePass();
+  void ParticlePass();
+
+  Shader meshShader_, meshInstancedShader_, depthShader_, depthInstancedShader_, particleShader_;
+  MeshUniforms meshU_, meshInstU_;
+  DepthUniforms depthU_, depthInstU_;
+  GLint partViewProj_ = -1, partRight_ = -1, partUp_ = -1, partCameraPos_ = -1, partFogColor_ = -1,
+        partFogDensity_ = -1, partFogStart_ = -1;
+  ShadowMap shadowMap_;
+  GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
+  std::size_t particleCapacity_ = 0;
+
+  FrameSettings frame_;
+  Mat4 viewProj_{1.0f};
+  Vec3 cameraPos_{0.0f};
+  Vec4 frustum_[6];
+  std::vector<Item> items_;
+  std::vector<InstanceBatch*> batches_;
+  std::vector<Particle> particles_;
+  RenderStats stats_;
+  bool inFrame_ = false;
+};
+
+}  // namespace eng
