@@ -205,7 +205,7 @@ TEST(RenderDemo, DrawsAPictureThatIsNotBlank) {
     r = RunRenderDemo(secs ? std::strtof(secs, nullptr) : 0.3f, path,
                       RenderDemoOptions{.hidden = wanted == nullptr,
                                         .railCount = std::getenv("TL_RAILS") ? std::atoi(std::getenv("TL_RAILS")) : 2000,
-                                        .msaaSamples = msaa ? std::atoi(msaa) : 4,
+                                        .msaaSamples = msaa ? std::atoi(msaa) : 0,
                                         .shadowMapSize = std::getenv("TL_SM") ? std::atoi(std::getenv("TL_SM")) : 2048,
                                         .shadows = !std::getenv("TL_NOSHADOW"),
                                         .interface = !std::getenv("TL_NOUI")});

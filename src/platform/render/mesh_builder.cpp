@@ -192,7 +192,7 @@ Color TerrainColor(float meanHeight, float normalY, float jitter, const TerrainS
   } else {
     // Low ground brightens toward the track, high ground darkens.
     const float t = math::Clamp01(meanHeight / std::max(style.hillHeight, 1e-3f));
-    c = math::LerpColor(palette::kGrassLight, palette::kGrassDark, 0.25f + 0.5f * t);
+    c = math::LerpColor(math::LerpColor(palette::kGrass, palette::kGrassLight, 0.7f * jitter), palette::kGrassDark, 0.6f * t);
   }
   return Shade(c, 0.96f + 0.08f * jitter);
 }

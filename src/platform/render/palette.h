@@ -19,13 +19,13 @@ inline Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
 }
 
 // Sky and light
-inline const Color kSky = Hex(0xBFE3EE);         // clear colour and fog
+inline const Color kSky = Hex(0xA9DCEB);         // clear colour and fog
 inline const Color kSunLight = Hex(0xFFF1DC);    // warm directional light
 inline const Color kAmbient = Hex(0x8E9DB8);     // cool fill so shadows stay blue, not black
 
 // Ground
-inline const Color kGrassLight = Hex(0x9BD35E);
-inline const Color kGrass = Hex(0x7CC24C);
+inline const Color kGrassLight = Hex(0x8FCB52);
+inline const Color kGrass = Hex(0x74BC45);
 inline const Color kGrassDark = Hex(0x5FA83F);
 inline const Color kHill = Hex(0x4E9440);        // high ground
 inline const Color kSand = Hex(0xEED9A0);

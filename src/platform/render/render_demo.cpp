@@ -40,9 +40,9 @@ float GroundHeight(float x, float z) {
   const float hills = 1.6f * std::sin(x * 0.23f + 1.3f) * std::cos(z * 0.17f) + 1.1f * std::sin(z * 0.09f + x * 0.11f) + 1.4f;
   const float corridor = math::Clamp01((fromTrack - 4.0f) / 9.0f);
   float h = hills * corridor * corridor;
-  const Vec2 pond(-11.0f, 26.0f);
+  const Vec2 pond(-8.0f, 13.0f);
   const float d = glm::length(Vec2(x, z) - pond);
-  if (d < 7.0f) h -= 3.0f * (1.0f - d / 7.0f) * (1.0f - d / 7.0f);
+  if (d < 6.0f) h -= 2.5f * (1.0f - d / 6.0f) * (1.0f - d / 6.0f);
   return h;
 }
 
@@ -90,7 +90,7 @@ RenderDemoResult RunRenderDemo(float seconds, const std::string& screenshotPath,
 
   // Meshes.
   const GpuMesh ground(BuildTerrain(MakeGround(), TerrainStyle{.sandHeight = -0.05f, .hillHeight = 2.2f}));
-  const GpuMesh water(BuildWaterPlane(16.0f, 16.0f, 8, 8));
+  const GpuMesh water(BuildWaterPlane(11.0f, 11.0f, 6, 6));
   const GpuMesh railMesh(BuildRailPiece());
   const GpuMesh loco(BuildLocomotive());
   const GpuMesh wagon(BuildCarriage());
@@ -116,7 +116,7 @@ RenderDemoResult RunRenderDemo(float seconds, const std::string& screenshotPath,
     const float z = -20.0f + static_cast<float>(i) * 1.7f;
     const float side = (i % 2 == 0) ? 1.0f : -1.0f;
     const float x = TrackX(z) + side * (6.5f + 4.0f * std::fabs(std::sin(static_cast<float>(i) * 1.7f)));
-    if (glm::length(Vec2(x, z) - Vec2(-11.0f, 26.0f)) < 8.0f) continue;  // not in the pond
+    if (glm::length(Vec2(x, z) - Vec2(-8.0f, 13.0f)) < 7.0f) continue;  // not in the pond
     trees.Add(Place(Vec3(x, GroundHeight(x, z) - 0.1f, z), static_cast<float>(i) * 47.0f,
                     0.8f + 0.4f * std::fabs(std::sin(static_cast<float>(i) * 2.3f))));
   }
@@ -145,8 +145,8 @@ RenderDemoResult RunRenderDemo(float seconds, const std::string& screenshotPath,
 
     // Camera behind and above the runner, looking ahead of it.
     const Vec3 runner = TrackPoint(headZ);
-    const Vec3 eye = runner + Vec3(0.0f, 11.0f, -11.5f);
-    const Vec3 target = runner + Vec3(0.0f, 0.0f, 4.0f);
+    const Vec3 eye = runner + Vec3(0.0f, 12.5f, -13.5f);
+    const Vec3 target = runner + Vec3(0.0f, 0.0f, 3.0f);
     FrameSettings fs;
     fs.view = glm::lookAtLH(eye, target, Vec3(0, 1, 0));
     fs.projection = glm::perspectiveLH_NO(55.0f * kDeg2Rad, static_cast<float>(w) / static_cast<float>(h), 0.3f, 150.0f);
@@ -157,7 +157,7 @@ RenderDemoResult RunRenderDemo(float seconds, const std::string& screenshotPath,
     renderer.BeginFrame(fs);
 
     renderer.Draw(ground, groundMat, Mat4(1.0f));
-    renderer.Draw(water, waterMat, Place(Vec3(-11.0f, -0.35f, 26.0f)));
+    renderer.Draw(water, waterMat, Place(Vec3(-8.0f, -0.3f, 13.0f)));
     renderer.Draw(rails);
     renderer.Draw(trees);
 
@@ -168,7 +168,7 @@ RenderDemoResult RunRenderDemo(float seconds, const std::string& screenshotPath,
       renderer.Draw(runnerParts[static_cast<size_t>(i)], plain, runnerRoot * pose.parts[static_cast<size_t>(i)]);
 
     // Train following a few units behind, carriages in a row.
-    const float locoZ = headZ - 4.0f;
+    const float locoZ = headZ - 5.5f;
     renderer.Draw(loco, plain, OnTrack(locoZ));
     for (int c = 0; c < 3; ++c) {
       const float z = locoZ - 3.0f - 2.6f * static_cast<float>(c);
@@ -255,13 +255,13 @@ RenderDemoResult RunRenderDemo(float seconds, const std::string& screenshotPath,
     sprites.DrawSprite(icons.Get(Icon::VibrationOff), Vec2(fw - 48 * u, top - 280 * u), Vec2(40 * u), {.tint = palette::kUiTextLight});
     // Tap-to-start hint: a swinging hand over a label.
     const float swing = std::sin(time * 3.0f);
-    text.Draw(sprites, "Tap to start", Vec2(fw * 0.5f, 150 * u),
+    text.Draw(sprites, "Tap to start", Vec2(fw * 0.5f, 420 * u),
               {.size = 34 * u, .color = palette::kUiTextLight, .align = TextAlign::Center,
                .shadowColor = Color(0, 0, 0, 0.45f)});
-    sprites.DrawSprite(icons.Get(Icon::Hand), Vec2(fw * 0.5f + 60 * u * swing, 75 * u), Vec2(72 * u),
+    sprites.DrawSprite(icons.Get(Icon::Hand), Vec2(fw * 0.5f + 60 * u * swing, 345 * u), Vec2(72 * u),
                        {.rotation = -10.0f * swing});
     // Shop card: upgrade price with a coin.
-    const Vec2 card(fw * 0.5f - 120 * u, 200 * u);
+    const Vec2 card(16 * u, 16 * u);
     sprites.DrawNineSlice(icons.Get(Icon::RoundedRect), card, Vec2(240 * u, 70 * u), palette::kUiPanel, 0.5f * u);
     bold.Draw(sprites, "Speed  \u2191", Vec2(card.x + 18 * u, card.y + 40 * u), {.size = 22 * u, .color = palette::kUiText});
     sprites.DrawSprite(icons.Get(Icon::Coin), Vec2(card.x + 30 * u, card.y + 20 * u), Vec2(22 * u));

@@ -17,7 +17,7 @@ struct RenderDemoOptions {
   bool hidden = false;
   bool allowOffscreen = true;  // run without a display too (SDL's offscreen driver)
   int railCount = 2000;        // laid rail pieces, most behind the camera
-  int msaaSamples = 4;
+  int msaaSamples = 0;
   int shadowMapSize = 2048;
   bool shadows = true;
   bool interface = true;  // the 2D layer

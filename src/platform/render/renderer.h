@@ -44,8 +44,8 @@ struct DirectionalLight {
 
 struct FogSettings {
   Vec3 color = Vec3(palette::kSky);
-  float density = 0.02f;  // per unit beyond start
-  float start = 20.0f;    // clear air up to here
+  float density = 0.018f; // per unit beyond start
+  float start = 24.0f;    // clear air up to here
 };
 
 struct ShadowSettings {

@@ -35,7 +35,9 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;          // off for benchmarks
   bool hidden = false;        // no window on screen (tests, benchmarks)
-  int msaaSamples = 4;        // 0 for none; falls back to none when unsupported
+  // Multisampling: 4 smooths edges but costs about half again the frame
+  // time under Mesa's software renderer; falls back to none when unsupported.
+  int msaaSamples = 0;
   bool allowOffscreen = false;
 };
 
