@@ -4,7 +4,6 @@
 
 namespace app {
 
-int RunPrefs(const Args&) { throw UsageError{"not available yet"}; }
 int RunSim(const Args&) { throw UsageError{"not available yet"}; }
 int RunPlay(const Args&) { throw UsageError{"not available yet"}; }
 int RunBenchRender(const Args&) { throw UsageError{"not available yet"}; }

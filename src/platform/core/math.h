@@ -3,6 +3,7 @@
 // degrees for angles, Euler order z then x then y about fixed axes.
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 

@@ -39,7 +39,8 @@ private:
 
   std::vector<Entry> entries_;
   RoutineId nextId_ = 1;
-  bool ticking_ = false;
+  std::vector<RoutineId> running_;  // routines whose step is executing (nested starts)
+  bool IsRunning(RoutineId id) const;
 };
 
 }  // namespace eng

@@ -4,9 +4,10 @@
 //
 // One frame (Frame):
 //   1. time advances (input has been fed before the call)
-//   2. zero or more fixed steps: every FixedUpdate, then each system's FixedStep
-//   3. systems' EarlyUpdate (UI events)
-//   4. Start for components that have not started, then every Update
+//   2. Start for components that have not started yet
+//   3. zero or more fixed steps: every FixedUpdate, then each system's FixedStep
+//   4. systems' EarlyUpdate (UI events), Start for components enabled since,
+//      then every Update
 //   5. resumable routines that are due
 //   6. systems' AfterRoutines (tweens)
 //   7. every LateUpdate, then systems' AfterLateUpdate (camera brain)
@@ -27,6 +28,8 @@
 #include "platform/core/time.h"
 
 namespace eng {
+
+class RemapTable;
 
 class Scene {
 public:
@@ -107,17 +110,31 @@ public:
   // Holder of loaded templates (an inactive root, so they get no callbacks).
   Transform& TemplateRoot();
 
+  // Building a subtree in several calls (the scene loader): no lifecycle step
+  // runs between BeginBuild and EndBuild; EndBuild then activates the given
+  // roots in order, running Awake and OnEnable where they are active.
+  void BeginBuild() { ++activationSuspended_; }
+  void EndBuild(const std::vector<GameObject*>& roots);
+
 private:
   friend class GameObject;
   friend class Component;
   friend class Transform;
 
-  void Register(Component& c);
+  // Lifecycle steps for one component as its object's activation changes.
+  void ActivateComponent(Component& c);
+  void DeactivateComponent(Component& c, bool stopRoutines = true);
   void Unregister(Component& c);
-  void RunActivation(GameObject& root, bool becameActive);
   void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  bool IsTemplateRoot(const GameObject& go) const { return &go == templateRoot_; }
+  GameObject& NewObject(std::string name, Transform* parent);
+  GameObject& CopySubtree(GameObject& src, Transform* parent, RemapTable& remap,
+                          std::vector<std::pair<Component*, Component*>>& pairs);
   void FlushDestroyed();
   void CompactLists();
+  void RunFixedSteps(int steps);
+  void RunStarts();
 
   std::string name_;
   Time time_;
@@ -126,22 +143,23 @@ private:
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // every object, owner
+  std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;  // owner of every object
   std::vector<Transform*> roots_;                      // root order
   // Per-frame lists; null entries are removed at the end of the frame.
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> fixedUpdaters_;
-  std::vector<Component*> unstarted_;
+  std::vector<Ref<Component>> unstarted_;  // enabled, Start not yet run
   bool listsDirty_ = false;
 
-  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;  // deferred to the end of the frame
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
   std::vector<SceneSystem*> systemOrder_;
   GameObject* templateRoot_ = nullptr;
   Scene* previousActive_ = nullptr;
   bool tearingDown_ = false;
+  int activationSuspended_ = 0;  // >0 while a subtree is being built
 };
 
 }  // namespace eng

@@ -72,6 +72,8 @@ public:
   void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
 
 private:
+  friend class Scene;
+
   void Invalidate();
   void DetachFromParent();
 

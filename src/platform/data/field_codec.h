@@ -280,7 +280,8 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
-// Reflection for plain records (a pool entry, an upgrade row).
+// Reflection for plain records (a pool entry, an upgrade row). A record may
+// also have `std::string Validate() const`, answering a problem or "".
 template <class S>
 class StructBuilder {
 public:
@@ -290,13 +291,14 @@ public:
     std::function<nlohmann::json(const S&)> write;
     std::function<void(S&, const RemapTable&)> remap;
   };
-  template <class M>
-  StructBuilder& Field(std::string name, M S::*member) {
+  template <class M, class C>
+  StructBuilder& Field(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, S>, "field must belong to the record or a base");
     entries.push_back(Entry{
         name,
-        [member](S& s, const nlohmann::json& j, LoadContext& ctx) { FieldCodec<M>::Read(j, s.*member, ctx); },
-        [member](const S& s) { return FieldCodec<M>::Write(s.*member); },
-        [member](S& s, const RemapTable& t) { FieldCodec<M>::Remap(s.*member, t); }});
+        [member](S& s, const nlohmann::json& j, LoadContext& ctx) { FieldCodec<M>::Read(j, static_cast<C&>(s).*member, ctx); },
+        [member](const S& s) { return FieldCodec<M>::Write(static_cast<const C&>(s).*member); },
+        [member](S& s, const RemapTable& t) { FieldCodec<M>::Remap(static_cast<C&>(s).*member, t); }});
     return *this;
   }
   std::vector<Entry> entries;
@@ -327,6 +329,11 @@ struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && requires(StructBuild
       if (!e) ctx.Fail("unknown field \"" + it.key() + "\"");
       LoadContext::FieldScope scope(ctx, it.key());
       e->read(s, it.value(), ctx);
+    }
+    // A record may check its own values: a non-empty answer refuses the document.
+    if constexpr (requires(const S& r) { { r.Validate() } -> std::convertible_to<std::string>; }) {
+      const std::string problem = s.Validate();
+      if (!problem.empty()) ctx.Fail(problem);
     }
   }
   static nlohmann::json Write(const S& s) {

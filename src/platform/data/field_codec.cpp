@@ -1,0 +1,80 @@
+#include "platform/data/field_codec.h"
+
+#include <cmath>
+#include <limits>
+
+namespace eng {
+
+std::string LoadContext::Where() const {
+  std::string w = file_;
+  if (!objectPath_.empty()) {
+    w += ": object \"";
+    for (size_t i = 0; i < objectPath_.size(); ++i) w += (i ? "/" : "") + objectPath_[i];
+    w += "\"";
+  }
+  if (!fieldPath_.empty()) {
+    w += ": field \"";
+    for (size_t i = 0; i < fieldPath_.size(); ++i) {
+      const bool index = !fieldPath_[i].empty() && fieldPath_[i][0] == '[';
+      w += (i && !index ? "." : "") + fieldPath_[i];
+    }
+    w += "\"";
+  }
+  return w;
+}
+
+void LoadContext::Fail(const std::string& problem) const { throw SceneLoadError(Where() + ": " + problem); }
+
+void LoadContext::DeferRef(const nlohmann::json& spec, Resolver resolve) {
+  if (spec.is_null()) {
+    resolve(nullptr);
+    return;
+  }
+  if (spec.is_object() && spec.size() == 1 && spec.contains("asset") && spec["asset"].is_string()) {
+    GameObject* t = LoadTemplateAsset(spec["asset"].get<std::string>());
+    const std::string problem = resolve(t);
+    if (!problem.empty()) Fail(problem);
+    return;
+  }
+  if (spec.is_object() && spec.size() == 1 && spec.contains("ref") && spec["ref"].is_string()) {
+    pending_.push_back(Pending{spec["ref"].get<std::string>(), Where(), std::move(resolve)});
+    return;
+  }
+  Fail("expected a reference: null, {\"ref\": \"Root/Child\"} or {\"asset\": \"file.json\"}");
+}
+
+void LoadContext::ResolveDeferred() {
+  auto pending = std::move(pending_);
+  pending_.clear();
+  for (Pending& p : pending) {
+    GameObject* go = FindByPath(p.path);
+    if (!go) throw SceneLoadError(p.where + ": reference \"" + p.path + "\" names no object in this document");
+    const std::string problem = p.resolve(go);
+    if (!problem.empty()) throw SceneLoadError(p.where + ": " + problem);
+  }
+}
+
+namespace codec {
+
+float Number(const nlohmann::json& j, const LoadContext& ctx) {
+  if (!j.is_number()) ctx.Fail("expected a number");
+  const double d = j.get<double>();
+  if (!std::isfinite(d)) ctx.Fail("expected a finite number");
+  return static_cast<float>(d);
+}
+
+int Integer(const nlohmann::json& j, const LoadContext& ctx) {
+  if (!j.is_number_integer()) {
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (std::floor(d) == d && std::fabs(d) < 2e9) return static_cast<int>(d);
+    }
+    ctx.Fail("expected an integer");
+  }
+  const auto v = j.get<long long>();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) ctx.Fail("integer out of range");
+  return static_cast<int>(v);
+}
+
+}  // namespace codec
+}  // namespace eng

@@ -1,0 +1,19 @@
+#include "platform/data/registry.h"
+
+#include "platform/camera/register_camera.h"
+#include "platform/fx/register_fx.h"
+#include "platform/ui/register_ui.h"
+
+namespace eng {
+
+void RegisterPlatformComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // One call per engine subsystem, each registering its component types.
+  RegisterCameraComponents();
+  RegisterFxComponents();
+  RegisterUiComponents();
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#include "platform/data/registry.h"
+
+#include <stdexcept>
+
+namespace eng {
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+  for (const FieldInfo& f : fields)
+    if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+ComponentRegistry& ComponentRegistry::Instance() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+TypeInfo& ComponentRegistry::Insert(std::unique_ptr<TypeInfo> info) {
+  if (byName_.count(info->name)) throw std::logic_error("component type registered twice: " + info->name);
+  TypeInfo& ref = *info;
+  byName_[ref.name] = &ref;
+  byType_[ref.type] = &ref;
+  types_.push_back(std::move(info));
+  return ref;
+}
+
+const TypeInfo* ComponentRegistry::Find(std::string_view name) const {
+  const auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* ComponentRegistry::Find(std::type_index type) const {
+  const auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ComponentRegistry::Names() const {
+  std::vector<std::string> out;
+  for (const auto& t : types_) out.push_back(t->name);
+  return out;
+}
+
+}  // namespace eng

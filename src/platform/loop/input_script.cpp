@@ -1,0 +1,180 @@
+#include "platform/loop/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace eng {
+
+namespace {
+
+// Drags are expanded into one move per 1/60 s (or per frame).
+constexpr double kDragStep = 1.0 / 60.0;
+
+[[noreturn]] void Bad(size_t index, const std::string& problem) {
+  throw std::runtime_error("input script: event " + std::to_string(index) + ": " + problem);
+}
+
+double Num(const nlohmann::json& e, const char* key, size_t index) {
+  if (!e.contains(key) || !e[key].is_number()) Bad(index, std::string("needs the number \"") + key + "\"");
+  return e[key].get<double>();
+}
+
+}  // namespace
+
+void InputScript::Add(const ScriptedEvent& e) { events_.push_back(e); }
+
+InputScript InputScript::Parse(const nlohmann::json& doc) {
+  if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
+    throw std::runtime_error("input script: expected an object with an array \"events\"");
+  InputScript script;
+  bool anyTime = false, anyFrame = false;
+  size_t index = 0;
+  for (const auto& e : doc["events"]) {
+    if (!e.is_object()) Bad(index, "expected an object");
+    for (auto it = e.begin(); it != e.end(); ++it) {
+      static const char* kKeys[] = {"t", "frame", "type", "x", "y", "toX", "toY", "duration", "frames", "button", "key"};
+      if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }))
+        Bad(index, "unknown key \"" + it.key() + "\"");
+    }
+    ScriptedEvent base;
+    const bool byTime = e.contains("t");
+    if (byTime == e.contains("frame")) Bad(index, "needs exactly one of \"t\" (seconds) and \"frame\"");
+    if (byTime) {
+      base.time = Num(e, "t", index);
+      if (base.time < 0) Bad(index, "\"t\" must not be negative");
+      anyTime = true;
+    } else {
+      if (!e["frame"].is_number_integer() || e["frame"].get<int>() < 1) Bad(index, "\"frame\" must be a whole number from 1");
+      base.frame = e["frame"].get<int>();
+      anyFrame = true;
+    }
+    if (e.contains("button")) {
+      if (!e["button"].is_number_integer() || e["button"].get<int>() < 0 || e["button"].get<int>() > 2)
+        Bad(index, "\"button\" must be 0, 1 or 2");
+      base.button = e["button"].get<int>();
+    }
+    if (!e.contains("type") || !e["type"].is_string()) Bad(index, "needs a \"type\"");
+    const std::string type = e["type"].get<std::string>();
+    auto at = [&](double dt, int dframe) {
+      ScriptedEvent x = base;
+      if (byTime) x.time += dt;
+      else x.frame += dframe;
+      return x;
+    };
+    auto pos = [&](const char* kx, const char* ky) { return Vec2(float(Num(e, kx, index)), float(Num(e, ky, index))); };
+    if (type == "press" || type == "move") {
+      ScriptedEvent x = base;
+      x.type = type == "press" ? ScriptedEvent::Type::Press : ScriptedEvent::Type::Move;
+      x.position = pos("x", "y");
+      script.Add(x);
+    } else if (type == "release") {
+      ScriptedEvent x = base;
+      x.type = ScriptedEvent::Type::Release;
+      x.position = e.contains("x") ? pos("x", "y") : Vec2(-1.0f);
+      script.Add(x);
+    } else if (type == "tap") {
+      ScriptedEvent down = base;
+      down.type = ScriptedEvent::Type::Press;
+      down.position = pos("x", "y");
+      ScriptedEvent up = at(0.0, 1);
+      up.type = ScriptedEvent::Type::Release;
+      up.position = down.position;
+      script.Add(down);
+      script.Add(up);
+    } else if (type == "drag") {
+      const Vec2 from = pos("x", "y"), to = pos("toX", "toY");
+      int steps;
+      if (byTime) {
+        const double duration = Num(e, "duration", index);
+        if (duration <= 0) Bad(index, "\"duration\" must be positive");
+        steps = std::max(1, static_cast<int>(std::ceil(duration / kDragStep)));
+      } else {
+        if (!e.contains("frames") || !e["frames"].is_number_integer() || e["frames"].get<int>() < 1)
+          Bad(index, "a frame-timed drag needs \"frames\" (a whole number from 1)");
+        steps = e["frames"].get<int>();
+      }
+      const double duration = byTime ? e["duration"].get<double>() : 0.0;
+      ScriptedEvent down = base;
+      down.type = ScriptedEvent::Type::Press;
+      down.position = from;
+      script.Add(down);
+      for (int i = 1; i <= steps; ++i) {
+        ScriptedEvent m = at(duration * i / steps, i);
+        m.type = ScriptedEvent::Type::Move;
+        m.position = from + (to - from) * (float(i) / float(steps));
+        script.Add(m);
+      }
+      ScriptedEvent up = at(duration + kDragStep * 0.5, steps + 1);
+      up.type = ScriptedEvent::Type::Release;
+      up.position = to;
+      script.Add(up);
+    } else if (type == "key" || type == "keyup") {
+      if (!e.contains("key") || !e["key"].is_string()) Bad(index, "needs a \"key\" name");
+      ScriptedEvent x = base;
+      x.type = type == "key" ? ScriptedEvent::Type::Key : ScriptedEvent::Type::KeyUp;
+      x.key = KeyFromName(e["key"].get<std::string>());
+      if (x.key == Key::Unknown) Bad(index, "unknown key \"" + e["key"].get<std::string>() + "\"");
+      script.Add(x);
+    } else {
+      Bad(index, "unknown type \"" + type + "\" (press, move, release, tap, drag, key, keyup)");
+    }
+    ++index;
+  }
+  // One clock for all events: keep them in time (or frame) order.
+  if (anyTime != anyFrame)
+    std::stable_sort(script.events_.begin(), script.events_.end(), [](const ScriptedEvent& a, const ScriptedEvent& b) {
+      return a.frame >= 0 ? a.frame < b.frame : a.time < b.time;
+    });
+  return script;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path + ": cannot open input script");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return Parse(nlohmann::json::parse(text.str()));
+  } catch (const nlohmann::json::parse_error& e) {
+    throw std::runtime_error(path + ": not valid JSON: " + e.what());
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(path + ": " + e.what());
+  }
+}
+
+void InputScript::Apply(Input& input, int frame, double time) {
+  bool pressedThisFrame = false;
+  while (next_ < events_.size()) {
+    const ScriptedEvent& e = events_[next_];
+    const bool due = e.frame >= 0 ? e.frame <= frame : e.time <= time + 1e-9;
+    if (!due) break;
+    // A press is held for at least one frame before its release is seen.
+    if (e.type == ScriptedEvent::Type::Release && pressedThisFrame) break;
+    switch (e.type) {
+      case ScriptedEvent::Type::Press:
+        input.MouseDown(e.button, e.position);
+        lastPointer_ = e.position;
+        pressedThisFrame = true;
+        break;
+      case ScriptedEvent::Type::Move:
+        input.MouseMove(e.position);
+        lastPointer_ = e.position;
+        break;
+      case ScriptedEvent::Type::Release:
+        input.MouseUp(e.button, e.position.x < 0 ? lastPointer_ : e.position);
+        break;
+      case ScriptedEvent::Type::Key:
+        input.KeyDown(e.key);
+        break;
+      case ScriptedEvent::Type::KeyUp:
+        input.KeyUp(e.key);
+        break;
+    }
+    ++next_;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,340 @@
+#include "platform/prefs/preference_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace eng {
+
+const char* PrefTypeName(PrefType type) {
+  switch (type) {
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+    case PrefType::String: return "string";
+  }
+  return "?";
+}
+
+namespace {
+
+// 'TLPF' in the database header tells our files from other SQLite files.
+constexpr int kApplicationId = 0x544C5046;
+// Bumped when the table layout changes; files of another version are refused.
+constexpr int kSchemaVersion = 1;
+
+// The type column keeps the value's kind; the CHECK makes the file itself
+// guarantee that the value matches it, so readers need no further checks.
+// PRAGMA takes no bound parameters, hence the two numbers written out:
+// 1414287430 is kApplicationId and the user_version is kSchemaVersion.
+constexpr const char* kSetUp =
+    "CREATE TABLE prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL,"
+    " value NOT NULL,"
+    " CHECK ((type = 'int' AND typeof(value) = 'integer'"
+    "         AND value BETWEEN -2147483648 AND 2147483647)"
+    "     OR (type = 'float' AND typeof(value) = 'real')"
+    "     OR (type = 'string' AND typeof(value) = 'text')));"
+    "PRAGMA application_id = 1414287430;"
+    "PRAGMA user_version = 1;";
+static_assert(kApplicationId == 1414287430 && kSchemaVersion == 1, "kSetUp writes these numbers");
+
+// Resets a statement and drops its bindings when a call is done with it, so
+// that no statement keeps a read transaction open between calls.
+class StmtUse {
+public:
+  explicit StmtUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~StmtUse() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  StmtUse(const StmtUse&) = delete;
+  StmtUse& operator=(const StmtUse&) = delete;
+
+private:
+  sqlite3_stmt* stmt_;
+};
+
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+  // SQLITE_STATIC is safe: bindings are cleared before the text goes away.
+  sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string_view ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string_view();
+}
+
+
+bool ColumnIs(sqlite3_stmt* stmt, int column, PrefType type) { return ColumnText(stmt, column) == PrefTypeName(type); }
+
+std::string Describe(const std::string& path, std::string_view problem) {
+  return "preference store '" + path + "': " + std::string(problem);
+}
+
+// Fixed one-row statements of opening. On failure the error stays readable
+// through sqlite3_errmsg for the caller's message.
+long long QueryInt(sqlite3* db, const char* sql, bool* ok) {
+  sqlite3_stmt* stmt = nullptr;
+  long long value = 0;
+  *ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW;
+  if (*ok) value = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  return value;
+}
+
+std::string QueryText(sqlite3* db, const char* sql, bool* ok) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string value;
+  *ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW;
+  if (*ok) value = std::string(ColumnText(stmt, 0));
+  sqlite3_finalize(stmt);
+  return value;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+PreferenceStore::~PreferenceStore() {
+  for (sqlite3_stmt* stmt : {find_, set_, delete_, deleteAll_, list_}) sqlite3_finalize(stmt);
+  // Closing the last connection checkpoints the WAL back into the file.
+  sqlite3_close(db_);
+}
+
+void PreferenceStore::Fail(std::string_view what) const {
+  const int code = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
+  const std::string detail = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  std::string problem;
+  if (code == SQLITE_NOTADB) {
+    problem = "is not an SQLite database";
+  } else if (code == SQLITE_CORRUPT) {
+    problem = "is a damaged database";
+  } else {
+    problem = std::string(what);
+  }
+  throw PrefsError(Describe(path_, problem + " (" + detail + ")"));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) throw PrefsError("preference store: no file name given");
+
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  if (ec) throw PrefsError(Describe(path, "cannot be checked (" + ec.message() + ")"));
+  if (exists && fs::is_directory(path, ec)) throw PrefsError(Describe(path, "is a folder, not a file"));
+  int flags = SQLITE_OPEN_READWRITE;
+  if (!exists) {
+    // Only a missing file may be created; an existing one is never replaced.
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (ec) throw PrefsError(Describe(path, "its folder cannot be created (" + ec.message() + ")"));
+    flags |= SQLITE_OPEN_CREATE;
+  }
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  // The store owns the handle from here, so every throw below closes it.
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, path));
+  if (rc != SQLITE_OK) store->Fail("cannot be opened");
+  if (sqlite3_db_readonly(db, "main") == 1) throw PrefsError(Describe(path, "is read-only"));
+  store->Start();
+  return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, ":memory:"));
+  if (rc != SQLITE_OK) store->Fail("cannot be opened");
+  store->Start();
+  return store;
+}
+
+void PreferenceStore::Start() {
+  sqlite3_busy_timeout(db_, 5000);  // the game and the prefs command may share the file
+
+  // Everything up to the journal switch only reads, so a foreign or damaged
+  // file is left exactly as it was.
+  bool ok = false;
+  const long long appId = QueryInt(db_, "PRAGMA application_id", &ok);
+  if (!ok) Fail("cannot be read");
+  const long long version = QueryInt(db_, "PRAGMA user_version", &ok);
+  if (!ok) Fail("cannot be read");
+  const long long objects = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", &ok);
+  if (!ok) Fail("cannot be read");
+
+  // An empty database holds nothing to lose: it is a new file, or one whose
+  // first set-up was cut short.
+  const bool empty = appId == 0 && version == 0 && objects == 0;
+  if (!empty) {
+    if (appId != kApplicationId) {
+      throw PrefsError(Describe(path_, "is an SQLite database but not a Tracklayer preference store"));
+    }
+    if (version != kSchemaVersion) {
+      throw PrefsError(Describe(path_, "has store version " + std::to_string(version) +
+                                           ", this build reads version " + std::to_string(kSchemaVersion)));
+    }
+    // Reads every page, so a truncated or overwritten file is caught here and
+    // not halfway through a game. One problem is enough for the message.
+    std::string check = QueryText(db_, "PRAGMA quick_check(1)", &ok);
+    if (!ok) Fail("cannot be checked");
+    std::replace(check.begin(), check.end(), '\n', ' ');
+    if (check != "ok") throw PrefsError(Describe(path_, "is a damaged database (" + check + ")"));
+  }
+
+  const std::string mode = QueryText(db_, "PRAGMA journal_mode = WAL", &ok);
+  if (!ok) Fail("cannot switch to a WAL journal");
+  if (mode != "wal" && mode != "memory") {
+    throw PrefsError(Describe(path_, "cannot use a WAL journal (journal mode stays '" + mode + "')"));
+  }
+  // FULL syncs the WAL on every commit: a returned write survives a crash.
+  if (sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Fail("cannot set synchronous mode");
+  }
+
+  if (empty) {
+    // One transaction, so a cut-short set-up leaves an empty database again.
+    // The count is repeated under the write lock in case another process set
+    // the file up in the meantime.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("cannot be set up");
+    const long long nowObjects = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", &ok);
+    if (!ok) Fail("cannot be set up");
+    if (nowObjects == 0 && sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      Fail("cannot be set up");
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("cannot be set up");
+  }
+
+  Prepare();
+}
+
+void PreferenceStore::Prepare() {
+  struct Slot {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } slots[] = {
+      {&find_, "SELECT type, value FROM prefs WHERE key = ?1"},
+      {&set_,
+       "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+       " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+      {&deleteAll_, "DELETE FROM prefs"},
+      {&list_, "SELECT key, type, value FROM prefs ORDER BY key"},
+  };
+  for (const Slot& slot : slots) {
+    if (sqlite3_prepare_v3(db_, slot.sql, -1, SQLITE_PREPARE_PERSISTENT, slot.stmt, nullptr) != SQLITE_OK) {
+      // The marker said ours but the table does not fit: treat as damage.
+      Fail("is a damaged store (unexpected table layout)");
+    }
+  }
+}
+
+bool PreferenceStore::Find(std::string_view key) const {
+  BindText(find_, 1, key);
+  const int rc = sqlite3_step(find_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Fail("cannot read '" + std::string(key) + "'");
+}
+
+void PreferenceStore::Write(sqlite3_stmt* stmt) {
+  StmtUse use(stmt);
+  if (sqlite3_step(stmt) != SQLITE_DONE) Fail("cannot be written");
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+  StmtUse use(find_);
+  if (!Find(key) || !ColumnIs(find_, 0, PrefType::Int)) return defaultValue;
+  return sqlite3_column_int(find_, 1);
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+  StmtUse use(find_);
+  if (!Find(key) || !ColumnIs(find_, 0, PrefType::Float)) return defaultValue;
+  return static_cast<float>(sqlite3_column_double(find_, 1));
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  StmtUse use(find_);
+  if (!Find(key) || !ColumnIs(find_, 0, PrefType::String)) return std::string(defaultValue);
+  return std::string(ColumnText(find_, 1));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+  StmtUse use(find_);
+  return Find(key);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+  BindText(set_, 1, key);
+  BindText(set_, 2, PrefTypeName(PrefType::Int));
+  sqlite3_bind_int(set_, 3, value);
+  Write(set_);
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    throw std::invalid_argument("preference '" + std::string(key) + "': float value must be finite");
+  }
+  BindText(set_, 1, key);
+  BindText(set_, 2, PrefTypeName(PrefType::Float));
+  sqlite3_bind_double(set_, 3, static_cast<double>(value));
+  Write(set_);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  BindText(set_, 1, key);
+  BindText(set_, 2, PrefTypeName(PrefType::String));
+  BindText(set_, 3, value);
+  Write(set_);
+}
+
+bool PreferenceStore::DeleteKey(std::string_view key) {
+  BindText(delete_, 1, key);
+  Write(delete_);
+  return sqlite3_changes(db_) > 0;
+}
+
+void PreferenceStore::DeleteAll() { Write(deleteAll_); }
+
+void PreferenceStore::ReadEntry(sqlite3_stmt* stmt, int typeColumn, PrefEntry& entry) {
+  const int valueColumn = typeColumn + 1;
+  if (ColumnIs(stmt, typeColumn, PrefType::Int)) {
+    entry.type = PrefType::Int;
+    entry.intValue = sqlite3_column_int(stmt, valueColumn);
+  } else if (ColumnIs(stmt, typeColumn, PrefType::Float)) {
+    entry.type = PrefType::Float;
+    entry.floatValue = static_cast<float>(sqlite3_column_double(stmt, valueColumn));
+  } else {
+    entry.type = PrefType::String;
+    entry.stringValue = std::string(ColumnText(stmt, valueColumn));
+  }
+}
+
+std::optional<PrefEntry> PreferenceStore::GetEntry(std::string_view key) const {
+  StmtUse use(find_);
+  if (!Find(key)) return std::nullopt;
+  PrefEntry entry;
+  entry.key = std::string(key);
+  ReadEntry(find_, 0, entry);
+  return entry;
+}
+
+std::vector<PrefEntry> PreferenceStore::Entries() const {
+  StmtUse use(list_);
+  std::vector<PrefEntry> entries;
+  int rc;
+  while ((rc = sqlite3_step(list_)) == SQLITE_ROW) {
+    PrefEntry& entry = entries.emplace_back();
+    entry.key = std::string(ColumnText(list_, 0));
+    ReadEntry(list_, 1, entry);
+  }
+  if (rc != SQLITE_DONE) Fail("cannot be listed");
+  return entries;
+}
+
+}  // namespace eng

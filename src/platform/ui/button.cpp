@@ -1,0 +1,66 @@
+#include "platform/ui/button.h"
+
+#include "platform/core/game_object.h"
+#include "platform/ui/image.h"
+
+namespace eng {
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+  t.Field("interactable", &Button::interactable_)
+      .Field("targetImage", &Button::targetImage_)
+      .Field("normalColor", &Button::normalColor_)
+      .Field("pressedColor", &Button::pressedColor_)
+      .Field("disabledColor", &Button::disabledColor_);
+}
+
+Image* Button::TargetImage() const {
+  if (Image* authored = targetImage_.Get()) return authored;
+  return GetGameObject().GetComponent<Image>();
+}
+
+void Button::SetTargetImage(Image* image) {
+  if (Image* old = TargetImage(); old && old != image) old->SetTint(Color(1.0f));
+  targetImage_ = image;
+  ApplyTint();
+}
+
+void Button::SetInteractable(bool on) {
+  interactable_ = on;
+  ApplyTint();
+}
+
+void Button::SetColors(const Color& normal, const Color& pressed, const Color& disabled) {
+  normalColor_ = normal;
+  pressedColor_ = pressed;
+  disabledColor_ = disabled;
+  ApplyTint();
+}
+
+Color Button::EffectiveTint() const {
+  if (!interactable_) return disabledColor_;
+  return pressed_ ? pressedColor_ : normalColor_;
+}
+
+void Button::OnDisable() {
+  pressed_ = false;
+  ApplyTint();
+}
+
+void Button::SetPressed(bool pressed) {
+  if (pressed_ == pressed) return;
+  pressed_ = pressed;
+  ApplyTint();
+}
+
+void Button::ApplyTint() {
+  // A switched-off button leaves its image untinted, as if it were not there.
+  if (Image* image = TargetImage()) image->SetTint(IsActiveAndEnabled() ? EffectiveTint() : Color(1.0f));
+}
+
+void Button::Click() {
+  const auto listeners = listeners_;
+  for (const auto& listener : listeners)
+    if (listener) listener();
+}
+
+}  // namespace eng

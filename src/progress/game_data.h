@@ -1,0 +1,38 @@
+#pragma once
+// The saved record: the coin balance and two tuning values of the player.
+// Constructors set nothing (every value starts at zero); the defaults come
+// from DataManager::GameDataInit alone.
+
+#include <string>
+
+// An exact base-10 number in the saved text. Held as a double: the values
+// the game stores (4, 1.5) are exact in binary as well.
+using Decimal = double;
+
+class BaseData {
+public:
+  Decimal Speed = 0;  // carried along; no part of the game uses it
+  int Money = 0;      // the coin balance
+};
+
+class Player : public BaseData {
+public:
+  Decimal TurnSpeed = 0;  // the character's turning speed
+};
+
+class GameData {
+public:
+  Player player;
+};
+
+namespace game_data {
+
+// Compact JSON: {"player":{"TurnSpeed":1.5,"Speed":4,"Money":0}}; decimals
+// without an exponent, whole ones without a fraction.
+std::string ToJson(const GameData& data);
+// Reads the saved text; members in any order, missing numbers stay zero.
+// Returns false with a reason for text the mapper cannot read or a document
+// without a "player" object.
+bool FromJson(const std::string& text, GameData& out, std::string& reason);
+
+}  // namespace game_data

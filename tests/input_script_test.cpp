@@ -1,0 +1,75 @@
+// Scripted input drives the frame loop like a person would.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/scene.h"
+#include "platform/loop/headless_loop.h"
+
+using namespace eng;
+using nlohmann::json;
+
+namespace {
+
+// Records what the frame's input showed.
+class InputProbe : public Component {
+public:
+  std::vector<std::string> seen;
+  void Update() override {
+    const Input& in = GetScene().GetInput();
+    const int f = GetScene().GetTime().FrameCount();
+    if (in.GetMouseButtonDown(0)) seen.push_back(std::to_string(f) + ":down");
+    if (in.GetMouseButtonUp(0)) seen.push_back(std::to_string(f) + ":up");
+    if (in.TouchCount() > 0 && in.GetTouch(0).phase == TouchPhase::Moved) seen.push_back(std::to_string(f) + ":moved");
+    if (in.GetKeyDown(Key::D)) seen.push_back(std::to_string(f) + ":D");
+  }
+};
+
+}  // namespace
+
+TEST(InputScript, EventsArriveInTheFramesTheyAreDue) {
+  Scene scene;
+  auto* probe = scene.CreateGameObject("p").AddComponent<InputProbe>();
+  InputScript script = InputScript::Parse(json::parse(R"({"events": [
+      {"frame": 2, "type": "press", "x": 10, "y": 20},
+      {"frame": 3, "type": "move", "x": 30, "y": 20},
+      {"frame": 5, "type": "release"},
+      {"frame": 6, "type": "tap", "x": 1, "y": 1},
+      {"frame": 9, "type": "key", "key": "D"} ]})"));
+  HeadlessLoop loop(scene, 0.1f);
+  loop.SetScript(&script);
+  loop.Run(10);
+  EXPECT_EQ(probe->seen, (std::vector<std::string>{"2:down", "3:moved", "5:up", "6:down", "7:up", "9:D"}));
+  EXPECT_TRUE(script.Finished());
+}
+
+TEST(InputScript, MouseActsAsTouchZeroAndTimedDragsMoveEveryFrame) {
+  Scene scene;
+  InputScript script = InputScript::Parse(json::parse(
+      R"({"events": [ {"t": 0.05, "type": "drag", "x": 100, "y": 100, "toX": 200, "toY": 100, "duration": 0.1} ]})"));
+  HeadlessLoop loop(scene, 1.0f / 60.0f);
+  loop.SetScript(&script);
+  loop.Step();
+  loop.Step();
+  loop.Step();
+  loop.Step();
+  const Input& in = scene.GetInput();
+  ASSERT_EQ(in.TouchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).fingerId, 0);
+  EXPECT_GT(in.MousePosition().x, 100.0f);
+  loop.Run(10);
+  EXPECT_FLOAT_EQ(in.MousePosition().x, 200.0f);
+  EXPECT_FALSE(in.GetMouseButton(0));
+}
+
+TEST(InputScript, RefusesMalformedEvents) {
+  const char* bad[] = {
+      R"({"events": [ {"type": "press", "x": 1, "y": 1} ]})",
+      R"({"events": [ {"t": 1, "frame": 2, "type": "press", "x": 1, "y": 1} ]})",
+      R"({"events": [ {"t": 1, "type": "hover", "x": 1, "y": 1} ]})",
+      R"({"events": [ {"t": 1, "type": "press", "x": 1} ]})",
+      R"({"events": [ {"t": 1, "type": "key", "key": "F13"} ]})",
+      R"({"events": [ {"t": 1, "type": "press", "x": 1, "y": 1, "speed": 3} ]})",
+      R"({"events": {}})",
+  };
+  for (const char* doc : bad) EXPECT_THROW(InputScript::Parse(json::parse(doc)), std::runtime_error) << doc;
+}

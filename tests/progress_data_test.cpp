@@ -1,0 +1,103 @@
+// The saved record: format, defaults, fallbacks, and the scene-scoped keys.
+
+#include <gtest/gtest.h>
+
+#include "foundation/name_code.h"
+#include "platform/core/scene.h"
+#include "prefs_fixture.h"
+#include "progress/data_manager.h"
+#include "progress/game_data.h"
+
+using namespace eng;
+
+TEST(SavedRecord, CompactTextWithExactDecimals) {
+  GameData d;
+  d.player.TurnSpeed = 1.5;
+  d.player.Speed = 4;
+  d.player.Money = -12;
+  EXPECT_EQ(game_data::ToJson(d), R"({"player":{"TurnSpeed":1.5,"Speed":4,"Money":-12}})");
+  d.player.Speed = 0.0000125;
+  EXPECT_EQ(game_data::ToJson(d), R"({"player":{"TurnSpeed":1.5,"Speed":0.0000125,"Money":-12}})");
+}
+
+TEST(SavedRecord, ReadsAnyOrderAndMissingNumbersStayZero) {
+  GameData d;
+  std::string why;
+  ASSERT_TRUE(game_data::FromJson(R"({"player":{"Money":30,"TurnSpeed":2}})", d, why));
+  EXPECT_EQ(d.player.Money, 30);
+  EXPECT_EQ(d.player.TurnSpeed, 2);
+  EXPECT_EQ(d.player.Speed, 0);
+  for (const char* bad : {"{", "[]", R"({"Player":{}})", R"({"player":3})", R"({"player":{"Money":1.5}})",
+                          R"({"player":{"TurnSpeed":"fast"}})", R"({"player":{"Money":1e12}})"})
+    EXPECT_FALSE(game_data::FromJson(bad, d, why)) << bad;
+}
+
+class DataManagerTest : public ::testing::Test {
+protected:
+  ScopedPrefs prefs;
+  Scene scene{"Level"};
+  void Load() { scene.CreateGameObject("data").AddComponent<DataManager>(); }
+};
+
+TEST_F(DataManagerTest, CleanStoreGivesTheDefaultRecordAndWritesNothing) {
+  for (const char* stored : {"", "{}"}) {
+    if (*stored) prefs->SetString(NameCode::PreData, stored);
+    Load();
+    EXPECT_EQ(DataManager::gameData().player.Money, 0);
+    EXPECT_EQ(DataManager::gameData().player.Speed, 4);
+    EXPECT_EQ(DataManager::gameData().player.TurnSpeed, 1.5);
+    EXPECT_EQ(prefs->GetString(NameCode::PreData), stored);
+    EXPECT_FALSE(log::Enabled());  // the load switches the log off
+    log::SetEnabled(true);
+  }
+}
+
+TEST_F(DataManagerTest, BalanceSurvivesAReload) {
+  Load();
+  DataManager::gameData().player.Money += 55;
+  DataManager::UpdateData(DataManager::gameData());
+  EXPECT_EQ(prefs->GetString(NameCode::PreData), R"({"player":{"TurnSpeed":1.5,"Speed":4,"Money":55}})");
+  DataManager::UpdateData(nullptr);
+  EXPECT_EQ(DataManager::gameData().player.Money, 55);
+}
+
+TEST_F(DataManagerTest, UnreadableTextFallsBackAndIsKept) {
+  std::vector<std::string> errors;
+  log::SetSink([&](std::string_view l, bool error) {
+    if (error) errors.emplace_back(l);
+  });
+  prefs->SetString(NameCode::PreData, "{\"player\": broken");
+  prefs->SetString(DataManager::kBackupKey, "an older backup");
+  Load();
+  log::SetSink({});
+  EXPECT_EQ(DataManager::gameData().player.TurnSpeed, 1.5);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Data.backup.2"), std::string::npos) << errors[0];
+  EXPECT_EQ(prefs->GetString("Data.backup.2"), "{\"player\": broken");
+  EXPECT_EQ(prefs->GetString(DataManager::kBackupKey), "an older backup");
+  // The broken text stays until the first save replaces it.
+  EXPECT_EQ(prefs->GetString(NameCode::PreData), "{\"player\": broken");
+}
+
+TEST_F(DataManagerTest, SceneScopedKeysAndDoOnce) {
+  EXPECT_EQ(DataManager::GetKey("k"), -1);
+  EXPECT_EQ(DataManager::GetFloatKey("f"), -1.0f);
+  DataManager::SetKey("k", 3);
+  EXPECT_EQ(prefs->GetInt("Levelk"), 3);
+  {
+    Scene other{"Other"};
+    EXPECT_EQ(DataManager::GetKey("k"), -1);
+  }
+  int runs = 0;
+  DataManager::DoOnce("once", [&] { ++runs; });
+  DataManager::DoOnce("once", [&] { ++runs; });
+  EXPECT_EQ(runs, 1);
+  std::vector<bool> passed;
+  DataManager::DoOnce("flag", [&](bool v) { passed.push_back(v); });
+  DataManager::DoOnce("flag", [&](bool v) { passed.push_back(v); });
+  DataManager::SetKey("flag", 5);
+  DataManager::DoOnce("flag", [&](bool v) { passed.push_back(v); });
+  EXPECT_EQ(passed, (std::vector<bool>{true, true, false}));
+  DataManager::SetCommonKey("c", 9);
+  EXPECT_EQ(DataManager::GetCommonKey("c"), 9);
+}

@@ -1,0 +1,178 @@
+// Scene documents: what loads, and the refusals that name file, object and field.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/core/scene.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
+
+using namespace eng;
+using nlohmann::json;
+
+namespace {
+
+enum class Mood { Calm, Angry };
+
+struct Row {
+  int count = 0;
+  float price = 0;
+  Ref<GameObject> target;
+  static void Reflect(StructBuilder<Row>& b) { b.Field("count", &Row::count).Field("price", &Row::price).Field("target", &Row::target); }
+};
+
+class Probe : public Component {
+public:
+  int number = 0;
+  float real = 0;
+  bool flag = false;
+  std::string text;
+  Vec3 point{0};
+  Quat turn = math::kIdentity;
+  Mood mood = Mood::Calm;
+  Ref<GameObject> other;
+  Ref<Transform> place;
+  Ref<Probe> peer;
+  std::vector<Ref<GameObject>> list;
+  std::vector<Row> rows;
+  int awakeSawPeers = -1;
+
+  static void Reflect(TypeBuilder<Probe>& t) {
+    t.Field("number", &Probe::number).Field("real", &Probe::real).Field("flag", &Probe::flag).Field("text", &Probe::text);
+    t.Field("point", &Probe::point).Field("turn", &Probe::turn).Field("mood", &Probe::mood).Field("other", &Probe::other);
+    t.Field("place", &Probe::place).Field("peer", &Probe::peer).Field("list", &Probe::list).Field("rows", &Probe::rows);
+  }
+  void Awake() override { awakeSawPeers = peer ? 1 : 0; }
+};
+
+struct Registered {
+  Registered() {
+    if (!ComponentRegistry::Instance().Find("TestProbe")) ComponentRegistry::Instance().Add<Probe>("TestProbe");
+  }
+};
+const Registered kRegistered;
+
+std::string LoadError(const json& doc) {
+  Scene scene;
+  try {
+    LoadSceneJson(scene, doc, "test.json");
+  } catch (const SceneLoadError& e) {
+    EXPECT_TRUE(scene.RootObjects().empty()) << "a refused document left objects behind";
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace
+
+template <>
+struct eng::EnumNames<Mood> {
+  static constexpr std::array<const char*, 2> kNames = {"Calm", "Angry"};
+};
+
+TEST(SceneLoader, LoadsObjectsFieldsAndReferences) {
+  const json doc = json::parse(R"({ "objects": [
+    { "name": "A", "tag": "Player", "layer": "Terrain", "position": [1, 2, 3], "rotation": [0, 90, 0],
+      "components": [ { "type": "TestProbe", "number": 4, "real": 2.5, "flag": true, "text": "hi",
+                        "point": [1, 0, 0], "turn": [0, 45, 0], "mood": "Angry",
+                        "other": {"ref": "B"}, "place": {"ref": "A/Child"}, "peer": {"ref": "B"},
+                        "list": [{"ref": "B"}, null], "rows": [ {"count": 2, "price": 1.5, "target": {"ref": "A"}} ] } ],
+      "children": [ { "name": "Child", "active": false } ] },
+    { "name": "B", "components": [ { "type": "TestProbe", "enabled": false } ] } ] })");
+  Scene scene;
+  auto roots = LoadSceneJson(scene, doc, "test.json");
+  ASSERT_EQ(roots.size(), 2u);
+  GameObject& a = *roots[0];
+  auto* p = a.GetComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(a.Tag(), "Player");
+  EXPECT_EQ(a.Layer(), 8);
+  EXPECT_EQ(a.GetTransform().Position(), Vec3(1, 2, 3));
+  EXPECT_NEAR(a.GetTransform().EulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(p->number, 4);
+  EXPECT_FLOAT_EQ(p->real, 2.5f);
+  EXPECT_TRUE(p->flag);
+  EXPECT_EQ(p->text, "hi");
+  EXPECT_EQ(p->mood, Mood::Angry);
+  EXPECT_NEAR(math::EulerAngles(p->turn).y, 45, 1e-3);
+  EXPECT_EQ(p->other.Get(), roots[1]);
+  EXPECT_EQ(p->place.Get(), a.GetTransform().Find("Child"));
+  EXPECT_EQ(p->peer.Get(), roots[1]->GetComponent<Probe>());
+  ASSERT_EQ(p->list.size(), 2u);
+  EXPECT_FALSE(p->list[1]);
+  ASSERT_EQ(p->rows.size(), 1u);
+  EXPECT_EQ(p->rows[0].target.Get(), &a);
+  // References are resolved before any creation step runs.
+  EXPECT_EQ(p->awakeSawPeers, 1);
+  EXPECT_FALSE(a.GetTransform().Find("Child")->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(roots[1]->GetComponent<Probe>()->Enabled());
+}
+
+TEST(SceneLoader, RefusalsNameFileObjectAndField) {
+  struct Case {
+    const char* doc;
+    const char* mustContain;
+  } cases[] = {
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "Nope"} ]} ]})", "object \"A\": field \"components\": unknown component type \"Nope\""},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "speed": 1} ]} ]})", "object \"A\": field \"components.TestProbe\": unknown field \"speed\""},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "number": "four"} ]} ]})", "field \"components.TestProbe.number\": expected an integer"},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "point": [1, 2]} ]} ]})", "expected an array of 3 numbers"},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "other": {"ref": "Ghost"}} ]} ]})", "field \"components.TestProbe.other\": reference \"Ghost\" names no object"},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "peer": {"ref": "B"}} ]}, {"name": "B"} ]})", "has no component of the referenced type"},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "mood": "Sleepy"} ]} ]})", "unknown value \"Sleepy\""},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "rows": [ {"cost": 1} ]} ]} ]})", "field \"components.TestProbe.rows[0]\": unknown field \"cost\""},
+      {R"({"objects": [ {"name": "A", "children": [ {"name": "B", "layer": "Nowhere"} ]} ]})", "object \"A/B\": field \"layer\""},
+      {R"({"objects": [ {"name": "A", "colour": 3} ]})", "field \"colour\": unknown key"},
+      {R"({"objects": [ {"tag": "x"} ]})", "needs a \"name\""},
+      {R"({"scene": []})", "unknown key \"scene\""},
+  };
+  for (const auto& c : cases) {
+    const std::string err = LoadError(json::parse(c.doc));
+    EXPECT_NE(err.find("test.json"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.mustContain), std::string::npos) << "document: " << c.doc << "\nerror: " << err;
+  }
+}
+
+TEST(SceneLoader, FilesTemplatesAndBrokenJson) {
+  const std::string dir = testing::TempDir() + "loader_assets";
+  std::system(("mkdir -p " + dir).c_str());
+  {
+    std::ofstream(dir + "/crate.json") << R"({"objects": [ {"name": "Crate", "components": [ {"type": "TestProbe", "number": 9} ]} ]})";
+    std::ofstream(dir + "/main.json") << R"({"objects": [ {"name": "M", "components": [ {"type": "TestProbe", "other": {"asset": "crate.json"}} ]} ]})";
+    std::ofstream(dir + "/broken.json") << R"({"objects": [ {"name": )";
+    std::ofstream(dir + "/self.json") << R"({"objects": [ {"name": "S", "components": [ {"type": "TestProbe", "other": {"asset": "self.json"}} ]} ]})";
+  }
+  const std::string oldRoot = AssetRoot();
+  SetAssetRoot(dir);
+  {
+    Scene scene;
+    auto roots = LoadScene(scene, "main.json");
+    GameObject* tmpl = roots[0]->GetComponent<Probe>()->other.Get();
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_EQ(tmpl->Name(), "Crate");
+    EXPECT_FALSE(tmpl->ActiveInHierarchy());  // templates wait, inactive
+    EXPECT_EQ(&LoadTemplate(scene, "crate.json"), tmpl);  // loaded once
+    GameObject& copy = scene.Instantiate(*tmpl);
+    EXPECT_TRUE(copy.ActiveInHierarchy());
+    EXPECT_EQ(copy.GetComponent<Probe>()->number, 9);
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>().size(), 2u);  // the template is not part of the scene
+
+    EXPECT_THROW(LoadScene(scene, "missing.json"), SceneLoadError);
+    try {
+      LoadScene(scene, "broken.json");
+      ADD_FAILURE();
+    } catch (const SceneLoadError& e) {
+      EXPECT_NE(std::string(e.what()).find("broken.json: not valid JSON"), std::string::npos) << e.what();
+    }
+    try {
+      LoadScene(scene, "self.json");
+      ADD_FAILURE();
+    } catch (const SceneLoadError& e) {
+      EXPECT_NE(std::string(e.what()).find("refers to itself"), std::string::npos) << e.what();
+    }
+  }
+  SetAssetRoot(oldRoot);
+}
