@@ -1,5 +1,13 @@
 // Drawing tests: they need an OpenGL 3.3 context. Without a display they
 // use SDL's offscreen driver; where no context can be had at all they skip.
+//
+// The demo test doubles as a viewer: with TRACKLAYER_RENDER_DEMO_PNG set it
+// opens a visible window, runs TRACKLAYER_RENDER_DEMO_SECONDS (default 0.3),
+// keeps the screenshot there and prints frame times. TRACKLAYER_RENDER_DEMO_MSAA
+// picks the multisampling, TRACKLAYER_RENDER_DEMO_VIEW the camera (0 game,
+// 1 train close-up, 2 station and sell points). Under Xvfb:
+//   DISPLAY=:99 TRACKLAYER_RENDER_DEMO_PNG=/tmp/demo.png TRACKLAYER_RENDER_DEMO_SECONDS=5
+//     build/tracklayer_tests --gtest_filter=RenderDemo.*
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +16,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/input.h"
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/icon_atlas.h"
 #include "platform/render/instanced.h"
@@ -52,7 +61,7 @@ protected:
     return f;
   }
 
-  static int Brightness(const Image& img, int x, int y) {  // x, y from the top-left
+  static int Brightness(const Bitmap& img, int x, int y) {  // x, y from the top-left
     const std::uint8_t* p = img.At(x, y);
     return p[0] + p[1] + p[2];
   }
@@ -79,7 +88,7 @@ TEST_F(RenderGl, FacesTowardTheCameraAreDrawnAndLit) {
   r.Draw(a, Material{}, Mat4(1.0f));
   r.Draw(b, Material{}, Mat4(1.0f));
   r.EndFrame();
-  const Image img = target_->Read();
+  const Bitmap img = target_->Read();
   EXPECT_GT(Brightness(img, kW / 4, kH / 2), 500);  // left: the lit face (white times light + ambient)
   EXPECT_EQ(Brightness(img, 3 * kW / 4, kH / 2), 0);  // right: culled, clear colour
   EXPECT_EQ(r.Stats().drawCalls, 2);
@@ -110,7 +119,7 @@ TEST_F(RenderGl, ShadowsDarkenTheGroundBesideABox) {
     r.Draw(ground, Material{}, Mat4(1.0f));
     r.Draw(box, Material{}, glm::translate(Mat4(1.0f), Vec3(0.0f, 2.0f, 0.0f)));
     r.EndFrame();
-    const Image img = target_->Read();
+    const Bitmap img = target_->Read();
     const int inShadow = Brightness(img, shadowed.x, shadowed.y), inLight = Brightness(img, lit.x, lit.y);
     if (enabled) {
       EXPECT_LT(inShadow, inLight * 2 / 3) << "shadow " << inShadow << " vs light " << inLight;
@@ -131,7 +140,7 @@ TEST_F(RenderGl, InstancedBatchDrawsEveryCopyInOneCall) {
   r.BeginFrame(f);
   r.Draw(batch);
   r.EndFrame();
-  Image img = target_->Read();
+  Bitmap img = target_->Read();
   EXPECT_EQ(r.Stats().drawCalls, 1);
   EXPECT_EQ(r.Stats().instances, 3);
   int greenColumns = 0;
@@ -150,29 +159,91 @@ TEST_F(RenderGl, SpritesFillsAndTextLandWhereAsked) {
   SpriteBatch batch;
   IconAtlas icons(64);
   TextRenderer text;
-  glBindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  batch.Begin(kW, kH, target_->Framebuffer());
-  batch.DrawRect(Vec2(0, 0), Vec2(20, 10), Color(1, 0, 0, 1));  // bottom-left corner
-  // Radial fill of one half: clockwise from twelve o'clock covers the right half.
-  batch.DrawSprite(icons.Get(Icon::Circle), Vec2(48, 48), Vec2(40), {.tint = Color(0, 0, 1, 1), .fill = FillMethod::Radial360, .fillAmount = 0.5f});
-  // Horizontal fill keeps the left part.
-  batch.DrawSprite(icons.Get(Icon::White), Vec2(0, 80), Vec2(40, 10), {.tint = Color(0, 1, 0, 1), .pivot = Vec2(0.0f), .fill = FillMethod::Horizontal, .fillAmount = 0.5f});
-  text.Draw(batch, "Hi", Vec2(60, 6), {.size = 16, .color = Color(1.0f)});
-  batch.End();
-  const Image img = target_->Read();  // row 0 at the top
-  auto px = [&](int x, int yFromBottom) { return img.At(x, kH - 1 - yFromBottom); };
-  EXPECT_EQ(px(5, 5)[0], 255);
-  EXPECT_EQ(px(25, 5)[0], 0);
-  EXPECT_GT(px(58, 48)[2], 200);  // right of the centre: filled
-  EXPECT_LT(px(38, 48)[2], 10);   // left: not yet
-  EXPECT_GT(px(10, 85)[1], 200);
-  EXPECT_LT(px(30, 85)[1], 10);
-  int white = 0;
-  for (int y = 0; y < 24; ++y)
-    for (int x = 58; x < 90; ++x) white += px(x, y)[0] > 128 && px(x, y)[2] > 128;
-  EXPECT_GT(white, 10);
+  struct FillCase {
+    SpriteParams params;
+    bool rightHalf;  // which half of the circle shows at half fill
+  };
+  const FillCase fills[] = {
+      {{.fill = SpriteFill::Radial360, .fillAmount = 0.5f, .fillOrigin = 2}, true},   // from the top, clockwise
+      {{.fill = SpriteFill::Radial360, .fillAmount = 0.5f, .fillOrigin = 2, .fillClockwise = false}, false},
+      {{.fill = SpriteFill::Radial360, .fillAmount = 0.5f, .fillOrigin = 0}, false},  // from the bottom, clockwise
+      {{.fill = SpriteFill::Horizontal, .fillAmount = 0.5f, .fillOrigin = 0}, false},
+      {{.fill = SpriteFill::Horizontal, .fillAmount = 0.5f, .fillOrigin = 1}, true},
+  };
+  for (const FillCase& c : fills) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    batch.Begin(kW, kH, target_->Framebuffer());
+    batch.DrawRect(Vec2(0, 0), Vec2(20, 10), Color(1, 0, 0, 1));  // bottom-left corner
+    SpriteParams p = c.params;
+    p.tint = Color(0, 0, 1, 1);
+    batch.DrawSprite(icons.Get(Icon::Circle), Vec2(48, 48), Vec2(40), p);
+    text.Draw(batch, "Hi", Vec2(60, 6), {.size = 16, .color = Color(1.0f)});
+    batch.End();
+    const Bitmap img = target_->Read();  // row 0 at the top
+    auto px = [&](int x, int yFromBottom) { return img.At(x, kH - 1 - yFromBottom); };
+    EXPECT_EQ(px(5, 5)[0], 255);
+    EXPECT_EQ(px(25, 5)[0], 0);
+    const int right = px(60, 48)[2], left = px(36, 48)[2];
+    EXPECT_GT(c.rightHalf ? right : left, 200) << static_cast<int>(c.params.fill) << " origin " << c.params.fillOrigin;
+    EXPECT_LT(c.rightHalf ? left : right, 10) << static_cast<int>(c.params.fill) << " origin " << c.params.fillOrigin;
+    int white = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 58; x < 90; ++x) white += px(x, y)[0] > 128 && px(x, y)[2] > 128;
+    EXPECT_GT(white, 10);
+  }
+}
+
+TEST_F(RenderGl, ParticlesBlendOverTheScene) {
+  Renderer r(512);
+  FrameSettings f = Frame();
+  f.clearColor = Color(0, 0, 1, 1);
+  r.BeginFrame(f);
+  r.AddParticle(Vec3(0.0f), 1.5f, Color(1, 0, 0, 0.5f));
+  r.EndFrame();
+  const Bitmap img = target_->Read();
+  const std::uint8_t* centre = img.At(kW / 2, kH / 2);
+  EXPECT_NEAR(centre[0], 128, 8);  // half red over blue
+  EXPECT_NEAR(centre[2], 127, 8);
+  EXPECT_EQ(img.At(2, 2)[0], 0);   // the puff is round and small
+  EXPECT_EQ(r.Stats().particles, 1);
+}
+
+TEST_F(RenderGl, InstanceChunksOutsideTheViewAreSkipped) {
+  Renderer r(512);
+  const GpuMesh cube(BuildBox(Vec3(0.5f), Color(1.0f)));
+  InstanceBatch track(cube, Material{});
+  // A line of 200 copies running from in front of the camera to far behind it.
+  for (int i = 0; i < 200; ++i) track.Add(glm::translate(Mat4(1.0f), Vec3(0, 0, 2.0f - static_cast<float>(i))));
+  r.BeginFrame(Frame());
+  r.Draw(track);
+  r.EndFrame();
+  EXPECT_GT(r.Stats().culled, 128);
+  EXPECT_GT(r.Stats().instances, 0);
+  EXPECT_EQ(r.Stats().instances + r.Stats().culled, 200);
+  EXPECT_GT(target_->Read().At(kW / 2, kH / 2)[0], 50);  // the nearest copies are drawn
+}
+
+TEST_F(RenderGl, EventPumpFeedsInputOnceAndReportsQuit) {
+  Input input;
+  input.BeginFrame();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 0;
+  e.button.windowID = SDL_GetWindowID(window_->Handle());
+  SDL_PushEvent(&e);
+  EXPECT_TRUE(window_->PollEvents(input));
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  ASSERT_EQ(input.TouchCount(), 1);  // the mouse acts as finger 0, once
+  EXPECT_NEAR(input.GetTouch(0).position.y, static_cast<float>(window_->DrawableHeight() - 1), 1e-3f);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(window_->PollEvents(input));
+  EXPECT_TRUE(window_->QuitRequested());
 }
 
 TEST_F(RenderGl, ScreenshotReadsTheBackBufferTopRowFirst) {
@@ -187,7 +258,7 @@ TEST_F(RenderGl, ScreenshotReadsTheBackBufferTopRowFirst) {
   glDisable(GL_SCISSOR_TEST);
   const std::string path = (std::filesystem::temp_directory_path() / "tracklayer_shot.png").string();
   WriteScreenshotPng(path, window_->DrawableWidth(), window_->DrawableHeight());
-  const Image img = ReadPng(path);
+  const Bitmap img = ReadPng(path);
   std::filesystem::remove(path);
   EXPECT_EQ(img.At(2, 2)[0], 255);
   EXPECT_EQ(img.At(2, img.height - 3)[2], 255);
@@ -202,17 +273,15 @@ TEST(RenderDemo, DrawsAPictureThatIsNotBlank) {
   RenderDemoResult r;
   try {
     const char* msaa = std::getenv("TRACKLAYER_RENDER_DEMO_MSAA");
+    const char* view = std::getenv("TRACKLAYER_RENDER_DEMO_VIEW");
     r = RunRenderDemo(secs ? std::strtof(secs, nullptr) : 0.3f, path,
                       RenderDemoOptions{.hidden = wanted == nullptr,
-                                        .railCount = std::getenv("TL_RAILS") ? std::atoi(std::getenv("TL_RAILS")) : 2000,
                                         .msaaSamples = msaa ? std::atoi(msaa) : 0,
-                                        .shadowMapSize = std::getenv("TL_SM") ? std::atoi(std::getenv("TL_SM")) : 2048,
-                                        .shadows = !std::getenv("TL_NOSHADOW"),
-                                        .interface = !std::getenv("TL_NOUI")});
+                                        .view = static_cast<DemoView>(view ? std::atoi(view) : 0)});
   } catch (const WindowError& e) {
     GTEST_SKIP() << "no OpenGL context: " << e.what();
   }
-  const Image img = ReadPng(path);
+  const Bitmap img = ReadPng(path);
   EXPECT_EQ(img.width, 540);
   EXPECT_EQ(img.height, 960);
   // A real picture has many distinct colours; a blank one has one.

@@ -8,7 +8,7 @@
 namespace eng {
 
 IconAtlas::IconAtlas(int iconSize) {
-  std::vector<Image> images;
+  std::vector<Bitmap> images;
   images.reserve(kIconCount);
   for (int i = 0; i < kIconCount; ++i) images.push_back(MakeIcon(static_cast<Icon>(i), iconSize));
 
@@ -24,9 +24,9 @@ IconAtlas::IconAtlas(int iconSize) {
     at[static_cast<size_t>(i)] = Vec2(static_cast<float>(x), static_cast<float>(y));
     usedHeight = std::max(usedHeight, y + images[static_cast<size_t>(i)].height + 2);
   }
-  Image sheet(sheetWidth, usedHeight);
+  Bitmap sheet(sheetWidth, usedHeight);
   for (int i = 0; i < kIconCount; ++i) {
-    const Image& img = images[static_cast<size_t>(i)];
+    const Bitmap& img = images[static_cast<size_t>(i)];
     const int ox = static_cast<int>(at[static_cast<size_t>(i)].x), oy = static_cast<int>(at[static_cast<size_t>(i)].y);
     for (int y = 0; y < img.height; ++y)
       std::copy(img.At(0, y), img.At(0, y) + img.width * 4, sheet.At(ox, oy + y));
@@ -35,7 +35,7 @@ IconAtlas::IconAtlas(int iconSize) {
 
   const Vec2 inv(1.0f / static_cast<float>(sheet.width), 1.0f / static_cast<float>(sheet.height));
   for (int i = 0; i < kIconCount; ++i) {
-    const Image& img = images[static_cast<size_t>(i)];
+    const Bitmap& img = images[static_cast<size_t>(i)];
     const Vec2 topLeft = at[static_cast<size_t>(i)];
     Sprite& s = sprites_[static_cast<size_t>(i)];
     s.texture = &texture_;

@@ -47,7 +47,7 @@ Vec2 Rotate(Vec2 p, float degrees) {
 
 // Paints a shape over the image with "over" blending. Icon space spans
 // -aspect..aspect across and -1..1 up, y up.
-void Paint(Image& img, const Sdf& sdf, const Color& color) {
+void Paint(Bitmap& img, const Sdf& sdf, const Color& color) {
   const float pixel = 2.0f / static_cast<float>(img.height);
   const float aspect = static_cast<float>(img.width) / static_cast<float>(img.height);
   for (int y = 0; y < img.height; ++y) {
@@ -95,9 +95,9 @@ float HandShape(Vec2 p) {
 
 }  // namespace
 
-Image MakeIcon(Icon icon, int size) {
+Bitmap MakeIcon(Icon icon, int size) {
   size = std::max(size, 8);
-  Image img(icon == Icon::GaugeBar ? size * 4 : size, size);
+  Bitmap img(icon == Icon::GaugeBar ? size * 4 : size, size);
   switch (icon) {
     case Icon::White:
       std::fill(img.pixels.begin(), img.pixels.end(), 255);

@@ -3,7 +3,7 @@
 // anti-aliased edges) so the game ships no image files for them. Shapes
 // meant to be tinted are white; the coin and the hand carry their colours.
 
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 
 namespace eng {
 
@@ -24,7 +24,7 @@ enum class Icon {
 constexpr int kIconCount = 12;
 
 // The icon at `size` pixels high (the gauge bar is four times as wide).
-Image MakeIcon(Icon icon, int size);
+Bitmap MakeIcon(Icon icon, int size);
 // Corner size in pixels that nine-slice drawing keeps unscaled; 0 for icons
 // that are not meant to be stretched.
 int IconSliceBorder(Icon icon, int size);

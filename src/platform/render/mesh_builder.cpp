@@ -489,7 +489,7 @@ MeshData BuildStation() {
   AddBox(m, Vec3(1.12f, 0.41f, 0), Vec3(0.1f, 0.02f, 4.0f), palette::kBrass);  // safety line
   // Building.
   AddBox(m, Vec3(-0.25f, 0.4f + 0.75f, 0), Vec3(1.4f, 1.5f, 2.4f), palette::kWallCream, false);
-  m.Append(BuildPrismRoof(Vec3(1.8f, 0.7f, 2.8f), palette::kRoof), Translate(Vec3(-0.25f, 1.9f, 0)) * RotateY(90.0f));
+  m.Append(BuildPrismRoof(Vec3(2.8f, 0.7f, 1.8f), palette::kRoof), Translate(Vec3(-0.25f, 1.9f, 0)) * RotateY(90.0f));
   AddBox(m, Vec3(0.46f, 0.4f + 0.5f, 0), Vec3(0.04f, 1.0f, 0.55f), palette::kWoodDark);  // door
   for (float z : {-0.8f, 0.8f}) AddBox(m, Vec3(0.46f, 1.3f, z), Vec3(0.04f, 0.4f, 0.4f), palette::kWindow);
   // Sign on two posts.

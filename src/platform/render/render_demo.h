@@ -4,11 +4,16 @@
 // captured to a PNG. For eyeballing looks and frame times; the game draws
 // its own scene.
 
+#include <memory>
 #include <string>
 
 #include "platform/render/renderer.h"
 
 namespace eng {
+
+// Where the demo's camera stands: the game's follow view, or close-ups to
+// inspect the models.
+enum class DemoView { Game, Train, Places };
 
 struct RenderDemoOptions {
   int width = 540;
@@ -21,6 +26,7 @@ struct RenderDemoOptions {
   int shadowMapSize = 2048;
   bool shadows = true;
   bool interface = true;  // the 2D layer
+  DemoView view = DemoView::Game;
 };
 
 struct RenderDemoResult {
@@ -31,6 +37,24 @@ struct RenderDemoResult {
   std::string videoDriver;
   std::string glRenderer;
   int msaaSamples = 0;
+};
+
+// The demo's scene on its own, for benchmarks and offscreen pictures.
+// Needs a current OpenGL context.
+class RenderDemoScene {
+public:
+  explicit RenderDemoScene(const RenderDemoOptions& options = {});
+  ~RenderDemoScene();
+  RenderDemoScene(const RenderDemoScene&) = delete;
+  RenderDemoScene& operator=(const RenderDemoScene&) = delete;
+
+  // Draws the 3D scene and the interface as they are `time` seconds in.
+  void Draw(float time, int width, int height, GLuint framebuffer = 0, bool shadows = true, bool interface = true);
+  const RenderStats& Stats() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // Runs for `seconds` (at least one frame) and writes the last frame to

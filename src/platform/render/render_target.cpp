@@ -36,6 +36,6 @@ RenderTarget::~RenderTarget() {
   glDeleteRenderbuffers(1, &depth_);
 }
 
-Image RenderTarget::Read() const { return ReadPixels(width_, height_, framebuffer_); }
+Bitmap RenderTarget::Read() const { return ReadPixels(width_, height_, framebuffer_); }
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 // benchmarks and screenshots at a size other than the window's.
 
 #include "platform/render/gl.h"
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 
 namespace eng {
 
@@ -17,7 +17,7 @@ public:
   GLuint Framebuffer() const { return framebuffer_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  Image Read() const;
+  Bitmap Read() const;
 
 private:
   int width_, height_;

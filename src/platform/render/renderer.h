@@ -37,9 +37,10 @@ struct DirectionalLight {
   // behind the camera's right shoulder, so faces toward the viewer are lit.
   Vec3 direction = glm::normalize(Vec3(-0.5f, -1.0f, 0.55f));
   Vec3 color = Vec3(palette::kSunLight);
-  float intensity = 0.72f;
-  Vec3 skyAmbient = Vec3(palette::kAmbient) * 0.62f;
-  Vec3 groundAmbient = Vec3(palette::kAmbient) * 0.42f;
+  float intensity = 0.66f;
+  // Generous ambient keeps faces turned from the sun colourful, not grey.
+  Vec3 skyAmbient = Vec3(palette::kAmbient) * 0.74f;
+  Vec3 groundAmbient = Vec3(palette::kAmbient) * 0.52f;
 };
 
 struct FogSettings {
@@ -104,7 +105,7 @@ private:
     Vec3 center;   // world bounding sphere
     float radius;
   };
-  struct Particle {
+  struct ParticleInstance {  // one per particle in the instance stream
     Vec4 posSize;
     Color color;
   };
@@ -140,7 +141,7 @@ private:
   Vec4 frustum_[6];
   std::vector<Item> items_;
   std::vector<InstanceBatch*> batches_;
-  std::vector<Particle> particles_;
+  std::vector<ParticleInstance> particles_;
   RenderStats stats_;
   bool inFrame_ = false;
 };

@@ -2,8 +2,8 @@
 
 namespace eng {
 
-Image ReadPixels(int width, int height, GLuint framebuffer) {
-  Image img(width, height);
+Bitmap ReadPixels(int width, int height, GLuint framebuffer) {
+  Bitmap img(width, height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   if (framebuffer == 0) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -14,12 +14,12 @@ constexpr const char* kVertex = R"GLSL(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
-layout(location = 3) in vec2 aFill;
+layout(location = 3) in vec4 aFill;
 layout(location = 4) in vec4 aColor;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec2 vLocal;
-out vec2 vFill;
+out vec4 vFill;
 out vec4 vColor;
 void main() {
   vUv = aUv;
@@ -33,16 +33,17 @@ void main() {
 constexpr const char* kFragment = R"GLSL(
 in vec2 vUv;
 in vec2 vLocal;
-in vec2 vFill;
+in vec4 vFill;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 void main() {
   if (vFill.x < 1.0) {
-    // Clockwise from twelve o'clock: atan(x, y) measures from +y toward +x.
+    // atan(x, y) measures clockwise from twelve o'clock; turn it so the
+    // wedge starts at its origin and grows the asked way round.
     vec2 d = vLocal - 0.5;
     float a = atan(d.x, d.y) / 6.28318530718;
-    if (a < 0.0) a += 1.0;
+    a = fract((a - vFill.z) * vFill.w + 1.0);
     if (a > vFill.x) discard;
   }
   vec4 texel = vFill.y > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
@@ -71,7 +72,7 @@ SpriteBatch::SpriteBatch() : shader_("sprites", kVertex, kFragment) {
   attrib(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, position));
   attrib(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv));
   attrib(2, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, local));
-  attrib(3, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, fill));
+  attrib(3, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, fill));
   attrib(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -102,7 +103,7 @@ void SpriteBatch::Begin(int width, int height, GLuint framebuffer) {
 }
 
 void SpriteBatch::Push(const Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Vec2 local[4],
-                       const Color& tint, float radialFill) {
+                       const Color& tint, const Vec4& fill) {
   if (!active_) throw std::logic_error("SpriteBatch: draw outside Begin/End");
   // Plain quads draw with whatever texture is bound, so they never force a flush.
   if (texture && texture != currentTexture_) {
@@ -111,16 +112,16 @@ void SpriteBatch::Push(const Texture* texture, const Vec2 corners[4], const Vec2
   }
   const std::uint8_t c[4] = {Byte(tint.x), Byte(tint.y), Byte(tint.z), Byte(tint.w)};
   for (int i = 0; i < 4; ++i) {
-    Vertex v{corners[i], uv[i], local[i], Vec2(radialFill, texture ? 1.0f : 0.0f), {c[0], c[1], c[2], c[3]}};
+    Vertex v{corners[i], uv[i], local[i], Vec4(fill.x, texture ? 1.0f : 0.0f, fill.z, fill.w), {c[0], c[1], c[2], c[3]}};
     vertices_.push_back(v);
   }
 }
 
 void SpriteBatch::DrawQuad(const Texture* texture, const Vec2 corners[4], const Vec2& uvMin, const Vec2& uvMax,
-                           const Color& tint, float radialFill) {
+                           const Color& tint) {
   const Vec2 uv[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
   const Vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  Push(texture, corners, uv, local, tint, radialFill);
+  Push(texture, corners, uv, local, tint, Vec4(1.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void SpriteBatch::DrawRect(const Vec2& min, const Vec2& size, const Color& color) {
@@ -129,16 +130,25 @@ void SpriteBatch::DrawRect(const Vec2& min, const Vec2& size, const Color& color
 }
 
 void SpriteBatch::DrawSprite(const Sprite& sprite, const Vec2& position, const Vec2& size, const SpriteParams& p) {
-  // Linear fills crop the rectangle and its texture window together.
-  float keepX = 1.0f, keepY = 1.0f;
+  // Linear fills crop the rectangle and its texture window together: keep
+  // the part [lo, hi] of each axis (in 0..1 of the rectangle).
+  Vec2 lo(0.0f), hi(1.0f);
   const float amount = math::Clamp01(p.fillAmount);
-  if (p.fill == FillMethod::Horizontal) keepX = amount;
-  if (p.fill == FillMethod::Vertical) keepY = amount;
-  if (keepX <= 0.0f || keepY <= 0.0f) return;
-  const float radial = p.fill == FillMethod::Radial360 ? amount : 1.0f;
-  if (radial <= 0.0f) return;
+  if (p.fill == SpriteFill::Horizontal) {
+    if (p.fillOrigin == 1) lo.x = 1.0f - amount; else hi.x = amount;
+  } else if (p.fill == SpriteFill::Vertical) {
+    if (p.fillOrigin == 1) lo.y = 1.0f - amount; else hi.y = amount;
+  }
+  if (hi.x <= lo.x || hi.y <= lo.y) return;
+  Vec4 fill(1.0f, 0.0f, 0.0f, 1.0f);
+  if (p.fill == SpriteFill::Radial360) {
+    if (amount <= 0.0f) return;
+    // Origins 0 bottom, 1 right, 2 top, 3 left, in turns clockwise from the top.
+    static constexpr float kStart[4] = {0.5f, 0.25f, 0.0f, 0.75f};
+    fill = Vec4(amount, 0.0f, kStart[std::clamp(p.fillOrigin, 0, 3)], p.fillClockwise ? 1.0f : -1.0f);
+  }
 
-  const Vec2 local[4] = {{0, 0}, {keepX, 0}, {keepX, keepY}, {0, keepY}};
+  const Vec2 local[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
   Vec2 corners[4], uv[4];
   const float c = std::cos(p.rotation * kDeg2Rad), s = std::sin(p.rotation * kDeg2Rad);
   for (int i = 0; i < 4; ++i) {
@@ -146,7 +156,7 @@ void SpriteBatch::DrawSprite(const Sprite& sprite, const Vec2& position, const V
     corners[i] = position + Vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y);
     uv[i] = sprite.uvMin + (sprite.uvMax - sprite.uvMin) * local[i];
   }
-  Push(sprite.texture, corners, uv, local, p.tint, radial);
+  Push(sprite.texture, corners, uv, local, p.tint, fill);
 }
 
 void SpriteBatch::DrawNineSlice(const Sprite& sprite, const Vec2& min, const Vec2& size, const Color& tint,

@@ -30,19 +30,19 @@ struct Sprite {
   float border = 0.0f;  // nine-slice corner size in source pixels
 };
 
-enum class FillMethod {
-  None,
-  Horizontal,  // keeps the left part: a gauge
-  Vertical,    // keeps the bottom part
-  Radial360,   // keeps a clockwise wedge starting at twelve o'clock
-};
+// How much of a sprite is shown, with the origins the UI's images use:
+// Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom,
+// 1 right, 2 top, 3 left (where the wedge starts).
+enum class SpriteFill { None, Horizontal, Vertical, Radial360 };
 
 struct SpriteParams {
   Color tint{1.0f};
   float rotation = 0.0f;  // degrees, counter-clockwise about the pivot
   Vec2 pivot{0.5f};       // 0..1 in the rectangle; `position` is where the pivot goes
-  FillMethod fill = FillMethod::None;
+  SpriteFill fill = SpriteFill::None;
   float fillAmount = 1.0f;
+  int fillOrigin = 0;
+  bool fillClockwise = true;  // radial fills only
 };
 
 class SpriteBatch {
@@ -65,7 +65,7 @@ public:
   // One quad with explicit corners (bl, br, tr, tl) and texture coordinates
   // of the bottom-left and top-right corners; texture may be null.
   void DrawQuad(const Texture* texture, const Vec2 corners[4], const Vec2& uvMin, const Vec2& uvMax,
-                const Color& tint, float radialFill = 1.0f);
+                const Color& tint);
   // Sends what is queued; needed only when the caller changes GL state between quads.
   void Flush();
   void End();
@@ -76,13 +76,15 @@ private:
   struct Vertex {
     Vec2 position;
     Vec2 uv;
-    Vec2 local;        // 0..1 across the quad, for radial fill
-    Vec2 fill;         // x: radial amount (>= 1: none), y: 1 textured, 0 plain
+    Vec2 local;        // 0..1 across the uncropped quad, for radial fill
+    // x: radial amount (>= 1: none), y: 1 textured / 0 plain,
+    // z: where the wedge starts in turns clockwise from twelve o'clock, w: +1 clockwise, -1 not.
+    Vec4 fill;
     std::uint8_t color[4];
   };
 
   void Push(const Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Vec2 local[4], const Color& tint,
-            float radialFill);
+            const Vec4& fill);
 
   Shader shader_;
   GLint projection_ = -1, sampler_ = -1;

@@ -29,7 +29,7 @@ Texture& Texture::operator=(Texture&& o) noexcept {
   return *this;
 }
 
-Texture Texture::FromImage(const Image& image, bool smooth) {
+Texture Texture::FromImage(const Bitmap& image, bool smooth) {
   Texture t;
   t.width_ = image.width;
   t.height_ = image.height;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/render/gl.h"
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 
 namespace eng {
 
@@ -20,7 +20,7 @@ public:
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  static Texture FromImage(const Image& image, bool smooth = true);
+  static Texture FromImage(const Bitmap& image, bool smooth = true);
   // Reads a PNG file; throws std::runtime_error naming the path.
   static Texture FromPng(const std::string& path, bool smooth = true);
   static Texture FromCoverage(int width, int height, const std::uint8_t* coverage);

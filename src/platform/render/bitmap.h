@@ -10,13 +10,13 @@
 
 namespace eng {
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4, row 0 at the top
 
-  Image() = default;
-  Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+  Bitmap() = default;
+  Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
 
   bool Empty() const { return width <= 0 || height <= 0; }
   std::uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
@@ -29,8 +29,8 @@ struct Image {
 };
 
 // Writes an RGBA PNG; throws std::runtime_error naming the path and the reason.
-void WritePng(const std::string& path, const Image& image);
+void WritePng(const std::string& path, const Bitmap& image);
 // Reads any PNG as RGBA8; throws std::runtime_error naming the path and the reason.
-Image ReadPng(const std::string& path);
+Bitmap ReadPng(const std::string& path);
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +19,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
-void Image::Set(int x, int y, const Color& c) {
+void Bitmap::Set(int x, int y, const Color& c) {
   std::uint8_t* p = At(x, y);
   p[0] = ToByte(c.x);
   p[1] = ToByte(c.y);
@@ -27,7 +27,7 @@ void Image::Set(int x, int y, const Color& c) {
   p[3] = ToByte(c.w);
 }
 
-void Image::FlipRows() {
+void Bitmap::FlipRows() {
   const size_t stride = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height / 2; ++y)
     std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride),
@@ -35,7 +35,7 @@ void Image::FlipRows() {
                      pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * stride));
 }
 
-void WritePng(const std::string& path, const Image& image) {
+void WritePng(const std::string& path, const Bitmap& image) {
   if (image.Empty() || image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
     throw std::runtime_error("cannot write PNG '" + path + "': the image is empty or its size does not match");
   File file(std::fopen(path.c_str(), "wb"));
@@ -53,7 +53,7 @@ void WritePng(const std::string& path, const Image& image) {
   if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write PNG '" + path + "': " + std::strerror(errno));
 }
 
-Image ReadPng(const std::string& path) {
+Bitmap ReadPng(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) throw std::runtime_error("cannot read PNG '" + path + "': " + std::strerror(errno));
   png_image png;
@@ -65,7 +65,7 @@ Image ReadPng(const std::string& path) {
     throw std::runtime_error("cannot read PNG '" + path + "': " + message);
   }
   png.format = PNG_FORMAT_RGBA;
-  Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+  Bitmap image(static_cast<int>(png.width), static_cast<int>(png.height));
   if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
     const std::string message = png.message;
     png_image_free(&png);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/render/icons.h"
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 
 using namespace eng;
 
@@ -16,7 +16,7 @@ std::string TempPath(const std::string& name) {
 }  // namespace
 
 TEST(RenderImage, PngRoundTripKeepsPixelsAndOrientation) {
-  Image img(5, 3);
+  Bitmap img(5, 3);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) {
       std::uint8_t* p = img.At(x, y);
@@ -27,13 +27,13 @@ TEST(RenderImage, PngRoundTripKeepsPixelsAndOrientation) {
     }
   const std::string path = TempPath("roundtrip.png");
   WritePng(path, img);
-  const Image back = ReadPng(path);
+  const Bitmap back = ReadPng(path);
   EXPECT_EQ(back.width, 5);
   EXPECT_EQ(back.height, 3);
   EXPECT_EQ(back.pixels, img.pixels);
   std::filesystem::remove(path);
 
-  Image flipped = img;
+  Bitmap flipped = img;
   flipped.FlipRows();
   EXPECT_EQ(flipped.At(2, 0)[1], img.At(2, 2)[1]);
   EXPECT_EQ(flipped.At(2, 1)[1], img.At(2, 1)[1]);
@@ -42,12 +42,12 @@ TEST(RenderImage, PngRoundTripKeepsPixelsAndOrientation) {
 TEST(RenderImage, ErrorsNameTheFile) {
   const std::string missingDir = "/nonexistent_dir/shot.png";
   try {
-    WritePng(missingDir, Image(2, 2));
+    WritePng(missingDir, Bitmap(2, 2));
     FAIL();
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find(missingDir), std::string::npos) << e.what();
   }
-  EXPECT_THROW(WritePng(TempPath("empty.png"), Image()), std::runtime_error);
+  EXPECT_THROW(WritePng(TempPath("empty.png"), Bitmap()), std::runtime_error);
   const std::string notPng = TempPath("not.png");
   std::ofstream(notPng) << "hello";
   try {
@@ -62,7 +62,7 @@ TEST(RenderImage, ErrorsNameTheFile) {
 TEST(RenderIcons, IconsHaveShapeAndTransparentSurroundings) {
   for (int i = 0; i < kIconCount; ++i) {
     const Icon icon = static_cast<Icon>(i);
-    const Image img = MakeIcon(icon, 64);
+    const Bitmap img = MakeIcon(icon, 64);
     SCOPED_TRACE(i);
     EXPECT_EQ(img.height, 64);
     EXPECT_EQ(img.width, icon == Icon::GaugeBar ? 256 : 64);
