@@ -25,6 +25,7 @@
 #include "platform/render/render_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/shader.h"
 #include "platform/render/sprite_batch.h"
 #include "platform/render/text.h"
 #include "platform/window/window.h"
@@ -244,6 +245,30 @@ TEST_F(RenderGl, EventPumpFeedsInputOnceAndReportsQuit) {
   SDL_PushEvent(&quit);
   EXPECT_FALSE(window_->PollEvents(input));
   EXPECT_TRUE(window_->QuitRequested());
+}
+
+TEST_F(RenderGl, ShaderErrorsNameTheProgramAndStage) {
+  const char* vs = "layout(location = 0) in vec3 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n";
+  const char* fs = "out vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+  EXPECT_NO_THROW(Shader("ok", vs, fs));
+  const struct {
+    const char* vertex;
+    const char* fragment;
+    const char* expected;
+  } cases[] = {
+      {"void main() { gl_Position = undefinedThing; }\n", fs, "shader 'broken': vertex stage does not compile"},
+      {vs, "out vec4 c;\nvoid main() { c = 1.0 + ; }\n", "shader 'broken': fragment stage does not compile"},
+      // Compiles alone but uses a function that is never defined: fails at link.
+      {vs, "out vec4 c;\nvec4 Missing();\nvoid main() { c = Missing(); }\n", "shader 'broken' does not link"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Shader s("broken", c.vertex, c.fragment);
+      ADD_FAILURE() << "expected an error: " << c.expected;
+    } catch (const ShaderError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(RenderGl, ScreenshotReadsTheBackBufferTopRowFirst) {

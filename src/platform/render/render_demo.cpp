@@ -69,7 +69,7 @@ Mat4 Place(const Vec3& p, float yawDegrees = 0.0f, float scale = 1.0f) {
 
 struct RenderDemoScene::Impl {
   explicit Impl(const RenderDemoOptions& options)
-      : renderer(options.shadowMapSize), bold(kDefaultBoldFontPath), view(options.view) {
+      : renderer(options.shadowMapSize), bold(kDefaultBoldFontPath), view(options.view), soft(options.softShadows) {
     ground.Upload(BuildTerrain(MakeGround(), TerrainStyle{.sandHeight = -0.05f, .hillHeight = 2.2f}));
     water.Upload(BuildWaterPlane(11.0f, 11.0f, 6, 6));
     railMesh.Upload(BuildRailPiece());
@@ -113,6 +113,7 @@ struct RenderDemoScene::Impl {
   std::array<GpuMesh, kRunnerPartCount> runnerParts;
   InstanceBatch rails, trees;
   DemoView view;
+  bool soft;
   const Material plain{};
   const Material coinMat{.emissive = Vec3(0.12f, 0.08f, 0.0f)};
   const Material waterMat{.color = Color(1, 1, 1, 0.85f), .castShadow = false, .receiveShadow = true};
@@ -138,6 +139,7 @@ void RenderDemoScene::Impl::Draw(float time, int w, int h, GLuint framebuffer, b
   fs.height = h;
   fs.shadow.focus = runner + Vec3(0, 0, 3.0f);
   fs.shadow.enabled = shadows;
+  fs.shadow.filter = soft ? ShadowFilter::Pcf3x3 : ShadowFilter::Pcf2x2;
   fs.framebuffer = framebuffer;
   renderer.BeginFrame(fs);
 

@@ -23,7 +23,8 @@ struct RenderDemoOptions {
   bool allowOffscreen = true;  // run without a display too (SDL's offscreen driver)
   int railCount = 2000;        // laid rail pieces, most behind the camera
   int msaaSamples = 0;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
+  bool softShadows = false;
   bool shadows = true;
   bool interface = true;  // the 2D layer
   DemoView view = DemoView::Game;

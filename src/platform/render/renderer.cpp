@@ -67,15 +67,16 @@ constexpr GLint kShadowUnit = 1;
 }  // namespace
 
 Renderer::Renderer(int shadowMapSize)
-    : meshShader_("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
-      meshInstancedShader_("mesh (instanced)", shaders::kMeshVertex, shaders::kMeshFragment, {"INSTANCED"}),
+    : meshPrograms_{{MakeMeshProgram("mesh", {}), MakeMeshProgram("mesh (instanced)", {"INSTANCED"})},
+                     {MakeMeshProgram("mesh (shadows)", {"SHADOWS"}),
+                      MakeMeshProgram("mesh (instanced, shadows)", {"SHADOWS", "INSTANCED"})},
+                     {MakeMeshProgram("mesh (soft shadows)", {"SHADOWS", "SOFT_SHADOWS"}),
+                      MakeMeshProgram("mesh (instanced, soft shadows)", {"SHADOWS", "SOFT_SHADOWS", "INSTANCED"})}},
       depthShader_("shadow depth", shaders::kShadowVertex, shaders::kShadowFragment),
       depthInstancedShader_("shadow depth (instanced)", shaders::kShadowVertex, shaders::kShadowFragment,
                             {"INSTANCED"}),
       particleShader_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
       shadowMap_(shadowMapSize) {
-  meshU_ = FindMeshUniforms(meshShader_);
-  meshInstU_ = FindMeshUniforms(meshInstancedShader_);
   depthU_ = {depthShader_.Uniform("uModel"), depthShader_.Uniform("uLightViewProj")};
   depthInstU_ = {-1, depthInstancedShader_.Uniform("uLightViewProj")};
   partViewProj_ = particleShader_.Uniform("uViewProj");
@@ -117,8 +118,10 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &particleInstances_);
 }
 
-Renderer::MeshUniforms Renderer::FindMeshUniforms(const Shader& s) {
-  MeshUniforms u;
+Renderer::MeshProgram Renderer::MakeMeshProgram(const char* name, std::initializer_list<std::string_view> defines) {
+  MeshProgram p{Shader(name, shaders::kMeshVertex, shaders::kMeshFragment, defines), {}};
+  const Shader& s = p.shader;
+  MeshUniforms& u = p.u;
   u.model = s.Uniform("uModel");
   u.normalMatrix = s.Uniform("uNormalMatrix");
   u.viewProj = s.Uniform("uViewProj");
@@ -135,14 +138,18 @@ Renderer::MeshUniforms Renderer::FindMeshUniforms(const Shader& s) {
   u.fogColor = s.Uniform("uFogColor");
   u.fogDensity = s.Uniform("uFogDensity");
   u.fogStart = s.Uniform("uFogStart");
-  u.shadows = s.Uniform("uShadows");
   u.shadowMap = s.Uniform("uShadowMap");
   u.lightViewProj = s.Uniform("uLightViewProj");
   u.shadowTexel = s.Uniform("uShadowTexel");
   u.shadowStrength = s.Uniform("uShadowStrength");
   u.normalOffset = s.Uniform("uNormalOffset");
   u.shadowBias = s.Uniform("uShadowBias");
-  return u;
+  return p;
+}
+
+const Renderer::MeshProgram& Renderer::Program(bool instanced) const {
+  const int shadows = !frame_.shadow.enabled ? 0 : (frame_.shadow.filter == ShadowFilter::Pcf3x3 ? 2 : 1);
+  return meshPrograms_[shadows][instanced ? 1 : 0];
 }
 
 void Renderer::BeginFrame(const FrameSettings& settings) {
@@ -177,8 +184,9 @@ void Renderer::AddParticle(const Vec3& position, float size, const Color& color)
   particles_.push_back({Vec4(position, size), color});
 }
 
-void Renderer::SetFrameUniforms(const Shader& s, const MeshUniforms& u) const {
-  s.Use();
+void Renderer::SetFrameUniforms(const MeshProgram& p) const {
+  const MeshUniforms& u = p.u;
+  p.shader.Use();
   const DirectionalLight& l = frame_.light;
   Shader::Set(u.viewProj, viewProj_);
   Shader::Set(u.lightDir, l.direction);
@@ -189,7 +197,6 @@ void Renderer::SetFrameUniforms(const Shader& s, const MeshUniforms& u) const {
   Shader::Set(u.fogColor, frame_.fog.color);
   Shader::Set(u.fogDensity, frame_.fog.density);
   Shader::Set(u.fogStart, frame_.fog.start);
-  Shader::Set(u.shadows, frame_.shadow.enabled ? 1 : 0);
   Shader::Set(u.shadowMap, kShadowUnit);
   Shader::Set(u.lightViewProj, shadowMap_.LightViewProjection());
   Shader::Set(u.shadowTexel, 1.0f / static_cast<float>(shadowMap_.Size()));
@@ -203,7 +210,7 @@ void Renderer::SetMaterial(const MeshUniforms& u, const Material& m) {
   Shader::Set(u.emissive, m.emissive);
   Shader::Set(u.flat, m.flat ? 1 : 0);
   Shader::Set(u.unlit, m.unlit ? 1 : 0);
-  Shader::Set(u.receiveShadow, m.receiveShadow ? 1 : 0);
+  Shader::Set(u.receiveShadow, m.receiveShadow ? 1.0f : 0.0f);
 }
 
 void Renderer::ShadowPass() {
@@ -253,11 +260,12 @@ void Renderer::OpaquePass() {
   glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
   glActiveTexture(GL_TEXTURE0);
 
-  SetFrameUniforms(meshShader_, meshU_);
+  const MeshProgram& single = Program(false);
+  SetFrameUniforms(single);
   auto drawItem = [&](const Item& it) {
-    SetMaterial(meshU_, it.material);
-    Shader::Set(meshU_.model, it.model);
-    Shader::Set(meshU_.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.model))));
+    SetMaterial(single.u, it.material);
+    Shader::Set(single.u.model, it.model);
+    Shader::Set(single.u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.model))));
     glBindVertexArray(it.mesh->Vao());
     glDrawElements(GL_TRIANGLES, it.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -277,9 +285,10 @@ void Renderer::OpaquePass() {
     drawItem(it);
   }
 
-  SetFrameUniforms(meshInstancedShader_, meshInstU_);
+  const MeshProgram& instanced = Program(true);
+  SetFrameUniforms(instanced);
   for (InstanceBatch* b : batches_) {
-    SetMaterial(meshInstU_, b->material);
+    SetMaterial(instanced.u, b->material);
     const std::size_t drawn = DrawVisibleChunks(*b, frustum_, stats_.drawCalls);
     stats_.instances += static_cast<int>(drawn);
     stats_.culled += static_cast<int>(b->Count() - drawn);
@@ -287,17 +296,17 @@ void Renderer::OpaquePass() {
   }
 
   if (translucent > 0) {
-    // Stable partition keeps submission order among equals; sorting moves
-    // the translucent items to the back, ordered far to near.
+    // Opaque items are drawn already: move the translucent ones to the
+    // back (in place, no allocation) and order them far to near.
     const Vec3 cam = cameraPos_;
-    auto far = std::stable_partition(items_.begin(), items_.end(), [](const Item& it) { return !Translucent(it.material); });
+    auto far = std::partition(items_.begin(), items_.end(), [](const Item& it) { return !Translucent(it.material); });
     std::sort(far, items_.end(), [&](const Item& a, const Item& b) {
       return glm::dot(a.center - cam, a.center - cam) > glm::dot(b.center - cam, b.center - cam);
     });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    SetFrameUniforms(meshShader_, meshU_);
+    SetFrameUniforms(single);
     for (auto it = far; it != items_.end(); ++it)
       if (SphereVisible(frustum_, it->center, it->radius)) drawItem(*it);
     glDepthMask(GL_TRUE);

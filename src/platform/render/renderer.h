@@ -49,10 +49,19 @@ struct FogSettings {
   float start = 24.0f;    // clear air up to here
 };
 
+// Shadow lookups dominate the frame under the software rasteriser (at
+// 540 x 960 on two threads: about 13 ms for one tap, 22 ms for four), so
+// the soft edge is a choice.
+enum class ShadowFilter {
+  Pcf2x2,  // one bilinear comparison tap
+  Pcf3x3,  // four taps: softer edges
+};
+
 struct ShadowSettings {
   bool enabled = true;
+  ShadowFilter filter = ShadowFilter::Pcf2x2;
   Vec3 focus{0.0f};       // what the camera looks at: the box centres here
-  float radius = 16.0f;   // half-width of the lit area that gets shadows
+  float radius = 14.0f;   // half-width of the lit area that gets shadows
   float depth = 80.0f;    // extent along the light
   float strength = 0.85f; // 1: shadowed faces get ambient only
   float normalOffset = 0.05f;
@@ -83,7 +92,9 @@ struct RenderStats {
 class Renderer {
 public:
   // Needs a current OpenGL 3.3 context; throws ShaderError if a shader fails.
-  explicit Renderer(int shadowMapSize = 2048);
+  // A 1024 map over the default 28-unit box gives 3 cm texels; 2048 costs
+  // about 5 ms more per frame in the software rasteriser.
+  explicit Renderer(int shadowMapSize = 1024);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -112,22 +123,30 @@ private:
   struct MeshUniforms {
     GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, emissive = -1, flat = -1, unlit = -1,
           receiveShadow = -1, lightDir = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1, cameraPos = -1,
-          fogColor = -1, fogDensity = -1, fogStart = -1, shadows = -1, shadowMap = -1, lightViewProj = -1,
+          fogColor = -1, fogDensity = -1, fogStart = -1, shadowMap = -1, lightViewProj = -1,
           shadowTexel = -1, shadowStrength = -1, normalOffset = -1, shadowBias = -1;
+  };
+  // One lit program variant with its uniform locations.
+  struct MeshProgram {
+    Shader shader;
+    MeshUniforms u;
   };
   struct DepthUniforms {
     GLint model = -1, lightViewProj = -1;
   };
 
-  static MeshUniforms FindMeshUniforms(const Shader& s);
-  void SetFrameUniforms(const Shader& s, const MeshUniforms& u) const;
+  static MeshProgram MakeMeshProgram(const char* name, std::initializer_list<std::string_view> defines);
+  // The variant for this frame's shadow setting, instanced or not.
+  const MeshProgram& Program(bool instanced) const;
+  void SetFrameUniforms(const MeshProgram& p) const;
   static void SetMaterial(const MeshUniforms& u, const Material& m);
   void ShadowPass();
   void OpaquePass();
   void ParticlePass();
 
-  Shader meshShader_, meshInstancedShader_, depthShader_, depthInstancedShader_, particleShader_;
-  MeshUniforms meshU_, meshInstU_;
+  // [no shadows, 2x2, 3x3][instanced]
+  MeshProgram meshPrograms_[3][2];
+  Shader depthShader_, depthInstancedShader_, particleShader_;
   DepthUniforms depthU_, depthInstU_;
   GLint partViewProj_ = -1, partRight_ = -1, partUp_ = -1, partCameraPos_ = -1, partFogColor_ = -1,
         partFogDensity_ = -1, partFogStart_ = -1;

@@ -6,7 +6,10 @@
 namespace eng::shaders {
 
 // Lit meshes. INSTANCED reads the model matrix per instance (locations 3..6);
-// otherwise it comes from uModel with its normal matrix.
+// otherwise it comes from uModel with its normal matrix. SHADOWS compiles
+// the shadow lookup in (SOFT_SHADOWS with four taps instead of one): the software rasteriser pays for a branch on a
+// uniform as if it were taken, so frames without shadows use the variant
+// without it.
 inline constexpr const char* kMeshVertex = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,7 +50,7 @@ uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform bool uFlat;
 uniform bool uUnlit;
-uniform bool uReceiveShadow;
+uniform float uReceiveShadow;  // 1 receives, 0 not (a factor, not a branch)
 
 uniform vec3 uLightDir;       // the way the light travels, unit length
 uniform vec3 uLightColor;     // colour times intensity
@@ -58,7 +61,7 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uFogStart;
 
-uniform bool uShadows;
+#ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
 uniform float uShadowTexel;
@@ -72,6 +75,7 @@ float ShadowFactor(vec3 p, vec3 n) {
   vec3 s = lp.xyz / lp.w * 0.5 + 0.5;
   if (s.z >= 1.0) return 1.0;
   float ref = s.z - uShadowBias;
+#ifdef SOFT_SHADOWS
   // Four bilinear comparison taps: a 3x3-texel soft edge.
   float o = uShadowTexel * 0.75;
   float sum = texture(uShadowMap, vec3(s.xy + vec2(-o, -o), ref));
@@ -79,7 +83,12 @@ float ShadowFactor(vec3 p, vec3 n) {
   sum += texture(uShadowMap, vec3(s.xy + vec2(-o, o), ref));
   sum += texture(uShadowMap, vec3(s.xy + vec2(o, o), ref));
   return sum * 0.25;
+#else
+  // One bilinear comparison tap: 2x2 PCF, the cheap default.
+  return texture(uShadowMap, vec3(s.xy, ref));
+#endif
 }
+#endif
 
 void main() {
   vec3 n = normalize(vNormal);
@@ -94,7 +103,9 @@ void main() {
   if (!uUnlit) {
     float ndl = max(dot(n, -uLightDir), 0.0);
     float shadow = 1.0;
-    if (uShadows && uReceiveShadow && ndl > 0.0) shadow = mix(1.0, ShadowFactor(vWorldPos, n), uShadowStrength);
+#ifdef SHADOWS
+    shadow = mix(1.0, ShadowFactor(vWorldPos, n), uShadowStrength * uReceiveShadow);
+#endif
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     color = albedo.rgb * (ambient + uLightColor * (ndl * shadow));
   }
