@@ -59,6 +59,7 @@ protected:
     f.clearColor = Color(0, 0, 0, 1);
     f.fog.density = 0.0f;
     f.shadow.enabled = shadows;
+    f.sky.enabled = false;  // uncovered pixels keep the clear colour
     return f;
   }
 
@@ -130,6 +131,25 @@ TEST_F(RenderGl, ShadowsDarkenTheGroundBesideABox) {
       EXPECT_NEAR(inShadow, inLight, 6);
     }
   }
+}
+
+TEST_F(RenderGl, SkyFillsOnlyWhatNothingCovers) {
+  Renderer r(512);
+  const GpuMesh box(BuildBox(Vec3(1.0f), Color(1, 0, 0, 1)));
+  FrameSettings f = Frame();
+  f.sky.enabled = true;
+  f.fog.color = Vec3(1, 1, 1);   // horizon
+  f.sky.zenith = Vec3(0, 0, 1);  // overhead
+  r.BeginFrame(f);
+  r.Draw(box, Material{.unlit = true}, Mat4(1.0f));
+  r.EndFrame();
+  const Bitmap img = target_->Read();
+  const std::uint8_t* top = img.At(2, 0);
+  const std::uint8_t* horizon = img.At(2, kH / 2);
+  EXPECT_LT(top[0], horizon[0]);  // bluer toward the top (the view looks 30 degrees up there)
+  EXPECT_GT(horizon[0], 240);     // the horizon is the fog colour
+  EXPECT_EQ(img.At(kW / 2, kH / 2)[0], 255);  // the box stays in front of the sky
+  EXPECT_EQ(img.At(kW / 2, kH / 2)[2], 0);
 }
 
 TEST_F(RenderGl, InstancedBatchDrawsEveryCopyInOneCall) {

@@ -19,7 +19,8 @@ inline Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
 }
 
 // Sky and light
-inline const Color kSky = Hex(0xA9DCEB);         // clear colour and fog
+inline const Color kSky = Hex(0xA9DCEB);         // horizon, clear colour and fog
+inline const Color kSkyZenith = Hex(0x5DB2E3);   // straight up
 inline const Color kSunLight = Hex(0xFFF1DC);    // warm directional light
 inline const Color kAmbient = Hex(0x8E9DB8);     // cool fill so shadows stay blue, not black
 

@@ -76,6 +76,7 @@ Renderer::Renderer(int shadowMapSize)
       depthInstancedShader_("shadow depth (instanced)", shaders::kShadowVertex, shaders::kShadowFragment,
                             {"INSTANCED"}),
       particleShader_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
+      skyShader_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       shadowMap_(shadowMapSize) {
   depthU_ = {depthShader_.Uniform("uModel"), depthShader_.Uniform("uLightViewProj")};
   depthInstU_ = {-1, depthInstancedShader_.Uniform("uLightViewProj")};
@@ -86,6 +87,10 @@ Renderer::Renderer(int shadowMapSize)
   partFogColor_ = particleShader_.Uniform("uFogColor");
   partFogDensity_ = particleShader_.Uniform("uFogDensity");
   partFogStart_ = particleShader_.Uniform("uFogStart");
+  skyInverseViewProj_ = skyShader_.Uniform("uInverseViewProj");
+  skyCameraPos_ = skyShader_.Uniform("uCameraPos");
+  skyHorizon_ = skyShader_.Uniform("uHorizon");
+  skyZenith_ = skyShader_.Uniform("uZenith");
 
   // Particle quad (triangle strip) plus a per-instance stream of centre+size and colour.
   const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
@@ -262,27 +267,17 @@ void Renderer::OpaquePass() {
 
   const MeshProgram& single = Program(false);
   SetFrameUniforms(single);
-  auto drawItem = [&](const Item& it) {
-    SetMaterial(single.u, it.material);
-    Shader::Set(single.u.model, it.model);
-    Shader::Set(single.u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.model))));
-    glBindVertexArray(it.mesh->Vao());
-    glDrawElements(GL_TRIANGLES, it.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += it.mesh->IndexCount() / 3;
-  };
-  // Translucent items go last, far to near, without writing depth.
-  std::size_t translucent = 0;
+  translucentCount_ = 0;
   for (const Item& it : items_) {
     if (!SphereVisible(frustum_, it.center, it.radius)) {
       ++stats_.culled;
       continue;
     }
     if (Translucent(it.material)) {
-      ++translucent;
+      ++translucentCount_;  // drawn after the sky
       continue;
     }
-    drawItem(it);
+    DrawItem(single, it);
   }
 
   const MeshProgram& instanced = Program(true);
@@ -295,23 +290,58 @@ void Renderer::OpaquePass() {
     stats_.triangles += static_cast<std::int64_t>(b->Mesh()->IndexCount() / 3) * static_cast<std::int64_t>(drawn);
   }
 
-  if (translucent > 0) {
-    // Opaque items are drawn already: move the translucent ones to the
-    // back (in place, no allocation) and order them far to near.
-    const Vec3 cam = cameraPos_;
-    auto far = std::partition(items_.begin(), items_.end(), [](const Item& it) { return !Translucent(it.material); });
-    std::sort(far, items_.end(), [&](const Item& a, const Item& b) {
-      return glm::dot(a.center - cam, a.center - cam) > glm::dot(b.center - cam, b.center - cam);
-    });
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    SetFrameUniforms(single);
-    for (auto it = far; it != items_.end(); ++it)
-      if (SphereVisible(frustum_, it->center, it->radius)) drawItem(*it);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
+}
+
+void Renderer::DrawItem(const MeshProgram& program, const Item& it) {
+  SetMaterial(program.u, it.material);
+  Shader::Set(program.u.model, it.model);
+  Shader::Set(program.u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.model))));
+  glBindVertexArray(it.mesh->Vao());
+  glDrawElements(GL_TRIANGLES, it.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += it.mesh->IndexCount() / 3;
+}
+
+void Renderer::TranslucentPass() {
+  if (translucentCount_ == 0) return;
+  // Move the translucent items to the back (in place, no allocation) and
+  // draw them far to near without writing depth.
+  const Vec3 cam = cameraPos_;
+  auto far = std::partition(items_.begin(), items_.end(), [](const Item& it) { return !Translucent(it.material); });
+  std::sort(far, items_.end(), [&](const Item& a, const Item& b) {
+    return glm::dot(a.center - cam, a.center - cam) > glm::dot(b.center - cam, b.center - cam);
+  });
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const MeshProgram& single = Program(false);
+  SetFrameUniforms(single);
+  for (auto it = far; it != items_.end(); ++it)
+    if (SphereVisible(frustum_, it->center, it->radius)) DrawItem(single, *it);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::SkyPass() {
+  if (!frame_.sky.enabled) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // the triangle sits exactly on the cleared far depth
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  skyShader_.Use();
+  Shader::Set(skyInverseViewProj_, glm::inverse(viewProj_));
+  Shader::Set(skyCameraPos_, cameraPos_);
+  Shader::Set(skyHorizon_, frame_.fog.color);
+  Shader::Set(skyZenith_, frame_.sky.zenith);
+  glBindVertexArray(particleVao_);  // any vertex array will do: the triangle comes from gl_VertexID
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
 void Renderer::ParticlePass() {
@@ -360,6 +390,8 @@ void Renderer::EndFrame() {
   for (InstanceBatch* b : batches_) b->Sync();
   if (frame_.shadow.enabled) ShadowPass();
   OpaquePass();
+  SkyPass();
+  TranslucentPass();
   ParticlePass();
   glBindVertexArray(0);
   glUseProgram(0);

@@ -8,7 +8,7 @@
 //   renderer.Draw(mesh, material, model);     // any number, in any order
 //   renderer.Draw(railBatch);                 // instance batches (kept by the caller)
 //   renderer.AddParticle(position, size, colour);
-//   renderer.EndFrame();                      // shadow pass, opaque pass, particles
+//   renderer.EndFrame();                      // shadows, opaque, sky, translucent, particles
 // then the 2D layer (SpriteBatch) and the window's Swap.
 //
 // Submissions are only recorded until EndFrame; meshes and batches must stay
@@ -68,6 +68,13 @@ struct ShadowSettings {
   float bias = 0.0015f;
 };
 
+// A vertical gradient behind everything, from the fog colour at the
+// horizon to `zenith` overhead, so the horizon melts into the fog.
+struct SkySettings {
+  bool enabled = true;
+  Vec3 zenith = Vec3(palette::kSkyZenith);
+};
+
 struct FrameSettings {
   Mat4 view{1.0f};        // world to camera (left-handed, camera looks along +Z)
   Mat4 projection{1.0f};  // e.g. glm::perspectiveLH_NO
@@ -78,6 +85,7 @@ struct FrameSettings {
   DirectionalLight light;
   FogSettings fog;
   ShadowSettings shadow;
+  SkySettings sky;
 };
 
 struct RenderStats {
@@ -142,11 +150,15 @@ private:
   static void SetMaterial(const MeshUniforms& u, const Material& m);
   void ShadowPass();
   void OpaquePass();
+  void DrawItem(const MeshProgram& program, const Item& item);
+  void SkyPass();
+  void TranslucentPass();
   void ParticlePass();
 
   // [no shadows, 2x2, 3x3][instanced]
   MeshProgram meshPrograms_[3][2];
-  Shader depthShader_, depthInstancedShader_, particleShader_;
+  Shader depthShader_, depthInstancedShader_, particleShader_, skyShader_;
+  GLint skyInverseViewProj_ = -1, skyCameraPos_ = -1, skyHorizon_ = -1, skyZenith_ = -1;
   DepthUniforms depthU_, depthInstU_;
   GLint partViewProj_ = -1, partRight_ = -1, partUp_ = -1, partCameraPos_ = -1, partFogColor_ = -1,
         partFogDensity_ = -1, partFogStart_ = -1;
@@ -159,6 +171,7 @@ private:
   Vec3 cameraPos_{0.0f};
   Vec4 frustum_[6];
   std::vector<Item> items_;
+  std::size_t translucentCount_ = 0;
   std::vector<InstanceBatch*> batches_;
   std::vector<ParticleInstance> particles_;
   RenderStats stats_;

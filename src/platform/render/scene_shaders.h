@@ -179,4 +179,30 @@ void main() {
 }
 )GLSL";
 
+// Sky: one triangle covering the screen at the far plane, drawn after the
+// opaque meshes so depth testing leaves only the uncovered pixels to shade.
+inline constexpr const char* kSkyVertex = R"GLSL(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)GLSL";
+
+inline constexpr const char* kSkyFragment = R"GLSL(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+void main() {
+  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  float t = clamp(dir.y, 0.0, 1.0);
+  fragColor = vec4(mix(uHorizon, uZenith, sqrt(t)), 1.0);
+}
+)GLSL";
+
 }  // namespace eng::shaders
