@@ -216,6 +216,29 @@ TEST_F(RenderGl, SpritesFillsAndTextLandWhereAsked) {
   }
 }
 
+TEST_F(RenderGl, PngSpritesKeepTheirTopRowOnTop) {
+  Bitmap picture(2, 2);  // red top row, green bottom row
+  picture.Set(0, 0, Color(1, 0, 0, 1));
+  picture.Set(1, 0, Color(1, 0, 0, 1));
+  picture.Set(0, 1, Color(0, 1, 0, 1));
+  picture.Set(1, 1, Color(0, 1, 0, 1));
+  const std::string path = (std::filesystem::temp_directory_path() / "tracklayer_sprite.png").string();
+  WritePng(path, picture);
+  const Texture texture = Texture::FromPng(path, false);
+  std::filesystem::remove(path);
+  EXPECT_THROW(Texture::FromPng("/nonexistent/sprite.png"), std::runtime_error);
+  SpriteBatch batch;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  batch.Begin(kW, kH, target_->Framebuffer());
+  batch.DrawSprite(SpriteOf(texture), Vec2(0.0f), Vec2(kW, kH), {.pivot = Vec2(0.0f)});
+  batch.End();
+  const Bitmap img = target_->Read();
+  EXPECT_EQ(img.At(kW / 2, 4)[0], 255);       // top of the screen: red
+  EXPECT_EQ(img.At(kW / 2, kH - 4)[1], 255);  // bottom: green
+}
+
 TEST_F(RenderGl, ParticlesBlendOverTheScene) {
   Renderer r(512);
   FrameSettings f = Frame();

@@ -30,6 +30,13 @@ struct Sprite {
   float border = 0.0f;  // nine-slice corner size in source pixels
 };
 
+// The whole of a texture (a PNG loaded with Texture::FromPng, say) as a
+// sprite of its natural size.
+inline Sprite SpriteOf(const Texture& texture, float border = 0.0f) {
+  return Sprite{&texture, Vec2(0.0f, 1.0f), Vec2(1.0f, 0.0f),
+                Vec2(static_cast<float>(texture.Width()), static_cast<float>(texture.Height())), border};
+}
+
 // How much of a sprite is shown, with the origins the UI's images use:
 // Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom,
 // 1 right, 2 top, 3 left (where the wedge starts).

@@ -23,7 +23,7 @@ float TextRenderer::BaselineForCenter(float centerY, float size) {
   return centerY - 0.36f * size;
 }
 
-void TextRenderer::Draw(SpriteBatch& batch, std::string_view text, const Vec2& position, const TextStyle& style) {
+float TextRenderer::Draw(SpriteBatch& batch, std::string_view text, const Vec2& position, const TextStyle& style) {
   font_.Layout(text, style.size, style.align, layout_);
   SyncAtlas(batch);
   const Vec2 invSize(1.0f / static_cast<float>(atlas_.Width()), 1.0f / static_cast<float>(atlas_.Height()));
@@ -37,6 +37,7 @@ void TextRenderer::Draw(SpriteBatch& batch, std::string_view text, const Vec2& p
   };
   if (style.shadowColor.w > 0.0f) emit(style.shadowOffset, style.shadowColor);
   emit(Vec2(0.0f), style.color);
+  return layout_.width;
 }
 
 }  // namespace eng

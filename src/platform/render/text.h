@@ -28,7 +28,8 @@ public:
   explicit TextRenderer(const std::string& fontPath = kDefaultFontPath);
 
   Font& GetFont() { return font_; }
-  void Draw(SpriteBatch& batch, std::string_view text, const Vec2& position, const TextStyle& style);
+  // Returns the width of the widest line, for placing what follows.
+  float Draw(SpriteBatch& batch, std::string_view text, const Vec2& position, const TextStyle& style);
   float Measure(std::string_view text, float size) { return font_.Measure(text, size); }
   // The baseline that centres a line of capitals and digits on `centerY`.
   float BaselineForCenter(float centerY, float size);
