@@ -38,13 +38,13 @@ bool Translucent(const Material& m) { return m.color.w < 0.999f; }
 std::size_t DrawVisibleChunks(const InstanceBatch& b, const Vec4 planes[6], int& drawCalls) {
   std::size_t drawn = 0;
   const std::size_t chunks = b.ChunkCount(), count = b.Count();
+  auto visible = [&](std::size_t k) {
+    const Vec4& s = b.ChunkSphere(k);
+    return SphereVisible(planes, Vec3(s), s.w);
+  };
   glBindVertexArray(b.Vao());
   std::size_t c = 0;
   while (c < chunks) {
-    auto visible = [&](std::size_t k) {
-      const Vec4& s = b.ChunkSphere(k);
-      return SphereVisible(planes, Vec3(s), s.w);
-    };
     if (!visible(c)) {
       ++c;
       continue;
