@@ -314,6 +314,18 @@ TEST_F(RenderGl, ShaderErrorsNameTheProgramAndStage) {
   }
 }
 
+TEST_F(RenderGl, LeavingFullscreenRestoresTheWindowedSize) {
+  Input input;
+  window_->ToggleFullscreen();
+  EXPECT_TRUE(window_->Fullscreen());
+  EXPECT_TRUE(window_->Resized());
+  window_->ToggleFullscreen();
+  window_->PollEvents(input);
+  EXPECT_FALSE(window_->Fullscreen());
+  EXPECT_EQ(window_->Width(), kW);
+  EXPECT_EQ(window_->Height(), kH);
+}
+
 TEST_F(RenderGl, ScreenshotReadsTheBackBufferTopRowFirst) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, window_->DrawableWidth(), window_->DrawableHeight());

@@ -73,6 +73,8 @@ Window::Window(const WindowOptions& options) {
                       std::to_string(version % 10));
   }
   fullscreen_ = options.fullscreen;
+  windowedWidth_ = options.width;
+  windowedHeight_ = options.height;
   SetVsync(options.vsync);
   RefreshSizes();
 }
@@ -98,7 +100,12 @@ void Window::SetVsync(bool on) {
 }
 
 void Window::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  if (on == fullscreen_) return;
+  if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = on;
+  // Without a window manager (Xvfb) nothing restores the old size: do it here.
+  if (!on && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
   RefreshSizes();
   resized_ = true;
 }

@@ -84,6 +84,7 @@ private:
   void* context_ = nullptr;  // SDL_GLContext
   SdlInputTranslator translator_;
   int width_ = 0, height_ = 0, pixelWidth_ = 0, pixelHeight_ = 0;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // restored when leaving fullscreen
   int msaaSamples_ = 0;
   bool quit_ = false;
   bool resized_ = false;

@@ -32,6 +32,11 @@ bool Window::PollEvents(Input& input) {
     }
     if (auto translated = translator_.Translate(e)) ApplyInputEvent(*translated, input);
   }
+  // Some window systems change the size without an event (leaving
+  // fullscreen without a window manager, say): compare once a frame.
+  const int w = pixelWidth_, h = pixelHeight_;
+  RefreshSizes();
+  if (w != pixelWidth_ || h != pixelHeight_) resized_ = true;
   return !quit_;
 }
 
