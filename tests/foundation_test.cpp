@@ -193,3 +193,40 @@ TEST(NameTable, StoredKeysKeepTheirExactSpelling) {
   EXPECT_STREQ(NameCode::PreCapacityGrade, "CapacityGrade");
   EXPECT_EQ(NameCode::LayerUI, 5);
 }
+
+namespace {
+class Delayer : public BaseBehaviour {};
+}  // namespace
+
+TEST(DelayHelpers, TweenForDelayRunsPerLoopOnGameTime) {
+  struct Case {
+    int loops;
+    int expectedAfter3s;
+  } cases[] = {{3, 3}, {1, 1}, {0, 1}, {-1, 6}};
+  for (const auto& c : cases) {
+    Scene scene;
+    auto* d = scene.CreateGameObject("d").AddComponent<Delayer>();
+    std::vector<int> frames;
+    d->TweenForDelay(0.5f, c.loops, [&] { frames.push_back(scene.GetTime().FrameCount()); });
+    for (int i = 0; i < 30; ++i) scene.Frame(0.1f);
+    EXPECT_EQ(static_cast<int>(frames.size()), c.expectedAfter3s) << "loops " << c.loops;
+    if (c.loops == 3) {
+      EXPECT_EQ(frames, (std::vector<int>{5, 10, 15}));
+    }
+  }
+}
+
+TEST(DelayHelpers, DelayToInvokeWaitsScaledTime) {
+  Scene scene;
+  auto* d = scene.CreateGameObject("d").AddComponent<Delayer>();
+  int runs = 0;
+  d->StartCoroutine(BaseBehaviour::DelayToInvoke([&] { ++runs; }, 2.0f));
+  for (int i = 0; i < 19; ++i) scene.Frame(0.1f);
+  EXPECT_EQ(runs, 0);
+  scene.Frame(0.1f);
+  EXPECT_EQ(runs, 1);
+  scene.GetTime().SetTimeScale(0.0f);
+  d->StartCoroutine(BaseBehaviour::DelayToInvoke([&] { ++runs; }, 2.0f));
+  for (int i = 0; i < 100; ++i) scene.Frame(0.1f);
+  EXPECT_EQ(runs, 1);
+}

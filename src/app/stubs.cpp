@@ -4,7 +4,6 @@
 
 namespace app {
 
-int RunSim(const Args&) { throw UsageError{"not available yet"}; }
 int RunPlay(const Args&) { throw UsageError{"not available yet"}; }
 int RunBenchRender(const Args&) { throw UsageError{"not available yet"}; }
 

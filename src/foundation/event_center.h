@@ -2,6 +2,7 @@
 // The game's one-to-many notification bus: callbacks registered under an
 // event name run synchronously, in registration order, when the name is raised.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,10 @@ public:
   // Forgets every name and callback.
   void Clear();
 
+  // Sees the name of every event raised, registered or not (reports, tools).
+  using Trace = std::function<void(const std::string&)>;
+  static void SetTrace(Trace trace) { trace_ = std::move(trace); }
+
 private:
   template <class... Args>
   void Add(const std::string& name, const Callback<Args...>& action) {
@@ -82,6 +87,7 @@ private:
 
   template <class... Args>
   void Raise(const std::string& name, Args... args) {
+    if (trace_) trace_(name);
     auto it = eventDic.find(name);
     if (it == eventDic.end()) {
       MissingName();
@@ -101,4 +107,5 @@ private:
   static void WrongForm(const std::string& name);
 
   std::map<std::string, std::unique_ptr<IEventInfo>> eventDic;
+  static inline Trace trace_;
 };

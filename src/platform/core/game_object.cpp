@@ -37,17 +37,36 @@ void GameObject::RefreshActivation() {
   const bool parentActive = parent ? parent->GetGameObject().activeInHierarchy_ : !scene_.IsTemplateRoot(*this);
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
-  // Components may add components or children while their steps run: index loops.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
-    if (now)
-      scene_.ActivateComponent(c);
-    else
-      scene_.DeactivateComponent(c);
+  // First the flags of the whole subtree, so that every creation or disable
+  // step sees the hierarchy as it now is (children included); then the steps,
+  // parents before children.
+  std::vector<GameObject*> changed;
+  std::vector<GameObject*> stack{this};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    const Transform* p = go->transform_.Parent();
+    const bool pActive = p ? p->GetGameObject().activeInHierarchy_ : !scene_.IsTemplateRoot(*go);
+    const bool goNow = go->activeSelf_ && pActive;
+    if (goNow == go->activeInHierarchy_) continue;
+    go->activeInHierarchy_ = goNow;
+    changed.push_back(go);
+    const auto& kids = go->transform_.Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
   }
-  for (size_t i = 0; i < transform_.Children().size(); ++i)
-    transform_.Children()[i]->GetGameObject().RefreshActivation();
+  std::vector<Ref<GameObject>> order(changed.begin(), changed.end());
+  for (Ref<GameObject>& ref : order) {
+    GameObject* go = ref.Get();
+    // An earlier step may have switched this object again, or destroyed it.
+    if (!go || go->activeInHierarchy_ != now) continue;
+    // Components may add components while their steps run: an index loop.
+    for (size_t i = 0; i < go->components_.size() && go->activeInHierarchy_ == now; ++i) {
+      Component& c = *go->components_[i];
+      if (now)
+        scene_.ActivateComponent(c);
+      else
+        scene_.DeactivateComponent(c);
+    }
+  }
 }
-
 }  // namespace eng

@@ -2,6 +2,8 @@
 
 #include "platform/camera/register_camera.h"
 #include "platform/fx/register_fx.h"
+#include "platform/physics/register_physics.h"
+#include "platform/spline/register_spline.h"
 #include "platform/ui/register_ui.h"
 
 namespace eng {
@@ -14,6 +16,8 @@ void RegisterPlatformComponents() {
   RegisterCameraComponents();
   RegisterFxComponents();
   RegisterUiComponents();
+  RegisterSplineComponents();
+  RegisterPhysicsComponents();
 }
 
 }  // namespace eng

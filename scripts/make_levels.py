@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""Writes the level templates under assets/levels/ from the compact
+descriptions below: a route's centre line, the hills along it, ponds and
+gaps beside it. The JSON files are the level data the game loads; this
+script only saves typing them by hand. Run it after editing a level:
+
+    python3 scripts/make_levels.py
+
+Each level is laid out along +z from the origin, where the character starts
+facing +z. The terrain is a height grid (2-unit cells); walls are box
+colliders on the "Wall" layer along both sides of the route; ponds and gaps
+are volumes tagged "Failed"; the finish line, the end volume, the two sell
+points, the end point and the level camera sit at the end of the route.
+"""
+
+import json
+import math
+import os
+import random
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "assets", "levels")
+
+CELL = 2.0
+HALF_WIDTH = 7.0      # half the width of the track area between the walls
+WALL_HEIGHT = 4.0
+RUN_OUT = 28.0        # straight run from the finish line to the end volume
+
+
+def catmull_rom(points, step=2.0):
+    """Samples a centripetal-free (uniform) Catmull-Rom through 2D points."""
+    pts = [points[0]] + points + [points[-1]]
+    out = []
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        seg = math.dist(p1, p2)
+        n = max(1, int(seg / step))
+        for k in range(n):
+            t = k / n
+            t2, t3 = t * t, t * t * t
+            out.append(tuple(0.5 * ((2 * p1[j]) + (-p0[j] + p2[j]) * t +
+                                    (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t2 +
+                                    (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t3) for j in range(2)))
+    out.append(points[-1])
+    return out
+
+
+def smooth_bump(d, radius):
+    if d >= radius:
+        return 0.0
+    return 0.5 * (1 + math.cos(math.pi * d / radius))
+
+
+class Level:
+    def __init__(self, index, name, control, hills, ponds=(), gaps=(), seed=1):
+        self.index = index
+        self.name = name
+        self.control = control          # route control points (x, z) up to the finish line
+        self.hills = hills              # (z, half-length, height): bumps along the route
+        self.rng = random.Random(seed)
+        finish = control[-1]
+        self.finish = finish
+        self.end_x = finish[0]
+        self.end_z = finish[1] + RUN_OUT
+        run = control + [(finish[0], finish[1] + RUN_OUT * 0.5), (finish[0], self.end_z + 14)]
+        self.route = catmull_rom(run)
+        # Ponds and gaps are given as (z, offset across the route, half-x, half-z)
+        # and placed beside the route, so the line itself stays clear.
+        self.ponds = [self.place(*p) for p in ponds]   # water to steer around
+        self.gaps = [self.place(*g) for g in gaps]     # deep holes
+
+    def clearance(self, x, z, hx, hz):
+        return min(self.across(x + dx * (hx + CELL), z + dz * (hz + CELL))[0] for dx in (-1, 0, 1) for dz in (-1, 0, 1))
+
+    def place(self, z, offset, hx, hz):
+        # Pushed out from the route until its basin keeps clear of the line.
+        step = 0.2 if offset > 0 else -0.2
+        while abs(offset) <= 9.0:
+            x, pz, _, _ = self.beside(z, offset, hx, hz)
+            if self.clearance(x, pz, hx, hz) >= 1.2:
+                return (x, pz, hx, hz)
+            offset += step
+        raise ValueError("%s: no room for a hazard at z = %.1f" % (self.name, z))
+
+    def beside(self, z, offset, hx, hz):
+        # Out from the route along its normal at that z.
+        for (ax, az), (bx, bz) in zip(self.route, self.route[1:]):
+            if az <= z <= bz and bz > az:
+                t = (z - az) / (bz - az)
+                px, pz = ax + (bx - ax) * t, z
+                L = math.hypot(bx - ax, bz - az)
+                return (px + (bz - az) / L * offset, pz - (bx - ax) / L * offset, hx, hz)
+        raise ValueError("no route at z = %.1f" % z)
+
+    # Nearest route point: distance across, and the route's own z there.
+    def across(self, x, z):
+        best = (1e9, 0.0)
+        for i in range(len(self.route) - 1):
+            ax, az = self.route[i]
+            bx, bz = self.route[i + 1]
+            dx, dz = bx - ax, bz - az
+            L2 = dx * dx + dz * dz or 1e-9
+            t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / L2))
+            px, pz = ax + dx * t, az + dz * t
+            d = math.hypot(x - px, z - pz)
+            if d < best[0]:
+                best = (d, pz)
+        return best
+
+    def ground(self, x, z):
+        d, rz = self.across(x, z)
+        h = 0.0
+        for hz, half, height in self.hills:
+            h += height * smooth_bump(abs(rz - hz), half)
+        # The start stays level so the character stands at the origin.
+        h *= min(1.0, max(0.0, (rz - 6.0) / 10.0))
+        # Banks rise beyond the walls.
+        if d > HALF_WIDTH + 1.0:
+            h += min(5.0, (d - HALF_WIDTH - 1.0) * 0.6) + 0.4 * math.sin(x * 0.37) * math.cos(z * 0.23)
+        # Hazards: a basin that slopes in over one cell, so nothing gets
+        # wedged on a cliff edge; its volume covers the whole basin.
+        for (px, pz, hx, hzz), depth in [(p, -1.2) for p in self.ponds] + [(g, -8.0) for g in self.gaps]:
+            ox = max(0.0, abs(x - px) - hx)
+            oz = max(0.0, abs(z - pz) - hzz)
+            edge = max(ox, oz)
+            if edge < CELL:
+                w = 1.0 - edge / CELL
+                h = h * (1 - w) + depth * w
+        return h
+
+    def route_height(self, x, z):
+        return self.ground(x, z)
+
+    def build(self):
+        xs = [p[0] for p in self.route]
+        zs = [p[1] for p in self.route]
+        x0 = math.floor((min(xs) - 30) / CELL) * CELL
+        x1 = math.ceil((max(xs) + 30) / CELL) * CELL
+        z0 = -30.0
+        z1 = math.ceil((max(zs) + 30) / CELL) * CELL
+        cols = int((x1 - x0) / CELL) + 1
+        rows = int((z1 - z0) / CELL) + 1
+        heights = [[round(self.ground(x0 + c * CELL, z0 + r * CELL), 2) for c in range(cols)] for r in range(rows)]
+        name = "Level_%02d" % self.index
+        children = [{
+            "name": "Terrain", "layer": "Terrain", "position": [x0, 0, z0],
+            "components": [{"type": "TerrainCollider", "grid": {"cellSize": CELL, "heights": heights}}]
+        }]
+        children.append({"name": "Walls", "children": self.walls()})
+        children += self.volumes()
+        ex, ez = self.end_x, self.end_z
+        gy = self.ground(ex, ez)
+        children += [
+            {"name": "SellPoint_A", "position": [ex - 5.5, gy, ez + 7]},
+            {"name": "SellPoint_B", "position": [ex + 5.5, gy, ez + 7]},
+            {"name": "EndPos", "position": [ex, gy, ez]},
+            self.level_camera(ex, gy, ez),
+        ]
+        route = [[round(x, 2), round(self.route_height(x, z), 2), round(z, 2)] for x, z in self.route[::2]]
+        return {"objects": [{
+            "name": name,
+            "components": [
+                {"type": "LevelMessage", "virtualCamera": {"ref": name + "/LevelCamera"},
+                 "sellPos_": {"ref": name + "/SellPoint_A"}, "_sellPos": {"ref": name + "/SellPoint_B"},
+                 "playerEndPos": {"ref": name + "/EndPos"}},
+                {"type": "BotRoute", "points": route},
+            ],
+            "children": children,
+        }]}
+
+    def walls(self):
+        walls = []
+        pts = self.route
+        # Wall segments every few samples, on both sides of the route.
+        step = 3
+        idx = list(range(0, len(pts) - 1, step)) + [len(pts) - 1]
+        for side, label in ((-1, "L"), (1, "R")):
+            for n in range(len(idx) - 1):
+                ax, az = pts[idx[n]]
+                bx, bz = pts[idx[n + 1]]
+                dx, dz = bx - ax, bz - az
+                L = math.hypot(dx, dz)
+                if L < 1e-6:
+                    continue
+                nx, nz = dz / L, -dx / L  # right-hand normal for +z travel: (+1, 0)
+                ox, oz = nx * HALF_WIDTH * side, nz * HALF_WIDTH * side
+                mx, mz = (ax + bx) / 2 + ox, (az + bz) / 2 + oz
+                yaw = math.degrees(math.atan2(dx, dz))
+                gy = min(self.ground(ax + ox, az + oz), self.ground(bx + ox, bz + oz))
+                walls.append({
+                    "name": "Wall_%s%02d" % (label, n), "layer": "Wall",
+                    "position": [round(mx, 3), round(gy - 1.0, 3), round(mz, 3)], "rotation": [0, round(yaw, 3), 0],
+                    "components": [{"type": "BoxCollider", "size": [1, WALL_HEIGHT + 1.0, round(L + 0.8, 3)],
+                                    "center": [0, (WALL_HEIGHT + 1.0) / 2, 0]}]})
+        # Behind the start and beyond the end.
+        walls.append({"name": "Wall_Back", "layer": "Wall", "position": [0, -1, -4],
+                      "components": [{"type": "BoxCollider", "size": [2 * HALF_WIDTH + 2, WALL_HEIGHT + 1, 1],
+                                      "center": [0, (WALL_HEIGHT + 1) / 2, 0]}]})
+        ex, ez = self.end_x, self.end_z
+        walls.append({"name": "Wall_Front", "layer": "Wall", "position": [ex, self.ground(ex, ez + 12) - 1, ez + 12],
+                      "components": [{"type": "BoxCollider", "size": [2 * HALF_WIDTH + 2, WALL_HEIGHT + 1, 1],
+                                      "center": [0, (WALL_HEIGHT + 1) / 2, 0]}]})
+        return walls
+
+    def volumes(self):
+        out = []
+        fx, fz = self.finish
+        out.append({"name": "FinishLine", "tag": "FinishLine", "position": [fx, self.ground(fx, fz), fz],
+                    "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * HALF_WIDTH, 8, 1],
+                                    "center": [0, 3, 0]}]})
+        ex, ez = self.end_x, self.end_z
+        out.append({"name": "End", "tag": "End", "position": [ex, self.ground(ex, ez), ez],
+                    "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * HALF_WIDTH, 8, 1],
+                                    "center": [0, 3, 0]}]})
+        # A hazard's volume spans its basin up to just below the rim: stepping
+        # onto the slope in fails the run.
+        for n, (px, pz, hx, hz) in enumerate(self.ponds):
+            out.append({"name": "Water_%d" % n, "tag": "Failed", "layer": "Water", "position": [px, -1.6, pz],
+                        "components": [{"type": "BoxCollider", "isTrigger": True,
+                                        "size": [2 * hx + 2.4, 1.9, 2 * hz + 2.4], "center": [0, 0.95, 0]}]})
+        for n, (gx, gz, hx, hz) in enumerate(self.gaps):
+            out.append({"name": "Gap_%d" % n, "tag": "Failed", "position": [gx, -8.5, gz],
+                        "components": [{"type": "BoxCollider", "isTrigger": True,
+                                        "size": [2 * hx + 2.4, 8.2, 2 * hz + 2.4], "center": [0, 4.1, 0]}]})
+        return out
+
+    def level_camera(self, ex, gy, ez):
+        cam = (ex + 13.0, gy + 11.0, ez - 15.0)
+        look = (ex, gy + 1.0, ez + 3.0)
+        dx, dy, dz = look[0] - cam[0], look[1] - cam[1], look[2] - cam[2]
+        yaw = math.degrees(math.atan2(dx, dz))
+        pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+        return {"name": "LevelCamera", "position": [round(c, 3) for c in cam], "rotation": [round(pitch, 3), round(yaw, 3), 0],
+                "components": [{"type": "VirtualCamera", "priority": 9, "fieldOfView": 50}]}
+
+
+LEVELS = [
+    Level(1, "Meadow Run",
+          control=[(0, 0), (0, 20), (3, 45), (-2, 70), (0, 100)],
+          hills=[(52, 16, 1.6)]),
+    Level(2, "River Bend",
+          control=[(0, 0), (0, 18), (8, 42), (10, 62), (2, 88), (0, 112)],
+          hills=[(30, 12, 1.2), (80, 14, 2.0)],
+          ponds=[(48, -5.8, 1.2, 3)]),
+    Level(3, "Hill Country",
+          control=[(0, 0), (0, 16), (-6, 40), (-8, 64), (0, 90), (8, 116), (4, 140), (0, 148)],
+          hills=[(34, 14, 3.0), (72, 16, 4.0), (118, 14, 3.0)],
+          ponds=[(86, 5.8, 1.2, 3)]),
+    Level(4, "Lakeside",
+          control=[(0, 0), (0, 16), (10, 40), (16, 66), (6, 96), (-8, 124), (-10, 152), (-2, 176), (0, 184)],
+          hills=[(56, 14, 2.5), (140, 16, 3.5)],
+          ponds=[(52, 5.8, 1.2, 4), (116, -5.8, 1.2, 4)],
+          gaps=[(160, -5.8, 1.2, 3)]),
+    Level(5, "Canyon Loop",
+          control=[(0, 0), (0, 18), (-12, 44), (-20, 74), (-8, 104), (10, 130), (20, 160), (10, 192), (0, 216), (0, 228)],
+          hills=[(40, 14, 3.0), (96, 18, 4.5), (150, 14, 3.5), (200, 14, 2.5)],
+          ponds=[(60, 5.8, 1.2, 4), (146, -5.8, 1.2, 4)],
+          gaps=[(112, -5.8, 1.2, 3), (200, 5.8, 1.2, 3)]),
+]
+
+
+def dumps(value, indent=0):
+    """JSON with objects indented and lists of numbers kept on one line."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        flat = json.dumps(value)
+        if not value or (all(not isinstance(v, (dict, list)) for v in value.values()) and len(flat) < 70):
+            return flat
+        items = ['%s  %s: %s' % (pad, json.dumps(k), dumps(v, indent + 1)) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(not isinstance(v, (dict, list)) for v in value):
+            return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+        if all(isinstance(v, list) and all(not isinstance(x, (dict, list)) for x in v) for v in value):
+            return "[\n" + ",\n".join(pad + "  " + dumps(v) for v in value) + "\n" + pad + "]"
+        return "[\n" + ",\n".join(pad + "  " + dumps(v, indent + 1) for v in value) + "\n" + pad + "]"
+    return json.dumps(value)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for level in LEVELS:
+        doc = level.build()
+        path = os.path.join(OUT, "level_%02d.json" % level.index)
+        with open(path, "w") as f:
+            f.write(dumps(doc) + "\n")
+        print("%s: %s, route %.0f units" % (os.path.basename(path), level.name,
+                                             sum(math.dist(a, b) for a, b in zip(level.route, level.route[1:]))))
+
+
+if __name__ == "__main__":
+    main()

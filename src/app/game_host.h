@@ -1,0 +1,43 @@
+#pragma once
+// Brings the game up: registers every component, installs the preference
+// store, applies the start-up options and loads the main scene. Shared by
+// the window, the headless simulation and the tests.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/scene.h"
+#include "platform/prefs/preference_store.h"
+
+namespace app {
+
+struct GameOptions {
+  std::string prefsPath;        // empty: see inMemoryPrefs
+  bool inMemoryPrefs = false;   // a throwaway store (simulations, tests)
+  std::string dataDir;          // the assets folder; empty: the built-in one
+  std::optional<int> level;     // stored as the level number before the scene loads
+  std::uint64_t seed = 0;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+class GameHost {
+public:
+  // Throws eng::PrefsError for a store that cannot be opened and
+  // eng::SceneLoadError for scene data that cannot be loaded.
+  explicit GameHost(const GameOptions& options);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  eng::Scene& GetScene() { return *scene_; }
+
+private:
+  std::unique_ptr<eng::PreferenceStore> previousPrefs_;
+  std::string previousAssetRoot_;
+  std::unique_ptr<eng::Scene> scene_;
+};
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#include "app/register_game.h"
+
+#include "foundation/register_foundation.h"
+#include "platform/data/registry.h"
+#include "player/register_player.h"
+#include "pools/register_pools.h"
+#include "progress/register_progress.h"
+#include "session/register_session.h"
+#include "tools/register_tools.h"
+#include "ui/register_ui_game.h"
+
+void RegisterAllComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  eng::RegisterPlatformComponents();
+  RegisterFoundationComponents();
+  RegisterSessionComponents();
+  RegisterPlayerComponents();
+  RegisterProgressComponents();
+  RegisterGameUiComponents();
+  RegisterPoolComponents();
+  RegisterToolComponents();
+}

@@ -1,0 +1,77 @@
+#include "app/run_report.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "foundation/event_center.h"
+#include "player/create_rail.h"
+#include "player/player_controller.h"
+#include "progress/data_manager.h"
+#include "session/game_manager.h"
+#include "session/level_manager.h"
+
+namespace app {
+
+namespace {
+nlohmann::json Vec(const eng::Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+}  // namespace
+
+RunReport::RunReport(eng::Scene& scene) : scene_(scene) {
+  EventCenter::SetTrace([this](const std::string& name) {
+    events_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"event", name}});
+  });
+  AfterFrame();  // the state the scene starts in
+}
+
+RunReport::~RunReport() { EventCenter::SetTrace({}); }
+
+void RunReport::AfterFrame() {
+  GameManager* session = GameManager::Instance();
+  if (!session) return;
+  if (haveState_ && session->gameState == lastState_) return;
+  haveState_ = true;
+  lastState_ = session->gameState;
+  events_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"state", GameStateName(lastState_)}});
+}
+
+nlohmann::json RunReport::ToJson() const {
+  nlohmann::json r;
+  const eng::Time& time = scene_.GetTime();
+  GameManager* session = GameManager::Instance();
+  LevelManager* levels = LevelManager::Instance();
+  PlayerController* player = PlayerController::Instance();
+  r["state"] = session ? GameStateName(session->gameState) : "Unknown";
+  r["level"] = levels ? levels->LevelNum() : 0;
+  r["template"] = levels ? levels->CurrentTemplateName() : "";
+  r["money"] = DataManager::HasGameData() ? DataManager::gameData().player.Money : 0;
+  if (player) {
+    const CreateRail* rails = player->GetGameObject().GetComponent<CreateRail>();
+    r["railCount"] = rails ? rails->railCount : 0;
+    r["railMaxCount"] = rails ? rails->railMaxCount : 0;
+    r["railsLaid"] = rails ? rails->RailsLaid() : 0;
+    r["player"] = Vec(player->GetTransform().Position());
+    r["playerYaw"] = player->GetTransform().EulerAngles().y;
+    r["grounded"] = player->Character() ? player->Character()->IsGrounded() : false;
+    r["trainGap"] = player->train ? glm::distance(player->train->Position(), player->GetTransform().Position()) - player->dis : 0.0f;
+  }
+  r["frames"] = time.FrameCount();
+  r["time"] = time.GameTime();
+  r["events"] = events_;
+  return r;
+}
+
+void RunReport::Write(const std::string& path) const {
+  const std::string text = ToJson().dump(2) + "\n";
+  if (path == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return;
+  }
+  std::ofstream out(path, std::ios::binary);
+  if (!out) throw std::runtime_error(path + ": cannot write the report");
+  out << text;
+  if (!out) throw std::runtime_error(path + ": cannot write the report");
+}
+
+}  // namespace app

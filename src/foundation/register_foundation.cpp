@@ -1,0 +1,10 @@
+#include "foundation/register_foundation.h"
+
+#include "foundation/event_center.h"
+#include "foundation/func_manager.h"
+
+void RegisterFoundationComponents() {
+  auto& r = eng::ComponentRegistry::Instance();
+  r.Add<EventCenter>("EventCenter");
+  r.Add<FuncManager>("FuncManager");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Bullet-side state of a collider while it is in the world. Internal to the
+// physics folder.
+
+#include <cstdint>
+#include <memory>
+
+#include <btBulletCollisionCommon.h>
+
+#include "platform/core/math.h"
+#include "platform/physics/collider.h"
+
+namespace eng {
+
+struct ColliderShape {
+  // Triangle data a mesh shape points into; declared first so that it
+  // outlives the shape.
+  std::unique_ptr<btStridingMeshInterface> mesh;
+  std::unique_ptr<btCollisionShape> shape;
+};
+
+struct ColliderBody {
+  PhysicsWorld* world = nullptr;
+  btCollisionObject object;  // user pointer: the Collider
+  ColliderShape shape;
+  ShapeKey key{};
+  Vec3 shapeScale{1.0f};      // lossy scale the shape was built for
+  Mat4 syncedMatrix{1.0f};    // object matrix at the last sync
+  btTransform stepPose;       // pose at the last trigger test of a fixed step
+  std::uint64_t serial = 0;
+  bool moved = false;         // transform changed since the last fixed step
+};
+
+inline Collider* ColliderOf(const btCollisionObject* o) {
+  return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
+
+}  // namespace eng

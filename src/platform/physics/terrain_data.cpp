@@ -1,0 +1,109 @@
+#include "platform/physics/terrain_data.h"
+
+namespace eng {
+
+std::string HeightGrid::Problem() const {
+  if (Empty()) return "";
+  if (columns < 2 || rows < 2)
+    return "a height grid needs at least 2 columns and 2 rows, got " + std::to_string(columns) + " × " +
+           std::to_string(rows);
+  if (!(cellSize > 0.0f)) return "cellSize must be greater than 0";
+  const size_t expected = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+  if (heights.size() != expected)
+    return "heights has " + std::to_string(heights.size()) + " values, expected columns × rows = " +
+           std::to_string(expected);
+  return "";
+}
+
+void HeightGrid::AppendTriangles(std::vector<Vec3>& vertices, std::vector<std::uint32_t>& indices) const {
+  if (Empty()) return;
+  const auto base = static_cast<std::uint32_t>(vertices.size());
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) vertices.push_back(Vertex(c, r));
+  const auto at = [&](int c, int r) { return base + static_cast<std::uint32_t>(r * columns + c); };
+  for (int r = 0; r + 1 < rows; ++r)
+    for (int c = 0; c + 1 < columns; ++c) {
+      // (0,0) → (0,1) → (1,1) and (0,0) → (1,1) → (1,0): up-facing by the cross product.
+      indices.insert(indices.end(), {at(c, r), at(c, r + 1), at(c + 1, r + 1)});
+      indices.insert(indices.end(), {at(c, r), at(c + 1, r + 1), at(c + 1, r)});
+    }
+}
+
+std::string TerrainMesh::Problem() const {
+  if (indices.size() % 3 != 0)
+    return "indices has " + std::to_string(indices.size()) + " entries, not a multiple of 3";
+  for (size_t i = 0; i < indices.size(); ++i)
+    if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertices.size())
+      return "indices[" + std::to_string(i) + "] = " + std::to_string(indices[i]) + " is outside the " +
+             std::to_string(vertices.size()) + " vertices";
+  return "";
+}
+
+void FieldCodec<HeightGrid>::Read(const nlohmann::json& j, HeightGrid& g, LoadContext& ctx) {
+  if (!j.is_object()) ctx.Fail("expected an object with cellSize and heights");
+  g = HeightGrid{};
+  bool hasColumns = false, hasRows = false;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    LoadContext::FieldScope scope(ctx, it.key());
+    if (it.key() == "columns") {
+      g.columns = codec::Integer(it.value(), ctx);
+      hasColumns = true;
+    } else if (it.key() == "rows") {
+      g.rows = codec::Integer(it.value(), ctx);
+      hasRows = true;
+    } else if (it.key() == "cellSize") {
+      g.cellSize = codec::Number(it.value(), ctx);
+    } else if (it.key() != "heights") {
+      ctx.Fail("unknown field (expected columns, rows, cellSize, heights)");
+    }
+  }
+  if (!j.contains("heights") || !j["heights"].is_array()) ctx.Fail("missing the array \"heights\"");
+  const nlohmann::json& h = j["heights"];
+  LoadContext::FieldScope scope(ctx, "heights");
+  const bool nested = !h.empty() && h[0].is_array();
+  if (nested) {
+    const int rowCount = static_cast<int>(h.size());
+    const int columnCount = static_cast<int>(h[0].size());
+    if (hasRows && g.rows != rowCount)
+      ctx.Fail("has " + std::to_string(rowCount) + " rows, but rows is " + std::to_string(g.rows));
+    if (hasColumns && g.columns != columnCount)
+      ctx.Fail("rows have " + std::to_string(columnCount) + " values, but columns is " + std::to_string(g.columns));
+    g.rows = rowCount;
+    g.columns = columnCount;
+    for (size_t r = 0; r < h.size(); ++r) {
+      LoadContext::FieldScope rowScope(ctx, "[" + std::to_string(r) + "]");
+      if (!h[r].is_array() || static_cast<int>(h[r].size()) != columnCount)
+        ctx.Fail("expected a row of " + std::to_string(columnCount) + " numbers, like the first row");
+      for (const auto& v : h[r]) g.heights.push_back(codec::Number(v, ctx));
+    }
+  } else {
+    if (!hasColumns || !hasRows) ctx.Fail("a flat heights array needs columns and rows");
+    for (const auto& v : h) g.heights.push_back(codec::Number(v, ctx));
+  }
+  if (const std::string problem = g.Problem(); !problem.empty()) ctx.Fail(problem);
+}
+
+nlohmann::json FieldCodec<HeightGrid>::Write(const HeightGrid& g) {
+  return {{"columns", g.columns}, {"rows", g.rows}, {"cellSize", g.cellSize}, {"heights", g.heights}};
+}
+
+void FieldCodec<TerrainMesh>::Read(const nlohmann::json& j, TerrainMesh& m, LoadContext& ctx) {
+  if (!j.is_object()) ctx.Fail("expected an object with vertices and indices");
+  m = TerrainMesh{};
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    LoadContext::FieldScope scope(ctx, it.key());
+    if (it.key() == "vertices")
+      FieldCodec<std::vector<Vec3>>::Read(it.value(), m.vertices, ctx);
+    else if (it.key() == "indices")
+      FieldCodec<std::vector<int>>::Read(it.value(), m.indices, ctx);
+    else
+      ctx.Fail("unknown field (expected vertices, indices)");
+  }
+  if (const std::string problem = m.Problem(); !problem.empty()) ctx.Fail(problem);
+}
+
+nlohmann::json FieldCodec<TerrainMesh>::Write(const TerrainMesh& m) {
+  return {{"vertices", FieldCodec<std::vector<Vec3>>::Write(m.vertices)}, {"indices", m.indices}};
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+// Which collider pairs overlap through a trigger, and the enter callbacks
+// waiting to be sent.
+//
+// Overlaps are found while a collider moves (a character controller's Move,
+// or a collider whose transform changed, tested at the fixed step). A pair
+// that was not overlapping becomes an entry; it stays "inside" until a test
+// of one of its two colliders no longer finds it, so an entry fires once per
+// visit. Entries are sent in the order they were found, each to every
+// enabled component of the moving object first, then of the other object.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace eng {
+
+class Collider;
+class GameObject;
+
+class TriggerTracker {
+public:
+  // mover overlaps other (through a sweep or at its pose): a new pair queues an entry.
+  void Touch(Collider& mover, Collider& other);
+  // mover was tested at its final pose and overlaps exactly `overlapping`:
+  // its other pairs have ended.
+  void Retain(const Collider& mover, const std::vector<Collider*>& overlapping);
+  // The collider left the world: its pairs end (queued entries are dropped when sent).
+  void Forget(const Collider& c);
+  // Sends the queued entries. Entries queued by the callbacks wait for the next call.
+  void Dispatch();
+
+  bool HasPending() const { return !pending_.empty(); }
+  bool Overlapping(const Collider& a, const Collider& b) const;
+
+private:
+  using Key = std::pair<std::uint64_t, std::uint64_t>;  // serials, lower first
+  struct Entry {
+    Ref<Collider> mover;
+    Ref<Collider> other;
+    std::uint64_t moverSerial;
+    std::uint64_t otherSerial;
+  };
+  static Key KeyOf(const Collider& a, const Collider& b);
+  static void Deliver(GameObject& receiver, Collider& other);
+
+  std::map<Key, std::pair<const Collider*, const Collider*>> pairs_;
+  std::vector<Entry> pending_;
+};
+
+}  // namespace eng

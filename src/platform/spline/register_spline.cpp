@@ -1,0 +1,15 @@
+#include "platform/spline/register_spline.h"
+
+#include "platform/data/registry.h"
+#include "platform/spline/spline_follower.h"
+#include "platform/spline/track_spline.h"
+
+namespace eng {
+
+void RegisterSplineComponents() {
+  ComponentRegistry& registry = ComponentRegistry::Instance();
+  if (!registry.Find(typeid(TrackSpline))) registry.Add<TrackSpline>("TrackSpline");
+  if (!registry.Find(typeid(SplineFollower))) registry.Add<SplineFollower>("SplineFollower");
+}
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+// Keeps its object behind and above a target: at `distance` along a yaw
+// turned toward the target's yaw at a limited rate, at a height easing
+// toward the target's height plus `height`. It never turns its object.
+
+#include "platform/core/component.h"
+#include "platform/data/registry.h"
+
+class CameraFollow : public eng::Component {
+public:
+  eng::Ref<eng::Transform> target;
+  eng::Ref<eng::Transform> lootAt;  // defaults to the target; nothing else reads it
+  float distance = 10;
+  float height = 4;
+  float heightDamping = 4;
+  float rotationDamping = 100;  // degrees per second
+
+  static void Reflect(eng::TypeBuilder<CameraFollow>& t) {
+    t.Field("target", &CameraFollow::target).Field("lootAt", &CameraFollow::lootAt);
+    t.Field("distance", &CameraFollow::distance).Field("height", &CameraFollow::height);
+    t.Field("heightDamping", &CameraFollow::heightDamping).Field("rotationDamping", &CameraFollow::rotationDamping);
+  }
+
+  void LateUpdate() override;
+};

@@ -1,0 +1,161 @@
+#include "player/player_controller.h"
+
+#include "foundation/event_center.h"
+#include "foundation/name_code.h"
+#include "platform/core/scene.h"
+#include "platform/tween/tweens.h"
+#include "progress/data_manager.h"
+#include "session/game_manager.h"
+#include "session/level_manager.h"
+#include "ui/ui_manager.h"
+
+using eng::Vec3;
+
+void PlayerController::Reflect(eng::TypeBuilder<PlayerController>& t) {
+  t.Field("rollRail", &PlayerController::rollRail).Field("rSpeed", &PlayerController::rSpeed);
+  t.Field("moveEnum", &PlayerController::moveEnum).Field("splineControllers", &PlayerController::splineControllers);
+  t.Field("trainSplinePos", &PlayerController::trainSplinePos).Field("carriageLength", &PlayerController::carriageLength);
+  t.Field("gravity", &PlayerController::gravity).Field("speed", &PlayerController::speed);
+  t.Field("turnSpeed", &PlayerController::turnSpeed).Field("animator", &PlayerController::animator);
+  t.Field("railMaxCount", &PlayerController::railMaxCount).Field("train", &PlayerController::train);
+}
+
+void PlayerController::Start() {
+  EventCenter::Instance()->AddEventListener(NameCode::GameCompletedEvent, Action(this, &PlayerController::GameComplated));
+  character = GetGameObject().GetComponent<eng::CharacterController>();
+  for (const auto& follower : splineControllers) startPosList.push_back(follower->Position());
+  dis = glm::distance(train->Position(), GetTransform().Position());
+  playerEndPos = LevelManager::Instance()->GetLevelMessage()->playerEndPos;
+}
+
+void PlayerController::OnDestroy() {
+  SingletonManager<PlayerController>::OnDestroy();
+  if (EventCenter* center = EventCenter::Instance())
+    center->RemoveEventListener(NameCode::GameCompletedEvent, Action(this, &PlayerController::GameComplated));
+}
+
+float PlayerController::Heading() const {
+  const float yaw = GetTransform().EulerAngles().y;
+  const float localYaw = GetTransform().LocalEulerAngles().y;
+  return yaw > 270.0f ? localYaw - 360.0f : localYaw;
+}
+
+void PlayerController::Steer(float dt, const eng::Vec2& pointer) {
+  const float a = Heading();
+  offset = Vec3(pointer, 0.0f) - lastMousePos;
+  const float dx = offset.x;
+  // One pixel of horizontal drag is one degree of yaw; the target may lead
+  // the actual heading by at most 90 degrees to either side.
+  float t = lastAngle + dx;
+  if (t - a >= 90.0f && dx > 0) t = a + 90.0f;
+  if (t - a <= -90.0f && dx < 0) t = a - 90.0f;
+  GetTransform().SetRotation(eng::math::Slerp(GetTransform().Rotation(), eng::math::Euler(0, t, 0), dt * turnSpeed));
+  lastMousePos = Vec3(pointer, 0.0f);
+  lastAngle = t;
+}
+
+void PlayerController::Update() {
+  const eng::Input& input = GetScene().GetInput();
+  const float dt = GetScene().GetTime().DeltaTime();
+  const GameStateEnum state = GameManager::Instance()->gameState;
+
+  if (input.GetMouseButtonDown(0)) {
+    lastMousePos = Vec3(input.MousePosition(), 0.0f);
+    isMouseDown = true;
+    lastAngle = Heading();
+  }
+  if (input.GetMouseButtonUp(0))
+    isMouseDown = false;
+  else if (isMouseDown && state == GameStateEnum::Playing)
+    Steer(dt, input.MousePosition());
+
+  eng::CharacterController& controller = character.Deref();
+  if (!controller.IsGrounded()) controller.Move(Vec3(0, -gravity * dt, 0) * dt * dropSpeed);
+  if (state == GameStateEnum::Playing || state == GameStateEnum::Completed) {
+    controller.Move(GetTransform().Forward() * dt * speed);
+    rollRail->RotateLocal(Vec3(-1, 0, 0), rSpeed * dt);
+  }
+  RegulateTrain(dt);
+}
+
+void PlayerController::RegulateTrain(float dt) {
+  float v = glm::length(character->Velocity());
+  const float g = glm::distance(train->Position(), GetTransform().Position()) - dis;
+  if (g > 0.5f)
+    v = eng::math::Lerp(v, v + 20.0f, dt * 30.0f);  // fallen behind
+  else if (g < -0.5f)
+    v = eng::math::Lerp(v, v - 20.0f, dt * 30.0f);  // too close
+  for (const auto& follower : splineControllers) follower->SetSpeed(v);
+}
+
+void PlayerController::OnTriggerEnter(eng::Collider& other) {
+  const eng::GameObject& go = other.GetGameObject();
+  GameManager& session = *GameManager::Instance();
+  if (go.CompareTag(NameCode::FinishLine)) {
+    session.gameState = GameStateEnum::Completed;
+    session.CutCinemaCamera(10, 11, 2.5f);
+    EventCenter::Instance()->EventTrigger(NameCode::GameCompletedEvent);
+  }
+  if (go.CompareTag(NameCode::End)) {
+    session.gameState = GameStateEnum::Finish;
+    Stop();
+    StartCoroutine(GameFinish());
+  }
+  if (go.CompareTag(NameCode::Failed)) {
+    character->SetEnabled(false);
+    session.gameState = GameStateEnum::Failed;
+    Stop();
+    UIManager::instance->restartPanel->GetGameObject().SetActive(true);
+  }
+}
+
+eng::Routine PlayerController::GameFinish() {
+  co_await eng::WaitForSeconds{1.0f};
+  EventCenter::Instance()->EventTrigger(NameCode::GameFinishEvent);
+  co_await eng::WaitForSeconds{3.0f};
+  UIManager::instance->completedPanel->GetGameObject().SetActive(true);
+}
+
+void PlayerController::GameComplated() {
+  eng::Sequence sequence = eng::tween::NewSequence();
+  eng::Transform& self = GetTransform();
+  if (glm::distance(self.Position(), playerEndPos->Position()) > 0.5f)
+    sequence.Append(eng::tween::MoveX(self, playerEndPos->Position().x, 3.0f));
+  sequence.Join(eng::tween::Rotate(self, eng::math::Euler(0, 0, 0), 3.0f));
+}
+
+void PlayerController::InitData(float value, float dropSpeedValue) {
+  turnSpeed = static_cast<float>(DataManager::gameData().player.TurnSpeed);
+  speed = value;
+  dropSpeed = dropSpeedValue;
+  rSpeed = value * -60.0f;
+  for (const auto& follower : splineControllers) follower->SetSpeed(value);
+}
+
+void PlayerController::Move() {
+  animator->SetBool(NameCode::ARun, true);
+  for (const auto& follower : splineControllers) follower->Play();
+}
+
+void PlayerController::Stop() {
+  animator->SetBool(NameCode::ARun, false);
+  for (const auto& follower : splineControllers) follower->Pause();
+}
+
+void PlayerController::Init() {
+  character->SetEnabled(false);
+  GetTransform().SetPosition(Vec3(0.0f));
+  character->SetEnabled(true);
+  GetTransform().SetRotation(eng::math::Euler(0, 0, 0));
+  playerEndPos = LevelManager::Instance()->GetLevelMessage()->playerEndPos;
+  for (size_t i = 0; i < splineControllers.size() && i < startPosList.size(); ++i)
+    splineControllers[i]->SetPosition(startPosList[i]);
+  for (auto& rail : rails)
+    if (rail) rail->SetActive(false);
+  rails.clear();
+  GameManager::Instance()->CutCinemaCamera(10, 9, 0.01f);
+}
+
+void PlayerController::SetTrainPos() {
+  for (size_t i = 0; i < 2 && i < splineControllers.size(); ++i) splineControllers[i]->SetPosition(trainSplinePos);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The character: steered by horizontal drags, run forward by its character
+// controller while the run is on, dropped when not grounded; it drives the
+// train, whose followers' common speed keeps the gap to the character that
+// it had at the start, and it reacts to the volumes that end a run.
+
+#include <array>
+#include <vector>
+
+#include "foundation/singleton_manager.h"
+#include "platform/fx/animator.h"
+#include "platform/physics/character_controller.h"
+#include "platform/spline/spline_follower.h"
+
+enum class PlayerMoveEnum : int { Move = 0, Stop = 1 };
+
+template <>
+struct eng::EnumNames<PlayerMoveEnum> {
+  static constexpr std::array<const char*, 2> kNames = {"Move", "Stop"};
+};
+
+class PlayerController : public SingletonManager<PlayerController> {
+public:
+  eng::Ref<eng::Transform> rollRail;  // the rail roll carried by the character
+  float rSpeed = -300;                 // its spin, degrees per second
+  PlayerMoveEnum moveEnum = PlayerMoveEnum::Move;
+  // The train: element 0 the locomotive, then the carriages.
+  std::vector<eng::Ref<eng::SplineFollower>> splineControllers;
+  float trainSplinePos = 0;
+  float carriageLength = 0;
+  float gravity = 0.5f;
+  float speed = 0;      // forward speed, world units per second
+  float turnSpeed = 0;  // rate factor of the turn toward the steering target
+  eng::Ref<eng::Animator> animator;
+  std::vector<eng::Ref<eng::GameObject>> rails;  // laid since the last reset
+  int railMaxCount = 0;
+  eng::Ref<eng::Transform> train;  // the point of the train whose gap is regulated
+  float dis = 0;                   // the gap at the first frame
+
+  static void Reflect(eng::TypeBuilder<PlayerController>& t);
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(eng::Collider& other) override;
+  void OnDestroy() override;
+
+  // Applies the current speed grade.
+  void InitData(float value, float dropSpeed);
+  // Run animation on, every follower plays.
+  void Move();
+  // Run animation off, every follower pauses.
+  void Stop();
+  // Character at the origin facing +z, train back at its start, rails returned.
+  void Init();
+  void SetTrainPos();
+
+  // The steering heading in (-90, 270] from the yaw.
+  float Heading() const;
+  eng::CharacterController* Character() const { return character.Get(); }
+
+private:
+  eng::Routine GameFinish();
+  void GameComplated();
+  void Steer(float dt, const eng::Vec2& pointer);
+  void RegulateTrain(float dt);
+
+  eng::Ref<eng::CharacterController> character;
+  eng::Ref<eng::Transform> playerEndPos;
+  std::vector<float> startPosList;
+  float dropSpeed = 0;
+  eng::Vec3 lastMousePos{0.0f};
+  eng::Vec3 offset{0.0f};
+  float lastAngle = 0;
+  bool isMouseDown = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Turns its object steadily about its own left axis (wheels, rollers) until
+// the run reaches its end, then stops for good.
+
+#include "platform/core/component.h"
+#include "platform/data/registry.h"
+
+class Roll : public eng::Component {
+public:
+  bool stop = false;
+  float rSpeed = 100;  // degrees per second
+
+  static void Reflect(eng::TypeBuilder<Roll>& t) { t.Field("stop", &Roll::stop).Field("rSpeed", &Roll::rSpeed); }
+
+  void FixedUpdate() override;
+};

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the pool manager.
+void RegisterPoolComponents();

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the saved-data and upgrade component types.
+void RegisterProgressComponents();

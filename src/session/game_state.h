@@ -1,0 +1,17 @@
+#pragma once
+// The state of the current run; the whole machine is driven by the session,
+// the player controller and the rail layer.
+
+#include <array>
+
+#include "platform/data/field_codec.h"
+
+enum class GameStateEnum : int { Ready = 0, Playing = 1, Failed = 2, Completed = 3, Finish = 4 };
+
+template <>
+struct eng::EnumNames<GameStateEnum> {
+  static constexpr std::array<const char*, 5> kNames = {"Ready", "Playing", "Failed", "Completed", "Finish"};
+};
+
+// "Ready", "Playing", ...
+const char* GameStateName(GameStateEnum state);

@@ -1,0 +1,75 @@
+#include "session/level_manager.h"
+
+#include <stdexcept>
+
+#include "foundation/event_center.h"
+#include "foundation/name_code.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/prefs/prefs.h"
+#include "player/create_rail.h"
+#include "player/player_controller.h"
+#include "progress/upgrade_manager.h"
+#include "session/game_manager.h"
+#include "ui/ui_manager.h"
+
+void LevelManager::Awake() {
+  SingletonManager<LevelManager>::Awake();
+  if (Instance() != this) return;
+  levelParent = &GetScene().CreateGameObject("LevelParent");
+  // A stored number below 1 (a damaged store) would index before the list.
+  levelNum = std::max(1, eng::Prefs().GetInt(NameCode::LevelNum, 1));
+  LoadLevel();
+}
+
+void LevelManager::Instantiate(eng::GameObject& levelTemplate) {
+  eng::GameObject& copy = GetScene().Instantiate(levelTemplate, &levelParent->GetTransform());
+  copy.SetName(levelTemplate.Name());
+  currentLevel = &copy;
+  currentTemplate_ = levelTemplate.Name();
+}
+
+void LevelManager::LoadLevel() {
+  const int count = static_cast<int>(levels.size());
+  if (count == 0) throw std::out_of_range("LevelManager: the level list is empty");
+  const int index = levelNum <= count ? levelNum - 1 : eng::random::Range(0, count);
+  Instantiate(levels[static_cast<size_t>(index)].Deref());
+  levelNumText->SetText("Level " + std::to_string(levelNum));
+}
+
+LevelMessage* LevelManager::GetLevelMessage() const { return currentLevel->GetComponent<LevelMessage>(); }
+
+void LevelManager::ReplaceLevelAndReset() {
+  currentLevel->SetActive(false);
+  LoadLevel();
+  GameManager::Instance()->Init();
+  UIManager::instance->Init();
+  PlayerController* player = PlayerController::Instance();
+  player->GetGameObject().GetComponent<CreateRail>()->Init();
+  player->Init();
+  UpgradeManager::Instance()->InitData();
+}
+
+void LevelManager::NextLevel() {
+  ++levelNum;
+  eng::Prefs().SetInt(NameCode::LevelNum, levelNum);
+  ReplaceLevelAndReset();
+}
+
+void LevelManager::RestartLevel() {
+  ReplaceLevelAndReset();
+  EventCenter::Instance()->EventTrigger(NameCode::GameReStartEvent);
+}
+
+void LevelManager::ReStartLevel() {
+  size_t index = levels.size();
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (levels[i] && levels[i]->Name() == currentLevel->Name()) {
+      index = i;
+      break;
+    }
+  currentLevel->SetActive(false);
+  if (index == levels.size()) throw std::out_of_range("LevelManager: no template named " + currentLevel->Name());
+  Instantiate(levels[index].Deref());
+  UIManager::instance->Init();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Turns the level number into a level on the screen: level n is the n-th
+// template of the list (from 1), any number beyond the list gets a template
+// drawn at random. Also the two level changes the result panels offer.
+
+#include <string>
+#include <vector>
+
+#include "foundation/singleton_manager.h"
+#include "platform/ui/text.h"
+#include "session/level_message.h"
+
+class LevelManager : public SingletonManager<LevelManager> {
+public:
+  eng::Ref<eng::Text> levelNumText;  // the level label
+
+  static void Reflect(eng::TypeBuilder<LevelManager>& t) {
+    t.Field("levels", &LevelManager::levels).Field("levelNumText", &LevelManager::levelNumText);
+  }
+
+  // Registers, creates the level holder, reads the stored level number and
+  // loads that level, all before any component's first frame.
+  void Awake() override;
+
+  // Instantiates the template for the current number and updates the label.
+  void LoadLevel();
+  LevelMessage* GetLevelMessage() const;
+
+  // The result panels' operations.
+  void NextLevel();
+  void RestartLevel();
+  // Re-instantiates the current copy's template, found by name; resets nothing else.
+  void ReStartLevel();
+
+  eng::GameObject* CurrentLevel() const { return currentLevel.Get(); }
+  int LevelNum() const { return levelNum; }
+  void SetLevelNum(int n) { levelNum = n; }
+  // The template the current copy was made from.
+  const std::string& CurrentTemplateName() const { return currentTemplate_; }
+  eng::GameObject* LevelParent() const { return levelParent.Get(); }
+  int TemplateCount() const { return static_cast<int>(levels.size()); }
+
+private:
+  void Instantiate(eng::GameObject& levelTemplate);
+  // Steps shared by both level changes, after the level number is settled.
+  void ReplaceLevelAndReset();
+
+  std::vector<eng::Ref<eng::GameObject>> levels;
+  eng::Ref<eng::GameObject> levelParent;
+  eng::Ref<eng::GameObject> currentLevel;
+  int levelNum = 1;
+  std::string currentTemplate_;
+};

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the authoring and developer tools' component types.
+void RegisterToolComponents();

@@ -1,0 +1,121 @@
+#include "tools/route_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene.h"
+#include "player/player_controller.h"
+#include "session/game_manager.h"
+#include "session/level_manager.h"
+#include "tools/bot_route.h"
+
+namespace {
+constexpr int kWaitFrames = 20;      // a person looks before tapping
+constexpr float kLookAhead = 6.0f;   // route distance ahead of the character
+constexpr float kMaxDragPx = 45.0f;  // pixels a finger moves in one frame
+constexpr float kMaxLead = 80.0f;    // keep well inside the game's 90-degree lead
+}  // namespace
+
+void RouteBot::Release(eng::Scene& scene) {
+  if (!pressed_) return;
+  scene.GetInput().MouseUp(0, pointer_);
+  pressed_ = false;
+}
+
+bool RouteBot::DesiredYaw(float& yaw) {
+  LevelManager* levels = LevelManager::Instance();
+  if (!levels || !levels->CurrentLevel()) return false;
+  BotRoute* route = levels->CurrentLevel()->GetComponentInChildren<BotRoute>();
+  if (!route || route->points.size() < 2) return false;
+  const auto& pts = route->points;
+  const eng::Vec3 p = PlayerController::Instance()->GetTransform().Position();
+  auto flat = [](const eng::Vec3& v) { return eng::Vec2(v.x, v.z); };
+  // The nearest segment, searched forward from the last one.
+  float best = 1e30f;
+  size_t bestIndex = routeIndex_;
+  for (size_t i = routeIndex_; i + 1 < pts.size() && i < routeIndex_ + 40; ++i) {
+    const eng::Vec2 a = flat(pts[i]), b = flat(pts[i + 1]);
+    const eng::Vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(flat(p) - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.0f, 1.0f);
+    const float d = glm::distance(flat(p), a + ab * t);
+    if (d < best) {
+      best = d;
+      bestIndex = i;
+    }
+  }
+  routeIndex_ = bestIndex;
+  // Walk ahead along the route.
+  eng::Vec2 at = flat(p);
+  float left = kLookAhead;
+  eng::Vec2 aim = flat(pts.back());
+  for (size_t i = routeIndex_ + 1; i < pts.size(); ++i) {
+    const float d = glm::distance(at, flat(pts[i]));
+    if (d >= left) {
+      aim = at + (flat(pts[i]) - at) * (left / d);
+      break;
+    }
+    left -= d;
+    at = flat(pts[i]);
+  }
+  const eng::Vec2 dir = aim - flat(p);
+  if (glm::length(dir) < 1e-4f) return false;
+  yaw = std::atan2(dir.x, dir.y) * eng::kRad2Deg;
+  return true;
+}
+
+void RouteBot::Steer(eng::Scene& scene) {
+  PlayerController& player = *PlayerController::Instance();
+  const float heading = player.Heading();
+  float desired;
+  if (!DesiredYaw(desired)) return;
+  desired = heading + std::clamp(eng::math::DeltaAngle(heading, desired), -kMaxLead, kMaxLead);
+  eng::Input& input = scene.GetInput();
+  const float width = static_cast<float>(scene.ScreenWidth());
+  if (!pressed_) {
+    pointer_ = eng::Vec2(width * 0.5f, static_cast<float>(scene.ScreenHeight()) * 0.45f);
+    input.MouseDown(0, pointer_);
+    pressed_ = true;
+    target_ = heading;  // a press restarts steering from the current heading
+    return;
+  }
+  const float dx = std::clamp(desired - target_, -kMaxDragPx, kMaxDragPx);
+  const float x = pointer_.x + dx;
+  if (x < 20.0f || x > width - 20.0f) {
+    Release(scene);  // out of screen: let go, take hold again next frame
+    return;
+  }
+  pointer_.x = x;
+  target_ += dx;
+  input.MouseMove(pointer_);
+}
+
+void RouteBot::BeforeFrame(eng::Scene& scene) {
+  ++frames_;
+  GameManager* session = GameManager::Instance();
+  if (!session) return;
+  eng::Input& input = scene.GetInput();
+  switch (session->gameState) {
+    case GameStateEnum::Ready: {
+      if (pressed_) {
+        Release(scene);
+        return;
+      }
+      if (tapFrame_ < 0) tapFrame_ = frames_ + kWaitFrames;
+      if (frames_ >= tapFrame_) {
+        // An empty part of the screen, above the upgrade panel.
+        pointer_ = eng::Vec2(scene.ScreenWidth() * 0.5f, scene.ScreenHeight() * 0.62f);
+        input.MouseDown(0, pointer_);
+        pressed_ = true;
+        tapFrame_ = -1;
+        routeIndex_ = 0;
+      }
+      return;
+    }
+    case GameStateEnum::Playing:
+      Steer(scene);
+      return;
+    default:
+      Release(scene);
+      return;
+  }
+}

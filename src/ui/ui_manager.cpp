@@ -1,0 +1,44 @@
+#include "ui/ui_manager.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "session/level_manager.h"
+
+void UIManager::Awake() {
+  UIList.clear();
+  for (BaseUIManager* panel : GetGameObject().GetComponentsInChildren<BaseUIManager>(true)) UIList.emplace_back(panel);
+  UIDic.clear();
+  for (const auto& panel : UIList) {
+    // One panel per class: a second of the same class is left out.
+    if (!UIDic.emplace(panel->TypeName(), panel).second)
+      eng::log::Error("UIManager: a second panel of class " + panel->TypeName() + " is ignored");
+  }
+  instance = this;
+}
+
+void UIManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void UIManager::Start() {
+  nextLevelBtn->AddListener([] { LevelManager::Instance()->NextLevel(); });
+  restartBtn->AddListener([] { LevelManager::Instance()->RestartLevel(); });
+  Init();
+}
+
+void UIManager::Init() {
+  upgradePanel->GetGameObject().SetActive(true);
+  completedPanel->GetGameObject().SetActive(false);
+  restartPanel->GetGameObject().SetActive(false);
+  fillImage->SetFillAmount(1.0f);
+}
+
+void UIManager::UpdateImageFill(float value) { fillImage->SetFillAmount(value); }
+
+BaseUIManager* UIManager::Lookup(const eng::TypeInfo* type) {
+  if (!instance) throw eng::NullReference("UIManager: no UI manager exists");
+  const std::string key = type ? type->name : "";
+  const auto it = instance->UIDic.find(key);
+  if (it == instance->UIDic.end()) throw std::out_of_range("UIManager: no panel registered as " + key);
+  return it->second.Get();
+}

@@ -1,0 +1,176 @@
+// The SDL_mixer backend on SDL's "dummy" audio driver, which mixes in real
+// time without a sound card, and without any usable driver at all.
+
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio_wav.h"
+#include "platform/audio/sdl_mixer_backend.h"
+#include "platform/core/log.h"
+
+using namespace eng;
+
+namespace {
+
+// Sets an environment variable for the test's lifetime.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Catches log lines and makes sure information lines are written.
+class LogCapture {
+public:
+  LogCapture() : wasEnabled_(log::Enabled()) {
+    log::SetEnabled(true);
+    log::SetSink([this](std::string_view line, bool) { lines.emplace_back(line); });
+  }
+  ~LogCapture() {
+    log::SetSink({});
+    log::SetEnabled(wasEnabled_);
+  }
+  std::vector<std::string> lines;
+
+private:
+  bool wasEnabled_;
+};
+
+// Waits for the mixer to finish the source's sound; false if it never does.
+bool StopsWithin(const SdlMixerBackend& backend, int sourceId, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (backend.IsPlaying(sourceId)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+class AudioBackendTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    backend = SdlMixerBackend::Open(audio_test::AudioDir());
+    ASSERT_NE(backend, nullptr) << (log.lines.empty() ? "" : log.lines.front());
+    log.lines.clear();
+  }
+  int Volume(int sourceId) const { return Mix_Volume(backend->Channel(sourceId), -1); }
+
+  ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+  LogCapture log;
+  std::unique_ptr<SdlMixerBackend> backend;  // closed before the driver is restored
+};
+
+}  // namespace
+
+TEST_F(AudioBackendTest, SourcesPlayStopAndChangeVolumeOnTheirOwnChannels) {
+  backend->Play(1, "engine", 0.5f, true);
+  backend->Play(2, "coin", 1.0f, false);
+  EXPECT_TRUE(backend->IsPlaying(1));
+  EXPECT_TRUE(backend->IsPlaying(2));
+  EXPECT_NE(backend->Channel(1), backend->Channel(2));
+  EXPECT_EQ(Volume(1), 64);
+  EXPECT_EQ(Volume(2), 128);
+
+  backend->SetVolume(1, 0.25f);
+  EXPECT_EQ(Volume(1), 32);
+  backend->SetVolume(1, 3.0f);
+  EXPECT_EQ(Volume(1), 128);
+  backend->SetVolume(1, 0.0f);  // the sound switch off: silent but still playing
+  EXPECT_EQ(Volume(1), 0);
+  EXPECT_TRUE(backend->IsPlaying(1));
+
+  backend->Stop(1);
+  EXPECT_FALSE(backend->IsPlaying(1));
+  EXPECT_TRUE(backend->IsPlaying(2));
+  backend->Stop(1);  // stopping a stopped source is harmless
+  backend->Stop(99);  // and so is one that never played
+
+  // Playing again replaces the clip on the same channel.
+  const int channel = backend->Channel(2);
+  backend->Play(2, "engine", 1.0f, true);
+  EXPECT_EQ(backend->Channel(2), channel);
+  EXPECT_TRUE(backend->IsPlaying(2));
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(AudioBackendTest, OneShotEndsByItselfAndALoopEndsAfterItsPassWhenTurnedOff) {
+  backend->Play(1, "click", 1.0f, false);  // 45 ms
+  backend->Play(2, "click", 1.0f, true);
+  EXPECT_TRUE(StopsWithin(*backend, 1, std::chrono::seconds(3)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_TRUE(backend->IsPlaying(2));  // several passes in, still looping
+
+  backend->SetLoop(2, false);
+  backend->SetLoop(2, true);  // changed its mind before the pass ended
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_TRUE(backend->IsPlaying(2));
+
+  backend->SetLoop(2, false);
+  EXPECT_TRUE(StopsWithin(*backend, 2, std::chrono::seconds(3)));
+}
+
+TEST_F(AudioBackendTest, ClipLengthMatchesTheFile) {
+  for (const char* clip : {"coin", "engine", "click", "win"}) {
+    SCOPED_TRACE(clip);
+    const audio_test::Wav wav = audio_test::ReadWav(audio_test::AudioDir() + "/" + clip + ".wav");
+    ASSERT_EQ(wav.error, "");
+    EXPECT_NEAR(backend->ClipLength(clip), wav.Seconds(), 0.002);
+  }
+}
+
+TEST_F(AudioBackendTest, MissingClipPlaysNothingAndIsLoggedOnce) {
+  backend->Play(1, "coin", 1.0f, false);
+  backend->Play(1, "no_such_clip", 1.0f, false);  // replaces the coin with nothing
+  EXPECT_FALSE(backend->IsPlaying(1));
+  backend->Play(2, "no_such_clip", 1.0f, true);
+  EXPECT_FALSE(backend->IsPlaying(2));
+  EXPECT_FLOAT_EQ(backend->ClipLength("no_such_clip"), 0.0f);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("\"no_such_clip\""), std::string::npos) << log.lines[0];
+
+  backend->Play(3, "", 1.0f, false);  // a source without a clip is silent, not an error
+  EXPECT_FLOAT_EQ(backend->ClipLength(""), 0.0f);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(AudioBackendTest, MoreSourcesThanTheFirstChannelsAllPlay) {
+  const int sources = backend->ChannelCount() + 8;
+  for (int id = 1; id <= sources; ++id) backend->Play(id, "engine", 1.0f, true);
+  for (int id = 1; id <= sources; ++id) EXPECT_TRUE(backend->IsPlaying(id)) << id;
+  EXPECT_GE(backend->ChannelCount(), sources);
+
+  // A silent channel goes to the next source that needs one.
+  const int freed = backend->Channel(3);
+  backend->Stop(3);
+  backend->Play(sources + 1, "coin", 1.0f, false);
+  EXPECT_EQ(backend->Channel(sources + 1), freed);
+  EXPECT_EQ(backend->Channel(3), -1);
+  EXPECT_TRUE(backend->IsPlaying(1));
+}
+
+TEST(AudioBackendNoDevice, FactoryReturnsNullWithOneLogLine) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  LogCapture log;
+  EXPECT_EQ(OpenSdlMixerBackend(audio_test::AudioDir()), nullptr);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].rfind("No audio device: ", 0), 0u) << log.lines[0];
+  EXPECT_NE(log.lines[0].find("; the game runs silently"), std::string::npos) << log.lines[0];
+}
