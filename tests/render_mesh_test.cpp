@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/physics/terrain_data.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/palette.h"
 
@@ -53,7 +54,7 @@ void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 }  // namespace
 
 TEST(RenderMesh, EveryBuilderMakesWellFormedFlatMeshes) {
-  HeightGrid grid{4, 3, 1.0f, 2.0f, Vec3(0.0f), {0, 1, 2, 0, 0.5f, 3, 1, 0, 0, 0, 2, 0}};
+  HeightGrid grid{4, 3, 1.5f, {0, 1, 2, 0, 0.5f, 3, 1, 0, 0, 0, 2, 0}};
   const std::vector<std::pair<std::string, std::function<MeshData()>>> builders = {
       {"box", [] { return BuildBox(Vec3(1, 2, 3), palette::kWood); }},
       {"icosphere", [] { return BuildIcosphere(0.5f, 1, palette::kGold); }},
@@ -120,51 +121,58 @@ TEST(RenderMesh, MakeFlatGivesEveryTriangleItsOwnFaceNormal) {
   ExpectWellFormed(m, "resmoothed sphere", true);
 }
 
-TEST(RenderMesh, TerrainFollowsTheHeightGrid) {
+TEST(RenderMesh, TerrainMatchesTheColliderData) {
   HeightGrid grid;
-  grid.countX = 5;
-  grid.countZ = 4;
-  grid.spacingX = 2.0f;
-  grid.spacingZ = 1.5f;
-  grid.origin = Vec3(-4, 1, 10);
-  for (int iz = 0; iz < grid.countZ; ++iz)
-    for (int ix = 0; ix < grid.countX; ++ix) grid.heights.push_back(static_cast<float>(ix % 2) * 0.5f + (iz == 2 ? 3.0f : 0.0f));
+  grid.columns = 5;
+  grid.rows = 4;
+  grid.cellSize = 2.0f;
+  for (int r = 0; r < grid.rows; ++r)
+    for (int c = 0; c < grid.columns; ++c) grid.heights.push_back(static_cast<float>(c % 2) * 0.5f + (r == 2 ? 3.0f : 0.0f));
   const MeshData m = BuildTerrain(grid);
+  // Triangle for triangle what the collider walks on.
+  std::vector<Vec3> vertices;
+  std::vector<std::uint32_t> indices;
+  grid.AppendTriangles(vertices, indices);
+  ASSERT_EQ(m.TriangleCount(), indices.size() / 3);
   EXPECT_EQ(m.TriangleCount(), 4u * 3u * 2u);
+  for (size_t t = 0; t < m.TriangleCount(); ++t)
+    for (int k = 0; k < 3; ++k) ExpectNear(m.vertices[m.indices[t * 3 + static_cast<size_t>(k)]].position, vertices[indices[t * 3 + static_cast<size_t>(k)]]);
   const Bounds b = m.ComputeBounds();
-  ExpectNear(b.min, Vec3(-4, 1, 10));
-  ExpectNear(b.max, Vec3(4, 1 + 3.5f, 14.5f));
+  ExpectNear(b.min, Vec3(0, 0, 0));
+  ExpectNear(b.max, Vec3(8, 3.5f, 6));
   for (const Vertex& v : m.vertices) EXPECT_GT(v.normal.y, 0.0f);
 
-  // Ground at the origin's height is beach; the raised row is grass or rock.
-  HeightGrid low{2, 2, 1.0f, 1.0f, Vec3(0, 5, 0), {0, 0, 0, 0}};
-  const Color sand = BuildTerrain(low).vertices[0].color;
+  // Low ground is beach, raised ground grass.
+  const Color sand = BuildTerrain(HeightGrid{2, 2, 1.0f, {-1, -1, -1, -1}}).vertices[0].color;
   EXPECT_GT(sand.x, sand.y * 0.95f);
-  HeightGrid mid{2, 2, 1.0f, 1.0f, Vec3(0, 5, 0), {1, 1, 1, 1}};
-  const Color grass = BuildTerrain(mid).vertices[0].color;
+  const Color grass = BuildTerrain(HeightGrid{2, 2, 1.0f, {1, 1, 1, 1}}).vertices[0].color;
   EXPECT_GT(grass.y, grass.x);
+
+  // The mesh form of the collider data draws the same way.
+  TerrainMesh soup{{{0, 0, 0}, {4, 0, 0}, {0, 0, 4}}, {0, 1, 2}};
+  const MeshData fromMesh = BuildTerrain(soup);
+  ASSERT_EQ(fromMesh.TriangleCount(), 1u);
+  EXPECT_GT(fromMesh.vertices[0].normal.y, 0.99f);  // given facing down, turned up
 }
 
-TEST(RenderMesh, TerrainRejectsBadGrids) {
+TEST(RenderMesh, TerrainRejectsBadData) {
   const struct {
-    HeightGrid grid;
+    std::function<void()> build;
     std::string message;
   } cases[] = {
-      {{1, 3, 1, 1, Vec3(0.0f), {0, 0, 0}}, "at least 2 x 2"},
-      {{3, 3, 1, 1, Vec3(0.0f), {0, 0, 0, 0}}, "needs 9 heights, got 4"},
+      {[] { BuildTerrain(HeightGrid{1, 3, 1.0f, {0, 0, 0}}); }, "terrain grid: a height grid needs at least 2 columns"},
+      {[] { BuildTerrain(HeightGrid{3, 3, 1.0f, {0, 0, 0, 0}}); }, "heights has 4 values, expected columns × rows = 9"},
+      {[] { BuildTerrain(TerrainMesh{{{0, 0, 0}}, {0, 0, 1}}); }, "terrain mesh: indices[2] = 1 is outside"},
+      {[] { BuildTerrainFromTriangles({Vec3(0.0f), Vec3(1.0f)}); }, "three positions each, got 2"},
   };
   for (const auto& c : cases) {
     try {
-      BuildTerrain(c.grid);
+      c.build();
       ADD_FAILURE() << "expected an error containing " << c.message;
     } catch (const std::invalid_argument& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
-  EXPECT_THROW(BuildTerrainFromTriangles({Vec3(0.0f), Vec3(1.0f)}), std::invalid_argument);
-  // Triangles given facing down are turned up.
-  const MeshData soup = BuildTerrainFromTriangles({Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 1)});
-  EXPECT_GT(soup.vertices[0].normal.y, 0.99f);
 }
 
 TEST(RenderMesh, RailPieceDimensions) {

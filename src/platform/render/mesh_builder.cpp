@@ -9,6 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/physics/terrain_data.h"
 #include "platform/render/palette.h"
 
 namespace eng {
@@ -197,45 +198,42 @@ Color TerrainColor(float meanHeight, float normalY, float jitter, const TerrainS
   return Shade(c, 0.96f + 0.08f * jitter);
 }
 
-void AddTerrainTriangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c, float baseY, float jitter, const TerrainStyle& style) {
+void AddTerrainTriangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c, float jitter, const TerrainStyle& style) {
   Vec3 n = FaceNormal(a, b, c);
   if (n.y < 0.0f) {
     std::swap(b, c);
     n = -n;
   }
-  const float mean = (a.y + b.y + c.y) / 3.0f - baseY;
+  const float mean = (a.y + b.y + c.y) / 3.0f;
   m.AddTriangle(a, b, c, TerrainColor(mean, n.y, jitter, style));
+}
+
+MeshData TerrainFromIndexed(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                            const TerrainStyle& style) {
+  MeshData m;
+  m.vertices.reserve(indices.size());
+  m.indices.reserve(indices.size());
+  for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    AddTerrainTriangle(m, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
+                       Hash01(static_cast<int>(i / 3), 7), style);
+  return m;
 }
 }  // namespace
 
 MeshData BuildTerrain(const HeightGrid& grid, const TerrainStyle& style) {
-  if (grid.countX < 2 || grid.countZ < 2)
-    throw std::invalid_argument("terrain grid needs at least 2 x 2 heights, got " + std::to_string(grid.countX) +
-                                " x " + std::to_string(grid.countZ));
-  const size_t expected = static_cast<size_t>(grid.countX) * static_cast<size_t>(grid.countZ);
-  if (grid.heights.size() != expected)
-    throw std::invalid_argument("terrain grid of " + std::to_string(grid.countX) + " x " +
-                                std::to_string(grid.countZ) + " needs " + std::to_string(expected) +
-                                " heights, got " + std::to_string(grid.heights.size()));
-  MeshData m;
-  const size_t cells = static_cast<size_t>(grid.countX - 1) * static_cast<size_t>(grid.countZ - 1);
-  m.vertices.reserve(cells * 6);
-  m.indices.reserve(cells * 6);
-  for (int iz = 0; iz + 1 < grid.countZ; ++iz) {
-    for (int ix = 0; ix + 1 < grid.countX; ++ix) {
-      const Vec3 p00 = grid.Point(ix, iz), p10 = grid.Point(ix + 1, iz);
-      const Vec3 p01 = grid.Point(ix, iz + 1), p11 = grid.Point(ix + 1, iz + 1);
-      // Alternating diagonals avoid the striped look of one-way splits.
-      if ((ix + iz) % 2 == 0) {
-        AddTerrainTriangle(m, p00, p01, p11, grid.origin.y, Hash01(ix, iz, 0), style);
-        AddTerrainTriangle(m, p00, p11, p10, grid.origin.y, Hash01(ix, iz, 1), style);
-      } else {
-        AddTerrainTriangle(m, p00, p01, p10, grid.origin.y, Hash01(ix, iz, 0), style);
-        AddTerrainTriangle(m, p10, p01, p11, grid.origin.y, Hash01(ix, iz, 1), style);
-      }
-    }
-  }
-  return m;
+  const std::string problem = grid.Problem();
+  if (!problem.empty()) throw std::invalid_argument("terrain grid: " + problem);
+  std::vector<Vec3> vertices;
+  std::vector<std::uint32_t> indices;
+  grid.AppendTriangles(vertices, indices);
+  return TerrainFromIndexed(vertices, indices, style);
+}
+
+MeshData BuildTerrain(const TerrainMesh& mesh, const TerrainStyle& style) {
+  const std::string problem = mesh.Problem();
+  if (!problem.empty()) throw std::invalid_argument("terrain mesh: " + problem);
+  const std::vector<std::uint32_t> indices(mesh.indices.begin(), mesh.indices.end());
+  return TerrainFromIndexed(mesh.vertices, indices, style);
 }
 
 MeshData BuildTerrainFromTriangles(const std::vector<Vec3>& positions, const TerrainStyle& style) {
@@ -244,8 +242,7 @@ MeshData BuildTerrainFromTriangles(const std::vector<Vec3>& positions, const Ter
                                 std::to_string(positions.size()));
   MeshData m;
   for (size_t i = 0; i + 2 < positions.size(); i += 3)
-    AddTerrainTriangle(m, positions[i], positions[i + 1], positions[i + 2], 0.0f,
-                       Hash01(static_cast<int>(i), 7), style);
+    AddTerrainTriangle(m, positions[i], positions[i + 1], positions[i + 2], Hash01(static_cast<int>(i / 3), 7), style);
   return m;
 }
 

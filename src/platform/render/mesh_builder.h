@@ -14,6 +14,9 @@
 
 namespace eng {
 
+struct HeightGrid;
+struct TerrainMesh;
+
 // ---- Primitives -----------------------------------------------------------
 
 // Axis-aligned box of `size` centred on `center`. Drops the bottom face when
@@ -35,24 +38,7 @@ MeshData BuildPrismRoof(const Vec3& size, const Color& color);  // ridge along X
 
 // ---- Terrain ---------------------------------------------------------------
 
-// Heights sampled on a regular grid in the XZ plane. Vertex (ix, iz) lies at
-// origin + (ix * spacingX, height, iz * spacingZ); heights are stored row by
-// row along X: heights[iz * countX + ix].
-struct HeightGrid {
-  int countX = 0;
-  int countZ = 0;
-  float spacingX = 1.0f;
-  float spacingZ = 1.0f;
-  Vec3 origin{0.0f};
-  std::vector<float> heights;
-
-  float At(int ix, int iz) const { return heights[static_cast<size_t>(iz * countX + ix)]; }
-  Vec3 Point(int ix, int iz) const {
-    return origin + Vec3(static_cast<float>(ix) * spacingX, At(ix, iz), static_cast<float>(iz) * spacingZ);
-  }
-};
-
-// How the ground is coloured: faces whose mean height (above the origin)
+// How the ground is coloured: faces whose mean height (local y)
 // lies below sandHeight are sand, above hillHeight high grass, steep faces
 // rock; grass facets vary a little so flat ground still reads as low-poly.
 struct TerrainStyle {
@@ -61,12 +47,13 @@ struct TerrainStyle {
   float steepNormalY = 0.72f;  // faces whose normal's y is below this are rock
 };
 
-// Two flat triangles per grid cell (diagonals alternate), facing up.
-// Throws std::invalid_argument when the grid is smaller than 2 x 2 or the
-// height count does not match.
+// The ground drawn from the same data as the terrain collider (see
+// platform/physics/terrain_data.h), triangle for triangle, so what is seen
+// is what is walked on. Flat shaded, every face turned up. Throw
+// std::invalid_argument naming the problem when the data is unusable.
 MeshData BuildTerrain(const HeightGrid& grid, const TerrainStyle& style = {});
-// Flat terrain from a triangle soup (three positions per triangle); each is
-// turned to face up and coloured like the grid terrain.
+MeshData BuildTerrain(const TerrainMesh& mesh, const TerrainStyle& style = {});
+// Flat terrain from a triangle soup (three positions per triangle).
 MeshData BuildTerrainFromTriangles(const std::vector<Vec3>& positions, const TerrainStyle& style = {});
 
 // Flat water surface of sizeX x sizeZ centred on the origin at y = 0,

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/physics/terrain_data.h"
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/icon_atlas.h"
 #include "platform/render/instanced.h"
@@ -47,17 +48,18 @@ float GroundHeight(float x, float z) {
   return h;
 }
 
+// The ground's grid starts here; the mesh is built in the grid's own space.
+const Vec3 kGroundOrigin(-32.0f, 0.0f, -30.0f);
+
 HeightGrid MakeGround() {
   HeightGrid g;
-  g.countX = 41;
-  g.countZ = 71;
-  g.spacingX = 1.6f;
-  g.spacingZ = 1.6f;
-  g.origin = Vec3(-32.0f, 0.0f, -30.0f);
-  for (int iz = 0; iz < g.countZ; ++iz)
-    for (int ix = 0; ix < g.countX; ++ix)
-      g.heights.push_back(GroundHeight(g.origin.x + static_cast<float>(ix) * g.spacingX,
-                                       g.origin.z + static_cast<float>(iz) * g.spacingZ));
+  g.columns = 41;
+  g.rows = 71;
+  g.cellSize = 1.6f;
+  for (int r = 0; r < g.rows; ++r)
+    for (int c = 0; c < g.columns; ++c)
+      g.heights.push_back(GroundHeight(kGroundOrigin.x + static_cast<float>(c) * g.cellSize,
+                                       kGroundOrigin.z + static_cast<float>(r) * g.cellSize));
   return g;
 }
 
@@ -143,7 +145,7 @@ void RenderDemoScene::Impl::Draw(float time, int w, int h, GLuint framebuffer, b
   fs.framebuffer = framebuffer;
   renderer.BeginFrame(fs);
 
-  renderer.Draw(ground, groundMat, Mat4(1.0f));
+  renderer.Draw(ground, groundMat, glm::translate(Mat4(1.0f), kGroundOrigin));
   renderer.Draw(water, waterMat, Place(Vec3(-8.0f, -0.3f, 13.0f)));
   renderer.Draw(rails);
   renderer.Draw(trees);
