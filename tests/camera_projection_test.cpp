@@ -77,7 +77,7 @@ TEST_F(Projection, TurnedCameraRoundTripsAndRaysHitTheProjectedPoint) {
     EXPECT_GT(s.z, 0.0f);
     ExpectNear(camera->ScreenToWorldPoint(s), p, 1e-3f);
 
-    const CameraRay ray = camera->ScreenPointToRay(Vec2(s));
+    const Ray ray = camera->ScreenPointToRay(Vec2(s));
     EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
     // The origin sits on the near plane and the ray runs through p.
     EXPECT_NEAR(glm::dot(ray.origin - camera->GetTransform().Position(), camera->GetTransform().Forward()),

@@ -11,23 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tl_prefs_cmd_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string File(const std::string& name) const { return (path / name).string(); }
-};
 
 std::string Quote(const std::string& arg) {
   std::string quoted = "'";
@@ -64,7 +52,7 @@ Result RunPrefs(const TempDir& dir, const std::vector<std::string>& args, const 
 }  // namespace
 
 TEST(PrefsCommand, SetGetAndDumpKeepTypes) {
-  TempDir dir;
+  TempDir dir("tl_prefs_cmd");
   const std::string store = dir.File("prefs.sqlite3");
   for (const std::vector<std::string>& set : std::vector<std::vector<std::string>>{
            {"set", "LevelNum", "int", "-5"},
@@ -103,7 +91,7 @@ TEST(PrefsCommand, SetGetAndDumpKeepTypes) {
 }
 
 TEST(PrefsCommand, DeleteAndEraseAll) {
-  TempDir dir;
+  TempDir dir("tl_prefs_cmd");
   const std::string store = dir.File("prefs.sqlite3");
   ASSERT_EQ(RunPrefs(dir, {"--prefs", store, "set", "a", "int", "1"}).code, 0);
   ASSERT_EQ(RunPrefs(dir, {"--prefs", store, "set", "b", "int", "2"}).code, 0);
@@ -116,7 +104,7 @@ TEST(PrefsCommand, DeleteAndEraseAll) {
 }
 
 TEST(PrefsCommand, ExitCodesAndMessages) {
-  TempDir dir;
+  TempDir dir("tl_prefs_cmd");
   const std::string store = dir.File("prefs.sqlite3");
   const std::string junk = dir.File("junk.bin");
   std::ofstream(junk) << "this is not a database, just some text long enough to have a header";
@@ -158,7 +146,7 @@ TEST(PrefsCommand, ExitCodesAndMessages) {
 }
 
 TEST(PrefsCommand, WithoutPrefsUsesTheUserDataFolder) {
-  TempDir dir;
+  TempDir dir("tl_prefs_cmd");
   const std::string env = "XDG_DATA_HOME=" + Quote(dir.path.string()) + " HOME=" + Quote(dir.path.string());
   ASSERT_EQ(RunPrefs(dir, {"set", "sound", "int", "0"}, env).code, 0);
   EXPECT_TRUE(fs::exists(dir.path / "Tracklayer" / "Tracklayer" / "prefs.sqlite3"));

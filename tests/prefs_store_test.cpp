@@ -16,26 +16,12 @@
 
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
+#include "temp_dir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder under the system temp folder, removed with everything in it.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tl_prefs_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string File(const std::string& name) const { return (path / name).string(); }
-};
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -146,7 +132,7 @@ TEST(PreferenceStore, DeleteAndEraseAll) {
 }
 
 TEST(PreferenceStore, PersistsAcrossReopenAndCreatesFolders) {
-  TempDir dir;
+  TempDir dir("tl_prefs");
   const std::string path = dir.File("new/sub/prefs.sqlite3");
   {
     auto store = PreferenceStore::Open(path);
@@ -165,7 +151,7 @@ TEST(PreferenceStore, PersistsAcrossReopenAndCreatesFolders) {
 
 TEST(PreferenceStore, EmptyFileIsSetUpAsNewStore) {
   // What a crash during the very first open leaves behind; nothing to lose.
-  TempDir dir;
+  TempDir dir("tl_prefs");
   const std::string path = dir.File("prefs.sqlite3");
   WriteBytes(path, "");
   PreferenceStore::Open(path)->SetInt("k", 5);
@@ -214,7 +200,7 @@ TEST(PreferenceStore, RefusesFilesThatAreNotAHealthyStoreAndLeavesThemAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    TempDir dir("tl_prefs");
     const std::string path = dir.File("prefs.sqlite3");
     c.make(path);
     const std::string before = ReadBytes(path);
@@ -231,14 +217,14 @@ TEST(PreferenceStore, RefusesFilesThatAreNotAHealthyStoreAndLeavesThemAlone) {
 }
 
 TEST(PreferenceStore, FolderOrUncreatablePathIsAnError) {
-  TempDir dir;
+  TempDir dir("tl_prefs");
   EXPECT_THROW(PreferenceStore::Open(dir.path.string()), PrefsError);
   WriteBytes(dir.File("plain"), "x");
   EXPECT_THROW(PreferenceStore::Open(dir.File("plain/prefs.sqlite3")), PrefsError);
 }
 
 TEST(PreferenceStore, WriteSurvivesKillRightAfterItReturns) {
-  TempDir dir;
+  TempDir dir("tl_prefs");
   const std::string path = dir.File("prefs.sqlite3");
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
@@ -294,7 +280,7 @@ TEST(Prefs, InstalledStoreIsReachableAndReplaceable) {
 }
 
 TEST(Prefs, DefaultPathIsInTheUserDataFolder) {
-  TempDir dir;
+  TempDir dir("tl_prefs");
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string oldValue = old ? old : "";
   setenv("XDG_DATA_HOME", dir.path.c_str(), 1);

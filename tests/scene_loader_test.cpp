@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
+#include "temp_dir.h"
 
 using namespace eng;
 using nlohmann::json;
@@ -137,8 +138,8 @@ TEST(SceneLoader, RefusalsNameFileObjectAndField) {
 }
 
 TEST(SceneLoader, FilesTemplatesAndBrokenJson) {
-  const std::string dir = testing::TempDir() + "loader_assets";
-  std::system(("mkdir -p " + dir).c_str());
+  TempDir temp("tl_loader");
+  const std::string dir = temp.path.string();
   {
     std::ofstream(dir + "/crate.json") << R"({"objects": [ {"name": "Crate", "components": [ {"type": "TestProbe", "number": 9} ]} ]})";
     std::ofstream(dir + "/main.json") << R"({"objects": [ {"name": "M", "components": [ {"type": "TestProbe", "other": {"asset": "crate.json"}} ]} ]})";

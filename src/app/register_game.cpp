@@ -1,5 +1,7 @@
 #include "app/register_game.h"
 
+#include "cargo/register_cargo.h"
+#include "feedback/register_feedback.h"
 #include "foundation/register_foundation.h"
 #include "platform/data/registry.h"
 #include "player/register_player.h"
@@ -21,4 +23,6 @@ void RegisterAllComponents() {
   RegisterGameUiComponents();
   RegisterPoolComponents();
   RegisterToolComponents();
+  RegisterCargoComponents();
+  RegisterFeedbackComponents();
 }

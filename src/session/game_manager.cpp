@@ -1,6 +1,14 @@
 #include "session/game_manager.h"
 
+#include "feedback/vibrator_manager.h"
+#include "foundation/name_code.h"
+#include "foundation/transform_tools.h"
 #include "platform/camera/camera_brain.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_geometry.h"
+#include "pools/lpool_manager.h"
+#include "progress/data_manager.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/ui/event_system.h"
@@ -56,4 +64,26 @@ void GameManager::GameStart() {
 eng::Vec3 GameManager::GetSellPos() const {
   // A draw of exactly 0.5 takes the second point.
   return eng::random::Value() > 0.5f ? sellPos_->Position() : _sellPos->Position();
+}
+
+eng::Routine GameManager::PickMoney(eng::GameObject* pos, int count, bool scale, int price) {
+  eng::Ref<eng::GameObject> origin = pos;
+  const eng::Vec2 p = TransformTools::WorldPosToUgui(origin->GetTransform().Position());
+  if (scale) origin->GetTransform().SetLocalScale(eng::Vec3(0.0f));
+  for (int i = 0; i < count; ++i) {
+    eng::GameObject& coin = LPoolManager::Release(NameCode::PoolUICoin);
+    coin.GetTransform().SetParent(&UIManager::instance->GetTransform(), false);
+    coin.SetLayer(NameCode::LayerUI);
+    eng::ui::GetOrAddRect(coin).SetAnchoredPosition3D(eng::Vec3(p, 0.0f));
+    eng::Ref<eng::GameObject> flying = &coin;
+    eng::tween::Move(coin.GetTransform(), UI->Position(), 0.6f).OnComplete([flying] {
+      if (flying) flying->SetActive(false);  // back to its pool
+    });
+    co_await eng::WaitForSeconds{0.02f};
+  }
+  GameData& data = DataManager::gameData();
+  data.player.Money += price;
+  DataManager::UpdateData(data);
+  UIManager::GetPanel<ResManager>()->RefreshMoney();
+  VibratorManager::Trigger(0);
 }

@@ -29,6 +29,9 @@ public:
   void CutCinemaCamera(int cine_Main, int cine_Level, float cutTime);
   // One of the two sell points, at random.
   eng::Vec3 GetSellPos() const;
+  // The coin flight: `count` coin images stream from `pos` to the coin icon,
+  // then `price` is credited. Start it on the component it belongs to.
+  eng::Routine PickMoney(eng::GameObject* pos, int count, bool scale, int price);
 
 private:
   void GameStart();

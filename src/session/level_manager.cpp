@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "cargo/carriage.h"
 #include "foundation/event_center.h"
 #include "foundation/name_code.h"
 #include "platform/core/random.h"
@@ -48,6 +49,9 @@ void LevelManager::ReplaceLevelAndReset() {
   player->GetGameObject().GetComponent<CreateRail>()->Init();
   player->Init();
   UpgradeManager::Instance()->InitData();
+  // Follower 0 is the locomotive; the carriages after it are emptied.
+  for (size_t i = 1; i < player->splineControllers.size(); ++i)
+    if (Carriage* carriage = player->splineControllers[i]->GetGameObject().GetComponent<Carriage>()) carriage->ClearGem();
 }
 
 void LevelManager::NextLevel() {

@@ -71,8 +71,8 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   return t.Position() + t.Rotation() * local;
 }
 
-CameraRay Camera::ScreenPointToRay(const Vec2& screen) const {
-  CameraRay ray;
+Ray Camera::ScreenPointToRay(const Vec2& screen) const {
+  Ray ray;
   ray.origin = ScreenToWorldPoint(Vec3(screen, nearClip));
   // Through the point at depth 1, so a zero near plane still gives a direction.
   ray.direction = glm::normalize(ScreenToWorldPoint(Vec3(screen, 1.0f)) - GetTransform().Position());

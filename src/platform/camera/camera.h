@@ -8,7 +8,7 @@
 // screen (Scene::ScreenWidth x ScreenHeight); their z is the depth along the
 // camera's forward axis, in world units.
 
-#include "platform/camera/camera_ray.h"
+#include "platform/core/ray.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -48,7 +48,7 @@ public:
   // The inverse: screen.z is the depth along the view of the wanted point.
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;
   // From the near plane through the given pixel, direction of unit length.
-  CameraRay ScreenPointToRay(const Vec2& screen) const;
+  Ray ScreenPointToRay(const Vec2& screen) const;
 
   void OnEnable() override;
   void OnDisable() override;

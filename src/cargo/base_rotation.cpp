@@ -1,0 +1,15 @@
+#include "cargo/base_rotation.h"
+
+#include "platform/core/scene.h"
+
+void BaseRotation::Start() {
+  switch (direction) {
+    case DirectionEnum::X: vDir = eng::Vec3(-1, 0, 0); break;  // the negative x axis
+    case DirectionEnum::Y: vDir = eng::Vec3(0, 1, 0); break;
+    case DirectionEnum::Z: vDir = eng::Vec3(0, 0, 1); break;
+  }
+}
+
+void BaseRotation::FixedUpdate() {
+  if (!stop) GetTransform().RotateLocal(vDir, speed * GetScene().GetTime().FixedDeltaTime());
+}

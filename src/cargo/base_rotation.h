@@ -1,0 +1,30 @@
+#pragma once
+// Spins its object about one of its own axes at a steady rate (goods waiting
+// in a level, say) until told to stop.
+
+#include <array>
+
+#include "platform/core/component.h"
+#include "platform/data/registry.h"
+
+enum class DirectionEnum : int { X = 0, Y = 1, Z = 2 };
+
+template <>
+struct eng::EnumNames<DirectionEnum> {
+  static constexpr std::array<const char*, 3> kNames = {"X", "Y", "Z"};
+};
+
+class BaseRotation : public eng::Component {
+public:
+  DirectionEnum direction = DirectionEnum::Y;
+  bool stop = false;
+  float speed = 100;  // degrees per second
+  eng::Vec3 vDir{0, 1, 0};
+
+  static void Reflect(eng::TypeBuilder<BaseRotation>& t) {
+    t.Field("direction", &BaseRotation::direction).Field("stop", &BaseRotation::stop).Field("speed", &BaseRotation::speed);
+  }
+
+  void Start() override;
+  void FixedUpdate() override;
+};

@@ -1,0 +1,76 @@
+#include "cargo/diamond.h"
+
+#include "cargo/carriage_manage.h"
+#include "feedback/vibrator_manager.h"
+#include "foundation/bezier.h"
+#include "foundation/event_center.h"
+#include "foundation/name_code.h"
+#include "platform/physics/box_collider.h"
+#include "platform/tween/tweens.h"
+#include "progress/data_manager.h"
+#include "progress/upgrade_manager.h"
+#include "session/game_manager.h"
+#include "ui/res_manager.h"
+#include "ui/ui_manager.h"
+
+using eng::Vec3;
+
+void Diamond::Start() {
+  rotation = GetGameObject().GetComponent<BaseRotation>();
+  diamondState = DiamondState::OutCarriage;
+}
+
+void Diamond::OnEnable() {
+  EventCenter& center = *EventCenter::Instance();
+  center.AddEventListener(NameCode::UpgradeCapacityEvent, Action(this, &Diamond::UpgradeScale));
+  center.AddEventListener(NameCode::GameFinishEvent, Action(this, &Diamond::MoveToSell));
+}
+
+void Diamond::OnDisable() {
+  if (EventCenter* center = EventCenter::Instance()) {
+    center->RemoveEventListener(NameCode::UpgradeCapacityEvent, Action(this, &Diamond::UpgradeScale));
+    center->RemoveEventListener(NameCode::GameFinishEvent, Action(this, &Diamond::MoveToSell));
+  }
+}
+
+void Diamond::OnTriggerEnter(eng::Collider& other) {
+  if (other.GetGameObject().CompareTag(NameCode::Player)) MoveToCarriage();
+}
+
+void Diamond::MoveToCarriage() {
+  CarriageManage& train = *CarriageManage::Instance();
+  const std::optional<Vec3> slot = train.GetPos();
+  if (!slot) return;  // the train is full: the good stays and can be picked up later
+  if (auto* box = GetGameObject().GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
+  if (rotation) rotation->stop = true;
+  eng::Transform& self = GetTransform();
+  self.SetParent(train.Parent(), true);
+  const Vec3 l = self.LocalPosition();
+  const Vec3 s = *slot;
+  const Vec3 c((l.x + s.x) / 2, offestY + (l.y + s.y) / 2, (l.z + s.z) / 2);
+  eng::tween::LocalPath(self, Bezier::Bezier2Path(l, c, s), time).OnComplete([this] {
+    StartCoroutine(GameManager::Instance()->PickMoney(&GetGameObject(), 6, false, value));
+  });
+  eng::tween::LocalScale(self, endScale, time);
+  eng::tween::LocalRotate(self, Vec3(0.0f), time);
+  diamondState = DiamondState::InCarriage;
+}
+
+void Diamond::MoveToSell() {
+  if (diamondState != DiamondState::InCarriage) return;
+  eng::Transform& self = GetTransform();
+  const Vec3 t = GameManager::Instance()->GetSellPos();
+  const Vec3 p = self.Position();
+  const Vec3 c((p.x + t.x) / 2, (p.y + t.y) / 2 + 5, (p.z + t.z) / 2);
+  eng::tween::Path(self, Bezier::Bezier2Path(p, c, t), 1.0f).OnComplete([this] {
+    StartCoroutine(GameManager::Instance()->PickMoney(&GetGameObject(), 10, false, value + 25));
+    GameData& data = DataManager::gameData();
+    data.player.Money += value;
+    DataManager::UpdateData(data);
+    UIManager::GetPanel<ResManager>()->RefreshMoney();
+    VibratorManager::Trigger(0);
+  });
+  eng::tween::LocalScale(self, startScale, 0.5f);
+}
+
+void Diamond::UpgradeScale() { endScale = UpgradeManager::Instance()->endScale; }

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the cargo and selling component types.
+void RegisterCargoComponents();

@@ -1,0 +1,518 @@
+#include "platform/render/mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/physics/terrain_data.h"
+#include "platform/render/palette.h"
+
+namespace eng {
+namespace {
+
+Mat4 Translate(const Vec3& t) { return glm::translate(Mat4(1.0f), t); }
+Mat4 Scale(const Vec3& s) { return glm::scale(Mat4(1.0f), s); }
+Mat4 RotateX(float degrees) { return glm::rotate(Mat4(1.0f), degrees * kDeg2Rad, Vec3(1, 0, 0)); }
+Mat4 RotateY(float degrees) { return glm::rotate(Mat4(1.0f), degrees * kDeg2Rad, Vec3(0, 1, 0)); }
+Mat4 RotateZ(float degrees) { return glm::rotate(Mat4(1.0f), degrees * kDeg2Rad, Vec3(0, 0, 1)); }
+
+// Small integer hash for repeatable facet colour jitter.
+float Hash01(int a, int b, int c = 0) {
+  std::uint32_t h = static_cast<std::uint32_t>(a) * 73856093u ^ static_cast<std::uint32_t>(b) * 19349663u ^
+                    static_cast<std::uint32_t>(c) * 83492791u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return static_cast<float>(h & 0xFFFFu) / 65535.0f;
+}
+
+Color Shade(const Color& c, float factor) { return Color(Vec3(c) * factor, c.w); }
+
+// Adds a triangle turned so its normal points away from `inside`: convex
+// pieces can be listed in any order.
+void AddTriangleOutward(MeshData& m, Vec3 a, Vec3 b, Vec3 c, const Vec3& inside, const Color& color) {
+  if (glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - inside) < 0.0f) std::swap(b, c);
+  m.AddTriangle(a, b, c, color);
+}
+void AddQuadOutward(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec3& inside, const Color& color) {
+  if (glm::dot(glm::cross(b - a, c - a), (a + b + c + d) / 4.0f - inside) < 0.0f) std::swap(b, d);
+  m.AddQuad(a, b, c, d, color);
+}
+
+// A wheel: a short cylinder around the X axis, iron tyre with a steel hub.
+void AddWheel(MeshData& m, const Vec3& center, float radius, float width) {
+  m.Append(BuildCylinder(radius, width, 10, palette::kIron), Translate(center) * RotateZ(90.0f));
+  const float side = center.x > 0 ? 1.0f : -1.0f;
+  m.Append(BuildCylinder(radius * 0.45f, 0.02f, 8, palette::kSteelDark),
+           Translate(center + Vec3(side * (width * 0.5f + 0.01f), 0, 0)) * RotateZ(90.0f));
+}
+
+}  // namespace
+
+// ---- Primitives -----------------------------------------------------------
+
+namespace {
+void AddUnitBoxFaces(MeshData& mesh, const Mat4& transform, const Color& color, bool withBottom) {
+  const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int sign = -1; sign <= 1; sign += 2) {
+      if (!withBottom && axis == 1 && sign < 0) continue;
+      Vec3 n(0.0f), u(0.0f), v(0.0f);
+      n[axis] = 0.5f * static_cast<float>(sign);
+      u[(axis + 1) % 3] = 0.5f;
+      v[(axis + 2) % 3] = 0.5f;
+      if (sign < 0) std::swap(u, v);  // keeps cross(u, v) along n
+      auto P = [&](const Vec3& p) { return Vec3(transform * Vec4(p, 1.0f)); };
+      const Vec3 a = P(n - u - v), b = P(n + u - v), c = P(n + u + v), d = P(n - u + v);
+      if (mirrored)
+        mesh.AddQuad(a, d, c, b, color);
+      else
+        mesh.AddQuad(a, b, c, d, color);
+    }
+  }
+}
+}  // namespace
+
+void AddBox(MeshData& mesh, const Vec3& center, const Vec3& size, const Color& color, bool withBottom) {
+  AddUnitBoxFaces(mesh, Translate(center) * Scale(size), color, withBottom);
+}
+
+void AddBox(MeshData& mesh, const Mat4& transform, const Color& color) {
+  AddUnitBoxFaces(mesh, transform, color, true);
+}
+
+MeshData BuildBox(const Vec3& size, const Color& color) {
+  MeshData m;
+  AddBox(m, Vec3(0.0f), size, color);
+  return m;
+}
+
+MeshData BuildIcosphere(float radius, int subdivisions, const Color& color, bool flat) {
+  const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
+  std::vector<Vec3> pts = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                           {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  for (Vec3& p : pts) p = glm::normalize(p);
+  std::vector<std::array<std::uint32_t, 3>> faces = {
+      {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+      {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+      {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  for (int s = 0; s < subdivisions; ++s) {
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> mid;
+    auto Mid = [&](std::uint32_t a, std::uint32_t b) {
+      const auto key = std::minmax(a, b);
+      auto it = mid.find(key);
+      if (it != mid.end()) return it->second;
+      pts.push_back(glm::normalize(pts[a] + pts[b]));
+      const auto idx = static_cast<std::uint32_t>(pts.size() - 1);
+      mid.emplace(key, idx);
+      return idx;
+    };
+    std::vector<std::array<std::uint32_t, 3>> next;
+    next.reserve(faces.size() * 4);
+    for (const auto& f : faces) {
+      const std::uint32_t ab = Mid(f[0], f[1]), bc = Mid(f[1], f[2]), ca = Mid(f[2], f[0]);
+      next.push_back({f[0], ab, ca});
+      next.push_back({f[1], bc, ab});
+      next.push_back({f[2], ca, bc});
+      next.push_back({ab, bc, ca});
+    }
+    faces = std::move(next);
+  }
+  MeshData m;
+  for (const Vec3& p : pts) m.AddVertex({p * radius, p, color});
+  for (auto f : faces) {
+    const Vec3 a = pts[f[0]], b = pts[f[1]], c = pts[f[2]];
+    if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0f) std::swap(f[1], f[2]);
+    m.AddIndices(f[0], f[1], f[2]);
+  }
+  if (flat) m.MakeFlat();
+  return m;
+}
+
+MeshData BuildCylinder(float radius, float height, int segments, const Color& color, bool flat) {
+  MeshData m;
+  const float h = height * 0.5f;
+  auto Ring = [&](int k, float y) {
+    const float a = 2.0f * kPi * static_cast<float>(k % segments) / static_cast<float>(segments);
+    return Vec3(radius * std::cos(a), y, radius * std::sin(a));
+  };
+  if (flat) {
+    for (int k = 0; k < segments; ++k)
+      AddQuadOutward(m, Ring(k, -h), Ring(k + 1, -h), Ring(k + 1, h), Ring(k, h), Vec3(0.0f), color);
+  } else {
+    for (int k = 0; k <= segments; ++k) {
+      const Vec3 b = Ring(k, -h);
+      const Vec3 n = glm::normalize(Vec3(b.x, 0, b.z));
+      m.AddVertex({b, n, color});
+      m.AddVertex({Ring(k, h), n, color});
+    }
+    for (int k = 0; k < segments; ++k) {
+      const auto i = static_cast<std::uint32_t>(2 * k);
+      // bottom k, top k, top k+1 faces outward (see mesh.h on winding).
+      m.AddIndices(i, i + 1, i + 3);
+      m.AddIndices(i, i + 3, i + 2);
+    }
+  }
+  for (int k = 0; k < segments; ++k) {
+    AddTriangleOutward(m, Vec3(0, h, 0), Ring(k, h), Ring(k + 1, h), Vec3(0.0f), color);
+    AddTriangleOutward(m, Vec3(0, -h, 0), Ring(k, -h), Ring(k + 1, -h), Vec3(0.0f), color);
+  }
+  return m;
+}
+
+MeshData BuildPrismRoof(const Vec3& size, const Color& color) {
+  MeshData m;
+  const float x = size.x * 0.5f, y = size.y, z = size.z * 0.5f;
+  const Vec3 inside(0, y * 0.3f, 0);
+  const Vec3 fl(-x, 0, -z), fr(x, 0, -z), bl(-x, 0, z), br(x, 0, z), rl(-x, y, 0), rr(x, y, 0);
+  AddQuadOutward(m, fl, fr, rr, rl, inside, color);
+  AddQuadOutward(m, bl, br, rr, rl, inside, Shade(color, 0.96f));
+  AddTriangleOutward(m, fl, bl, rl, inside, color);
+  AddTriangleOutward(m, fr, br, rr, inside, color);
+  return m;
+}
+
+// ---- Terrain ---------------------------------------------------------------
+
+namespace {
+Color TerrainColor(float meanHeight, float normalY, float jitter, const TerrainStyle& style) {
+  // One base tone per band; facets vary only a few percent so the light,
+  // not the colouring, carves out the hills.
+  Color c;
+  if (meanHeight < style.sandHeight) {
+    c = math::LerpColor(palette::kSand, palette::kSandDark, jitter * 0.5f);
+  } else if (normalY < style.steepNormalY) {
+    c = math::LerpColor(palette::kGrassDark, palette::kRock, 0.5f + 0.3f * jitter);
+  } else if (meanHeight > style.hillHeight) {
+    c = math::LerpColor(palette::kGrassDark, palette::kHill, 0.4f + 0.4f * jitter);
+  } else {
+    // Low ground brightens toward the track, high ground darkens.
+    const float t = math::Clamp01(meanHeight / std::max(style.hillHeight, 1e-3f));
+    c = math::LerpColor(math::LerpColor(palette::kGrass, palette::kGrassLight, 0.7f * jitter), palette::kGrassDark, 0.6f * t);
+  }
+  return Shade(c, 0.96f + 0.08f * jitter);
+}
+
+void AddTerrainTriangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c, float jitter, const TerrainStyle& style) {
+  Vec3 n = FaceNormal(a, b, c);
+  if (n.y < 0.0f) {
+    std::swap(b, c);
+    n = -n;
+  }
+  const float mean = (a.y + b.y + c.y) / 3.0f;
+  m.AddTriangle(a, b, c, TerrainColor(mean, n.y, jitter, style));
+}
+
+MeshData TerrainFromIndexed(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                            const TerrainStyle& style) {
+  MeshData m;
+  m.vertices.reserve(indices.size());
+  m.indices.reserve(indices.size());
+  for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    AddTerrainTriangle(m, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
+                       Hash01(static_cast<int>(i / 3), 7), style);
+  return m;
+}
+}  // namespace
+
+MeshData BuildTerrain(const HeightGrid& grid, const TerrainStyle& style) {
+  const std::string problem = grid.Problem();
+  if (!problem.empty()) throw std::invalid_argument("terrain grid: " + problem);
+  std::vector<Vec3> vertices;
+  std::vector<std::uint32_t> indices;
+  grid.AppendTriangles(vertices, indices);
+  return TerrainFromIndexed(vertices, indices, style);
+}
+
+MeshData BuildTerrain(const TerrainMesh& mesh, const TerrainStyle& style) {
+  const std::string problem = mesh.Problem();
+  if (!problem.empty()) throw std::invalid_argument("terrain mesh: " + problem);
+  const std::vector<std::uint32_t> indices(mesh.indices.begin(), mesh.indices.end());
+  return TerrainFromIndexed(mesh.vertices, indices, style);
+}
+
+MeshData BuildTerrainFromTriangles(const std::vector<Vec3>& positions, const TerrainStyle& style) {
+  if (positions.size() % 3 != 0)
+    throw std::invalid_argument("terrain triangles need three positions each, got " +
+                                std::to_string(positions.size()));
+  MeshData m;
+  for (size_t i = 0; i + 2 < positions.size(); i += 3)
+    AddTerrainTriangle(m, positions[i], positions[i + 1], positions[i + 2], Hash01(static_cast<int>(i / 3), 7), style);
+  return m;
+}
+
+MeshData BuildWaterPlane(float sizeX, float sizeZ, int cellsX, int cellsZ) {
+  MeshData m;
+  cellsX = std::max(cellsX, 1);
+  cellsZ = std::max(cellsZ, 1);
+  const float dx = sizeX / static_cast<float>(cellsX), dz = sizeZ / static_cast<float>(cellsZ);
+  const Vec3 o(-sizeX * 0.5f, 0.0f, -sizeZ * 0.5f);
+  for (int iz = 0; iz < cellsZ; ++iz) {
+    for (int ix = 0; ix < cellsX; ++ix) {
+      const Vec3 p00 = o + Vec3(static_cast<float>(ix) * dx, 0, static_cast<float>(iz) * dz);
+      const Vec3 p10 = p00 + Vec3(dx, 0, 0), p01 = p00 + Vec3(0, 0, dz), p11 = p00 + Vec3(dx, 0, dz);
+      const Color c0 = math::LerpColor(palette::kWater, palette::kWaterShallow, 0.35f * Hash01(ix, iz, 3));
+      const Color c1 = math::LerpColor(palette::kWater, palette::kWaterShallow, 0.35f * Hash01(ix, iz, 4));
+      m.AddTriangle(p00, p01, p11, c0);
+      m.AddTriangle(p00, p11, p10, c1);
+    }
+  }
+  return m;
+}
+
+// ---- Track and train -------------------------------------------------------
+
+MeshData BuildRailPiece() {
+  MeshData m;
+  const float sleeperDepth = 0.26f;
+  // Two sleepers at +-0.25: with pieces one unit apart every sleeper is 0.5
+  // from the next, so the track reads as evenly spaced.
+  for (float z : {-0.25f, 0.25f})
+    AddBox(m, Vec3(0, rail::kSleeperTop * 0.5f, z), Vec3(rail::kWidth, rail::kSleeperTop, sleeperDepth),
+           z < 0 ? palette::kWood : palette::kWoodDark, false);
+  const float webTop = rail::kRailTop - 0.045f;
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * rail::kGauge * 0.5f;
+    AddBox(m, Vec3(x, (rail::kSleeperTop + webTop) * 0.5f, 0), Vec3(0.06f, webTop - rail::kSleeperTop, rail::kLength),
+           palette::kSteelDark, false);
+    AddBox(m, Vec3(x, (webTop + rail::kRailTop) * 0.5f, 0), Vec3(0.12f, rail::kRailTop - webTop, rail::kLength),
+           palette::kSteel, false);
+  }
+  return m;
+}
+
+MeshData BuildLocomotive() {
+  MeshData m;
+  const float wheelR = 0.3f;
+  const float axleY = rail::kRailTop + wheelR;
+  // Chassis and buffer beams.
+  AddBox(m, Vec3(0, axleY + 0.05f, 0), Vec3(1.15f, 0.22f, 3.1f), palette::kIron);
+  AddBox(m, Vec3(0, axleY + 0.02f, 1.58f), Vec3(1.35f, 0.22f, 0.1f), palette::kLocoRedDark);
+  AddBox(m, Vec3(0, axleY + 0.02f, -1.58f), Vec3(1.35f, 0.22f, 0.1f), palette::kLocoRedDark);
+  for (float z : {-1.0f, 0.0f, 1.0f})
+    for (float x : {-0.6f, 0.6f}) AddWheel(m, Vec3(x, axleY, z), wheelR, 0.14f);
+  // Boiler lying along +Z with a smoke-box front.
+  const float boilerY = axleY + 0.6f;
+  m.Append(BuildCylinder(0.48f, 1.9f, 12, palette::kLocoRed), Translate(Vec3(0, boilerY, 0.45f)) * RotateX(90.0f));
+  m.Append(BuildCylinder(0.5f, 0.08f, 12, palette::kBrass), Translate(Vec3(0, boilerY, 0.05f)) * RotateX(90.0f));
+  m.Append(BuildCylinder(0.5f, 0.08f, 12, palette::kBrass), Translate(Vec3(0, boilerY, 0.95f)) * RotateX(90.0f));
+  m.Append(BuildCylinder(0.44f, 0.14f, 12, palette::kIron), Translate(Vec3(0, boilerY, 1.43f)) * RotateX(90.0f));
+  // Chimney with a flared top, steam dome, headlamp.
+  m.Append(BuildCylinder(0.14f, 0.55f, 8, palette::kIron), Translate(Vec3(0, boilerY + 0.6f, 1.05f)));
+  m.Append(BuildCylinder(0.22f, 0.14f, 8, palette::kIron), Translate(Vec3(0, boilerY + 0.88f, 1.05f)));
+  m.Append(BuildIcosphere(0.2f, 1, palette::kBrass), Translate(Vec3(0, boilerY + 0.45f, 0.45f)));
+  AddBox(m, Vec3(0, boilerY + 0.1f, 1.53f), Vec3(0.22f, 0.2f, 0.1f), palette::kBrass);
+  // Cab at the rear: walls, windows, overhanging roof.
+  const float cabZ = -0.95f, cabBottom = axleY + 0.16f, cabH = 1.15f;
+  AddBox(m, Vec3(0, cabBottom + cabH * 0.5f, cabZ), Vec3(1.25f, cabH, 1.1f), palette::kLocoRed, false);
+  for (float x : {-0.63f, 0.63f})
+    AddBox(m, Vec3(x, cabBottom + cabH * 0.68f, cabZ), Vec3(0.02f, 0.36f, 0.6f), palette::kWindow);
+  AddBox(m, Vec3(0, cabBottom + cabH * 0.68f, cabZ + 0.56f), Vec3(0.8f, 0.3f, 0.02f), palette::kWindow);
+  AddBox(m, Vec3(0, cabBottom + cabH + 0.06f, cabZ), Vec3(1.45f, 0.12f, 1.35f), palette::kCabRoof);
+  AddBox(m, Vec3(0, cabBottom + 0.08f, cabZ), Vec3(1.3f, 0.16f, 1.15f), palette::kLocoRedDark);
+  // Cow-catcher: a wedge under the front beam.
+  const float fz = 1.63f, fy = rail::kRailTop + 0.02f;
+  const Vec3 inside(0, fy + 0.12f, fz - 0.05f);
+  const Vec3 tl(-0.6f, fy + 0.3f, fz), tr(0.6f, fy + 0.3f, fz), bl(-0.6f, fy, fz + 0.3f), br(0.6f, fy, fz + 0.3f);
+  const Vec3 ll(-0.6f, fy, fz), lr(0.6f, fy, fz);
+  AddQuadOutward(m, tl, tr, br, bl, inside, palette::kIron);
+  AddTriangleOutward(m, tl, bl, ll, inside, palette::kIron);
+  AddTriangleOutward(m, tr, br, lr, inside, palette::kIron);
+  return m;
+}
+
+MeshData BuildCarriage() {
+  MeshData m;
+  const float wheelR = 0.26f;
+  const float axleY = rail::kRailTop + wheelR;
+  const float floorT = 0.14f, len = 2.3f, wid = 1.3f;
+  const float floorMid = kCarriageFloorY - floorT * 0.5f;
+  AddBox(m, Vec3(0, axleY + 0.04f, 0), Vec3(1.05f, 0.18f, len - 0.3f), palette::kIron);
+  AddBox(m, Vec3(0, floorMid, 0), Vec3(wid, floorT, len), palette::kWagonBlueDark);
+  for (float z : {-0.7f, 0.7f})
+    for (float x : {-0.56f, 0.56f}) AddWheel(m, Vec3(x, axleY, z), wheelR, 0.12f);
+  // Low walls so cargo shows above them; a darker top rail frames the load.
+  const float wallH = 0.34f, wallT = 0.08f, wallY = kCarriageFloorY + wallH * 0.5f;
+  for (float x : {-1.0f, 1.0f}) {
+    AddBox(m, Vec3(x * (wid - wallT) * 0.5f, wallY, 0), Vec3(wallT, wallH, len), palette::kWagonBlue, false);
+    AddBox(m, Vec3(x * (wid - wallT) * 0.5f, kCarriageFloorY + wallH + 0.03f, 0), Vec3(wallT + 0.04f, 0.06f, len + 0.04f),
+           palette::kWagonBlueDark);
+  }
+  for (float z : {-1.0f, 1.0f}) {
+    AddBox(m, Vec3(0, wallY, z * (len - wallT) * 0.5f), Vec3(wid - 2 * wallT, wallH, wallT), palette::kWagonBlue, false);
+    AddBox(m, Vec3(0, kCarriageFloorY + wallH + 0.03f, z * (len - wallT) * 0.5f), Vec3(wid, 0.06f, wallT + 0.04f),
+           palette::kWagonBlueDark);
+  }
+  // Couplers.
+  AddBox(m, Vec3(0, axleY + 0.04f, len * 0.5f + 0.12f), Vec3(0.12f, 0.1f, 0.25f), palette::kIron);
+  AddBox(m, Vec3(0, axleY + 0.04f, -len * 0.5f - 0.12f), Vec3(0.12f, 0.1f, 0.25f), palette::kIron);
+  return m;
+}
+
+// ---- Runner ----------------------------------------------------------------
+
+namespace {
+// Joint positions in the runner's space (standing pose).
+constexpr float kHipY = 0.72f;
+constexpr float kHipX = 0.12f;
+constexpr float kShoulderY = 1.22f;
+constexpr float kShoulderX = 0.3f;
+constexpr float kNeckY = 1.3f;
+}  // namespace
+
+MeshData BuildRunnerPart(RunnerPart part) {
+  MeshData m;
+  switch (part) {
+    case RunnerPart::Torso:  // pivot at the hips' centre
+      AddBox(m, Vec3(0, 0.06f, 0), Vec3(0.44f, 0.16f, 0.26f), palette::kTrousers);
+      AddBox(m, Vec3(0, 0.35f, 0), Vec3(0.48f, 0.44f, 0.28f), palette::kShirt);
+      AddBox(m, Vec3(0, 0.55f, 0), Vec3(0.52f, 0.06f, 0.3f), Shade(palette::kShirt, 0.9f));
+      break;
+    case RunnerPart::Head:  // pivot at the neck
+      AddBox(m, Vec3(0, 0.04f, 0), Vec3(0.12f, 0.08f, 0.12f), palette::kSkin);
+      m.Append(BuildIcosphere(0.17f, 1, palette::kSkin), Translate(Vec3(0, 0.2f, 0)));
+      // Hair cap sits high and toward the back so the face stays visible from behind-above.
+      m.Append(BuildIcosphere(0.175f, 1, palette::kHair), Translate(Vec3(0, 0.25f, -0.03f)) * Scale(Vec3(1.02f, 0.75f, 1.0f)));
+      break;
+    case RunnerPart::LeftArm:
+    case RunnerPart::RightArm:  // pivot at the shoulder, hanging down -Y
+      AddBox(m, Vec3(0, -0.14f, 0), Vec3(0.13f, 0.28f, 0.13f), palette::kShirt);
+      AddBox(m, Vec3(0, -0.38f, 0), Vec3(0.11f, 0.22f, 0.11f), palette::kSkin);
+      AddBox(m, Vec3(0, -0.51f, 0), Vec3(0.12f, 0.08f, 0.12f), Shade(palette::kSkin, 0.92f));
+      break;
+    case RunnerPart::LeftLeg:
+    case RunnerPart::RightLeg:  // pivot at the hip joint, hanging down -Y
+      AddBox(m, Vec3(0, -0.3f, 0), Vec3(0.17f, 0.6f, 0.19f), palette::kTrousers);
+      AddBox(m, Vec3(0, -kHipY + 0.06f, 0.04f), Vec3(0.18f, 0.12f, 0.3f), palette::kShoes, false);
+      break;
+  }
+  return m;
+}
+
+RunnerPose PoseRunner(float phase, float stride) {
+  phase -= std::floor(phase);
+  stride = math::Clamp01(stride);
+  const float s = std::sin(2.0f * kPi * phase);
+  const float swing = 42.0f * stride * s;
+  // Two steps per stride: the body is highest mid-step.
+  const float bob = 0.07f * stride * std::fabs(std::cos(2.0f * kPi * phase));
+  const float lean = 9.0f * stride;
+
+  RunnerPose pose;
+  const Mat4 hips = Translate(Vec3(0, kHipY + bob, 0));
+  const Mat4 torso = hips * RotateX(lean);  // positive X rotation tips the top toward +Z
+  auto idx = [](RunnerPart p) { return static_cast<size_t>(p); };
+  pose.parts[idx(RunnerPart::Torso)] = torso;
+  pose.parts[idx(RunnerPart::Head)] = torso * Translate(Vec3(0, kNeckY - kHipY, 0)) * RotateX(-lean * 0.6f);
+  // Arms swing against the legs; elbows are not modelled.
+  pose.parts[idx(RunnerPart::LeftArm)] =
+      torso * Translate(Vec3(-kShoulderX, kShoulderY - kHipY, 0)) * RotateX(swing * 1.1f) * RotateZ(-6.0f);
+  pose.parts[idx(RunnerPart::RightArm)] =
+      torso * Translate(Vec3(kShoulderX, kShoulderY - kHipY, 0)) * RotateX(-swing * 1.1f) * RotateZ(6.0f);
+  pose.parts[idx(RunnerPart::LeftLeg)] = hips * Translate(Vec3(-kHipX, 0, 0)) * RotateX(-swing);
+  pose.parts[idx(RunnerPart::RightLeg)] = hips * Translate(Vec3(kHipX, 0, 0)) * RotateX(swing);
+  return pose;
+}
+
+MeshData BuildRunner(float phase, float stride) {
+  const RunnerPose pose = PoseRunner(phase, stride);
+  MeshData m;
+  for (int i = 0; i < kRunnerPartCount; ++i)
+    m.Append(BuildRunnerPart(static_cast<RunnerPart>(i)), pose.parts[static_cast<size_t>(i)]);
+  return m;
+}
+
+// ---- Pick-ups and places ---------------------------------------------------
+
+MeshData BuildCoin() {
+  MeshData m;
+  m.Append(BuildCylinder(0.35f, 0.08f, 14, palette::kGoldDark), RotateX(90.0f));
+  // Raised faces in the lighter gold read as a coin rather than a washer.
+  m.Append(BuildCylinder(0.27f, 0.1f, 14, palette::kGold), RotateX(90.0f));
+  AddBox(m, Vec3(0, 0, 0), Vec3(0.08f, 0.26f, 0.12f), palette::kGoldDark);
+  return m;
+}
+
+MeshData BuildGem(const Color& color) {
+  MeshData m;
+  const int sides = 8;
+  const float girdleR = 0.3f, tableR = 0.17f, crownH = 0.16f, pavilionH = 0.4f;
+  const float y0 = 0.06f;  // centres the gem's height on the origin
+  const Vec3 inside(0, y0, 0);
+  const Vec3 bottom(0, y0 - pavilionH, 0), tableCenter(0, y0 + crownH, 0);
+  auto Ring = [&](int k, float r, float y, float offset) {
+    const float a = 2.0f * kPi * (static_cast<float>(k) + offset) / static_cast<float>(sides);
+    return Vec3(r * std::cos(a), y, r * std::sin(a));
+  };
+  for (int k = 0; k < sides; ++k) {
+    // Alternating light and dark facets give the sparkle without textures.
+    const Color light = Color(glm::min(Vec3(color) * 1.18f, Vec3(1.0f)), color.w);
+    const Color dark = Shade(color, 0.8f);
+    const Color facet = (k % 2 == 0) ? light : color;
+    const Vec3 g0 = Ring(k, girdleR, y0, 0), g1 = Ring(k + 1, girdleR, y0, 0);
+    const Vec3 t0 = Ring(k, tableR, y0 + crownH, 0.5f), tm = Ring(k - 1, tableR, y0 + crownH, 0.5f);
+    AddTriangleOutward(m, g0, g1, t0, inside, facet);
+    AddTriangleOutward(m, g0, t0, tm, inside, (k % 2 == 0) ? color : light);
+    AddTriangleOutward(m, g0, g1, bottom, inside, (k % 2 == 0) ? dark : color);
+    AddTriangleOutward(m, tableCenter, t0, tm, inside, light);
+  }
+  return m;
+}
+
+MeshData BuildCrate(float size) {
+  MeshData m;
+  const float h = size * 0.5f;
+  AddBox(m, Vec3(0, h, 0), Vec3(size * 0.96f), palette::kCrate);
+  // Edge planks, slightly proud of the faces.
+  const float t = size * 0.12f;
+  for (float x : {-1.0f, 1.0f})
+    for (float z : {-1.0f, 1.0f}) AddBox(m, Vec3(x * (h - t * 0.5f), h, z * (h - t * 0.5f)), Vec3(t, size, t), palette::kCrateDark);
+  for (float y : {t * 0.5f, size - t * 0.5f}) {
+    for (float x : {-1.0f, 1.0f}) AddBox(m, Vec3(x * (h - t * 0.5f), y, 0), Vec3(t, t, size), palette::kCrateDark);
+    for (float z : {-1.0f, 1.0f}) AddBox(m, Vec3(0, y, z * (h - t * 0.5f)), Vec3(size, t, t), palette::kCrateDark);
+  }
+  return m;
+}
+
+MeshData BuildStation() {
+  MeshData m;
+  // Platform along Z beside the track (the track runs at x = 0 past the +X edge).
+  AddBox(m, Vec3(0, 0.2f, 0), Vec3(2.2f, 0.4f, 4.0f), palette::kPlatform, false);
+  AddBox(m, Vec3(1.12f, 0.41f, 0), Vec3(0.1f, 0.02f, 4.0f), palette::kBrass);  // safety line
+  // Building.
+  AddBox(m, Vec3(-0.25f, 0.4f + 0.75f, 0), Vec3(1.4f, 1.5f, 2.4f), palette::kWallCream, false);
+  m.Append(BuildPrismRoof(Vec3(2.8f, 0.7f, 1.8f), palette::kRoof), Translate(Vec3(-0.25f, 1.9f, 0)) * RotateY(90.0f));
+  AddBox(m, Vec3(0.46f, 0.4f + 0.5f, 0), Vec3(0.04f, 1.0f, 0.55f), palette::kWoodDark);  // door
+  for (float z : {-0.8f, 0.8f}) AddBox(m, Vec3(0.46f, 1.3f, z), Vec3(0.04f, 0.4f, 0.4f), palette::kWindow);
+  // Sign on two posts.
+  for (float z : {-0.5f, 0.5f}) AddBox(m, Vec3(0.9f, 0.4f + 0.55f, z + 1.4f), Vec3(0.06f, 1.1f, 0.06f), palette::kWoodDark);
+  AddBox(m, Vec3(0.9f, 1.45f, 1.4f), Vec3(0.08f, 0.35f, 1.3f), palette::kSignGreen);
+  return m;
+}
+
+MeshData BuildSellPoint() {
+  MeshData m;
+  m.Append(BuildCylinder(1.35f, 0.06f, 16, palette::kSellRing), Translate(Vec3(0, 0.03f, 0)));
+  m.Append(BuildCylinder(1.15f, 0.08f, 16, palette::kSellPad), Translate(Vec3(0, 0.04f, 0)));
+  // Post with a coin sign, set back so it does not hide what lands on the pad.
+  AddBox(m, Vec3(0, 0.9f, -1.2f), Vec3(0.1f, 1.8f, 0.1f), palette::kWoodDark);
+  m.Append(BuildCylinder(0.42f, 0.1f, 14, palette::kGoldDark), Translate(Vec3(0, 1.9f, -1.2f)) * RotateX(90.0f));
+  m.Append(BuildCylinder(0.32f, 0.12f, 14, palette::kGold), Translate(Vec3(0, 1.9f, -1.2f)) * RotateX(90.0f));
+  return m;
+}
+
+MeshData BuildTree(float height) {
+  MeshData m;
+  const float k = height / 2.6f;
+  m.Append(BuildCylinder(0.12f * k, 0.9f * k, 6, palette::kWoodDark), Translate(Vec3(0, 0.45f * k, 0)));
+  m.Append(BuildIcosphere(0.75f * k, 0, palette::kGrassDark), Translate(Vec3(0, 1.35f * k, 0)) * Scale(Vec3(1, 0.9f, 1)));
+  m.Append(BuildIcosphere(0.5f * k, 0, palette::kHill), Translate(Vec3(0.1f * k, 2.05f * k, -0.05f * k)) * RotateY(30.0f));
+  return m;
+}
+
+}  // namespace eng

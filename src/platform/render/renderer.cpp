@@ -1,0 +1,403 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+
+#include "platform/render/scene_shaders.h"
+
+namespace eng {
+namespace {
+
+// Planes of the box a view-projection matrix maps to clip space (-w..w),
+// each as (normal, distance) with the normal pointing inside.
+void ExtractFrustum(const Mat4& m, Vec4 planes[6]) {
+  const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes[0] = r3 + r0;
+  planes[1] = r3 - r0;
+  planes[2] = r3 + r1;
+  planes[3] = r3 - r1;
+  planes[4] = r3 + r2;
+  planes[5] = r3 - r2;
+  for (int i = 0; i < 6; ++i) planes[i] /= glm::length(Vec3(planes[i]));
+}
+
+bool SphereVisible(const Vec4 planes[6], const Vec3& c, float r) {
+  for (int i = 0; i < 6; ++i)
+    if (glm::dot(Vec3(planes[i]), c) + planes[i].w < -r) return false;
+  return true;
+}
+
+bool Translucent(const Material& m) { return m.color.w < 0.999f; }
+
+// Draws the chunks of a batch that touch the frustum, merging neighbours
+// into runs; returns the number of instances drawn.
+std::size_t DrawVisibleChunks(const InstanceBatch& b, const Vec4 planes[6], int& drawCalls) {
+  std::size_t drawn = 0;
+  const std::size_t chunks = b.ChunkCount(), count = b.Count();
+  auto visible = [&](std::size_t k) {
+    const Vec4& s = b.ChunkSphere(k);
+    return SphereVisible(planes, Vec3(s), s.w);
+  };
+  glBindVertexArray(b.Vao());
+  std::size_t c = 0;
+  while (c < chunks) {
+    if (!visible(c)) {
+      ++c;
+      continue;
+    }
+    std::size_t end = c + 1;
+    while (end < chunks && visible(end)) ++end;
+    const std::size_t first = c * InstanceBatch::kChunk, last = std::min(count, end * InstanceBatch::kChunk);
+    b.BindInstancesFrom(first);
+    glDrawElementsInstanced(GL_TRIANGLES, b.Mesh()->IndexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(last - first));
+    ++drawCalls;
+    drawn += last - first;
+    c = end;
+  }
+  return drawn;
+}
+
+constexpr GLint kShadowUnit = 1;
+
+}  // namespace
+
+Renderer::Renderer(int shadowMapSize)
+    : meshPrograms_{{MakeMeshProgram("mesh", {}), MakeMeshProgram("mesh (instanced)", {"INSTANCED"})},
+                     {MakeMeshProgram("mesh (shadows)", {"SHADOWS"}),
+                      MakeMeshProgram("mesh (instanced, shadows)", {"SHADOWS", "INSTANCED"})},
+                     {MakeMeshProgram("mesh (soft shadows)", {"SHADOWS", "SOFT_SHADOWS"}),
+                      MakeMeshProgram("mesh (instanced, soft shadows)", {"SHADOWS", "SOFT_SHADOWS", "INSTANCED"})}},
+      depthShader_("shadow depth", shaders::kShadowVertex, shaders::kShadowFragment),
+      depthInstancedShader_("shadow depth (instanced)", shaders::kShadowVertex, shaders::kShadowFragment,
+                            {"INSTANCED"}),
+      particleShader_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
+      skyShader_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+      shadowMap_(shadowMapSize) {
+  depthU_ = {depthShader_.Uniform("uModel"), depthShader_.Uniform("uLightViewProj")};
+  depthInstU_ = {-1, depthInstancedShader_.Uniform("uLightViewProj")};
+  partViewProj_ = particleShader_.Uniform("uViewProj");
+  partRight_ = particleShader_.Uniform("uCameraRight");
+  partUp_ = particleShader_.Uniform("uCameraUp");
+  partCameraPos_ = particleShader_.Uniform("uCameraPos");
+  partFogColor_ = particleShader_.Uniform("uFogColor");
+  partFogDensity_ = particleShader_.Uniform("uFogDensity");
+  partFogStart_ = particleShader_.Uniform("uFogStart");
+  skyInverseViewProj_ = skyShader_.Uniform("uInverseViewProj");
+  skyCameraPos_ = skyShader_.Uniform("uCameraPos");
+  skyHorizon_ = skyShader_.Uniform("uHorizon");
+  skyZenith_ = skyShader_.Uniform("uZenith");
+
+  // Particle quad (triangle strip) plus a per-instance stream of centre+size and colour.
+  const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleQuad_);
+  glGenBuffers(1, &particleInstances_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(offsetof(ParticleInstance, posSize)));
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(offsetof(ParticleInstance, color)));
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  items_.reserve(256);
+  batches_.reserve(16);
+  particles_.reserve(1024);
+}
+
+Renderer::~Renderer() {
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &particleQuad_);
+  glDeleteBuffers(1, &particleInstances_);
+}
+
+Renderer::MeshProgram Renderer::MakeMeshProgram(const char* name, std::initializer_list<std::string_view> defines) {
+  MeshProgram p{Shader(name, shaders::kMeshVertex, shaders::kMeshFragment, defines), {}};
+  const Shader& s = p.shader;
+  MeshUniforms& u = p.u;
+  u.model = s.Uniform("uModel");
+  u.normalMatrix = s.Uniform("uNormalMatrix");
+  u.viewProj = s.Uniform("uViewProj");
+  u.color = s.Uniform("uColor");
+  u.emissive = s.Uniform("uEmissive");
+  u.flat = s.Uniform("uFlat");
+  u.unlit = s.Uniform("uUnlit");
+  u.receiveShadow = s.Uniform("uReceiveShadow");
+  u.lightDir = s.Uniform("uLightDir");
+  u.lightColor = s.Uniform("uLightColor");
+  u.skyAmbient = s.Uniform("uSkyAmbient");
+  u.groundAmbient = s.Uniform("uGroundAmbient");
+  u.cameraPos = s.Uniform("uCameraPos");
+  u.fogColor = s.Uniform("uFogColor");
+  u.fogDensity = s.Uniform("uFogDensity");
+  u.fogStart = s.Uniform("uFogStart");
+  u.shadowMap = s.Uniform("uShadowMap");
+  u.lightViewProj = s.Uniform("uLightViewProj");
+  u.shadowTexel = s.Uniform("uShadowTexel");
+  u.shadowStrength = s.Uniform("uShadowStrength");
+  u.normalOffset = s.Uniform("uNormalOffset");
+  u.shadowBias = s.Uniform("uShadowBias");
+  return p;
+}
+
+const Renderer::MeshProgram& Renderer::Program(bool instanced) const {
+  const int shadows = !frame_.shadow.enabled ? 0 : (frame_.shadow.filter == ShadowFilter::Pcf3x3 ? 2 : 1);
+  return meshPrograms_[shadows][instanced ? 1 : 0];
+}
+
+void Renderer::BeginFrame(const FrameSettings& settings) {
+  if (inFrame_) throw std::logic_error("Renderer::BeginFrame called twice without EndFrame");
+  inFrame_ = true;
+  frame_ = settings;
+  frame_.light.direction = glm::normalize(frame_.light.direction);
+  viewProj_ = frame_.projection * frame_.view;
+  cameraPos_ = Vec3(glm::inverse(frame_.view)[3]);
+  ExtractFrustum(viewProj_, frustum_);
+  items_.clear();
+  batches_.clear();
+  particles_.clear();
+  stats_ = {};
+  if (frame_.shadow.enabled)
+    shadowMap_.Fit(frame_.light.direction, frame_.shadow.focus, frame_.shadow.radius, frame_.shadow.depth);
+}
+
+void Renderer::Draw(const GpuMesh& mesh, const Material& material, const Mat4& model) {
+  if (mesh.Empty()) return;
+  const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  items_.push_back({&mesh, material, model, Vec3(model * Vec4(mesh.LocalBounds().Center(), 1.0f)),
+                    mesh.BoundingRadius() * scale});
+}
+
+void Renderer::Draw(InstanceBatch& batch) {
+  if (batch.Count() == 0 || !batch.Mesh() || batch.Mesh()->Empty()) return;
+  batches_.push_back(&batch);
+}
+
+void Renderer::AddParticle(const Vec3& position, float size, const Color& color) {
+  particles_.push_back({Vec4(position, size), color});
+}
+
+void Renderer::SetFrameUniforms(const MeshProgram& p) const {
+  const MeshUniforms& u = p.u;
+  p.shader.Use();
+  const DirectionalLight& l = frame_.light;
+  Shader::Set(u.viewProj, viewProj_);
+  Shader::Set(u.lightDir, l.direction);
+  Shader::Set(u.lightColor, l.color * l.intensity);
+  Shader::Set(u.skyAmbient, l.skyAmbient);
+  Shader::Set(u.groundAmbient, l.groundAmbient);
+  Shader::Set(u.cameraPos, cameraPos_);
+  Shader::Set(u.fogColor, frame_.fog.color);
+  Shader::Set(u.fogDensity, frame_.fog.density);
+  Shader::Set(u.fogStart, frame_.fog.start);
+  Shader::Set(u.shadowMap, kShadowUnit);
+  Shader::Set(u.lightViewProj, shadowMap_.LightViewProjection());
+  Shader::Set(u.shadowTexel, 1.0f / static_cast<float>(shadowMap_.Size()));
+  Shader::Set(u.shadowStrength, frame_.shadow.strength);
+  Shader::Set(u.normalOffset, frame_.shadow.normalOffset);
+  Shader::Set(u.shadowBias, frame_.shadow.bias);
+}
+
+void Renderer::SetMaterial(const MeshUniforms& u, const Material& m) {
+  Shader::Set(u.color, m.color);
+  Shader::Set(u.emissive, m.emissive);
+  Shader::Set(u.flat, m.flat ? 1 : 0);
+  Shader::Set(u.unlit, m.unlit ? 1 : 0);
+  Shader::Set(u.receiveShadow, m.receiveShadow ? 1.0f : 0.0f);
+}
+
+void Renderer::ShadowPass() {
+  shadowMap_.BeginPass();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Both faces cast: thin props (sleepers, walls) would otherwise leak light.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+
+  Vec4 lightFrustum[6];
+  ExtractFrustum(shadowMap_.LightViewProjection(), lightFrustum);
+  depthShader_.Use();
+  Shader::Set(depthU_.lightViewProj, shadowMap_.LightViewProjection());
+  for (const Item& it : items_) {
+    if (!it.material.castShadow || Translucent(it.material)) continue;
+    if (!SphereVisible(lightFrustum, it.center, it.radius)) continue;
+    Shader::Set(depthU_.model, it.model);
+    glBindVertexArray(it.mesh->Vao());
+    glDrawElements(GL_TRIANGLES, it.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+    ++stats_.shadowDrawCalls;
+  }
+  depthInstancedShader_.Use();
+  Shader::Set(depthInstU_.lightViewProj, shadowMap_.LightViewProjection());
+  for (InstanceBatch* b : batches_)
+    if (b->material.castShadow) DrawVisibleChunks(*b, lightFrustum, stats_.shadowDrawCalls);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::OpaquePass() {
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
+  glViewport(0, 0, frame_.width, frame_.height);
+  glClearColor(frame_.clearColor.x, frame_.clearColor.y, frame_.clearColor.z, frame_.clearColor.w);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  // Builders wind front faces clockwise as seen in our left-handed view.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
+  glActiveTexture(GL_TEXTURE0);
+
+  const MeshProgram& single = Program(false);
+  SetFrameUniforms(single);
+  translucentCount_ = 0;
+  for (const Item& it : items_) {
+    if (!SphereVisible(frustum_, it.center, it.radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    if (Translucent(it.material)) {
+      ++translucentCount_;  // drawn after the sky
+      continue;
+    }
+    DrawItem(single, it);
+  }
+
+  const MeshProgram& instanced = Program(true);
+  SetFrameUniforms(instanced);
+  for (InstanceBatch* b : batches_) {
+    SetMaterial(instanced.u, b->material);
+    const std::size_t drawn = DrawVisibleChunks(*b, frustum_, stats_.drawCalls);
+    stats_.instances += static_cast<int>(drawn);
+    stats_.culled += static_cast<int>(b->Count() - drawn);
+    stats_.triangles += static_cast<std::int64_t>(b->Mesh()->IndexCount() / 3) * static_cast<std::int64_t>(drawn);
+  }
+
+}
+
+void Renderer::DrawItem(const MeshProgram& program, const Item& it) {
+  SetMaterial(program.u, it.material);
+  Shader::Set(program.u.model, it.model);
+  Shader::Set(program.u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.model))));
+  glBindVertexArray(it.mesh->Vao());
+  glDrawElements(GL_TRIANGLES, it.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += it.mesh->IndexCount() / 3;
+}
+
+void Renderer::TranslucentPass() {
+  if (translucentCount_ == 0) return;
+  // Move the translucent items to the back (in place, no allocation) and
+  // draw them far to near without writing depth.
+  const Vec3 cam = cameraPos_;
+  auto far = std::partition(items_.begin(), items_.end(), [](const Item& it) { return !Translucent(it.material); });
+  std::sort(far, items_.end(), [&](const Item& a, const Item& b) {
+    return glm::dot(a.center - cam, a.center - cam) > glm::dot(b.center - cam, b.center - cam);
+  });
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const MeshProgram& single = Program(false);
+  SetFrameUniforms(single);
+  for (auto it = far; it != items_.end(); ++it)
+    if (SphereVisible(frustum_, it->center, it->radius)) DrawItem(single, *it);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::SkyPass() {
+  if (!frame_.sky.enabled) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // the triangle sits exactly on the cleared far depth
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  skyShader_.Use();
+  Shader::Set(skyInverseViewProj_, glm::inverse(viewProj_));
+  Shader::Set(skyCameraPos_, cameraPos_);
+  Shader::Set(skyHorizon_, frame_.fog.color);
+  Shader::Set(skyZenith_, frame_.sky.zenith);
+  glBindVertexArray(particleVao_);  // any vertex array will do: the triangle comes from gl_VertexID
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::ParticlePass() {
+  if (particles_.empty()) return;
+  // Far to near so overlapping puffs blend the right way round.
+  const Vec3 cam = cameraPos_;
+  std::sort(particles_.begin(), particles_.end(), [&](const ParticleInstance& a, const ParticleInstance& b) {
+    const Vec3 da = Vec3(a.posSize) - cam, db = Vec3(b.posSize) - cam;
+    return glm::dot(da, da) > glm::dot(db, db);
+  });
+  glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+  if (particles_.size() > particleCapacity_) {
+    particleCapacity_ = std::max(particles_.size(), particleCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleInstance)), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan the old storage so the driver need not wait for last frame's draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleInstance)), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance)), particles_.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  particleShader_.Use();
+  const Mat4& v = frame_.view;
+  Shader::Set(partViewProj_, viewProj_);
+  Shader::Set(partRight_, Vec3(v[0][0], v[1][0], v[2][0]));
+  Shader::Set(partUp_, Vec3(v[0][1], v[1][1], v[2][1]));
+  Shader::Set(partCameraPos_, cameraPos_);
+  Shader::Set(partFogColor_, frame_.fog.color);
+  Shader::Set(partFogDensity_, frame_.fog.density);
+  Shader::Set(partFogStart_, frame_.fog.start);
+  glBindVertexArray(particleVao_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
+  ++stats_.drawCalls;
+  stats_.particles = static_cast<int>(particles_.size());
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::EndFrame() {
+  if (!inFrame_) throw std::logic_error("Renderer::EndFrame called without BeginFrame");
+  inFrame_ = false;
+  for (InstanceBatch* b : batches_) b->Sync();
+  if (frame_.shadow.enabled) ShadowPass();
+  OpaquePass();
+  SkyPass();
+  TranslucentPass();
+  ParticlePass();
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+}
+
+}  // namespace eng

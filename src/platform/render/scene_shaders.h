@@ -1,0 +1,208 @@
+#pragma once
+// GLSL sources of the 3D passes, compiled by the renderer in variants
+// (INSTANCED for instance batches). Kept as raw strings so the game needs no
+// shader files at run time.
+
+namespace eng::shaders {
+
+// Lit meshes. INSTANCED reads the model matrix per instance (locations 3..6);
+// otherwise it comes from uModel with its normal matrix. SHADOWS compiles
+// the shadow lookup in (SOFT_SHADOWS with four taps instead of one): the software rasteriser pays for a branch on a
+// uniform as if it were taken, so frames without shadows use the variant
+// without it.
+inline constexpr const char* kMeshVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+#ifdef INSTANCED
+layout(location = 3) in mat4 aModel;
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#endif
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+#ifdef INSTANCED
+  mat4 model = aModel;
+  mat3 normalMatrix = mat3(aModel);
+#else
+  mat4 model = uModel;
+  mat3 normalMatrix = uNormalMatrix;
+#endif
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = normalMatrix * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)GLSL";
+
+inline constexpr const char* kMeshFragment = R"GLSL(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform bool uFlat;
+uniform bool uUnlit;
+uniform float uReceiveShadow;  // 1 receives, 0 not (a factor, not a branch)
+
+uniform vec3 uLightDir;       // the way the light travels, unit length
+uniform vec3 uLightColor;     // colour times intensity
+uniform vec3 uSkyAmbient;     // ambient from above
+uniform vec3 uGroundAmbient;  // ambient bounced from below
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFogStart;
+
+#ifdef SHADOWS
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uShadowTexel;
+uniform float uShadowStrength;
+uniform float uNormalOffset;
+uniform float uShadowBias;
+
+float ShadowFactor(vec3 p, vec3 n) {
+  // Pushing the lookup along the normal keeps flat faces free of acne.
+  vec4 lp = uLightViewProj * vec4(p + n * uNormalOffset, 1.0);
+  vec3 s = lp.xyz / lp.w * 0.5 + 0.5;
+  if (s.z >= 1.0) return 1.0;
+  float ref = s.z - uShadowBias;
+#ifdef SOFT_SHADOWS
+  // Four bilinear comparison taps: a 3x3-texel soft edge.
+  float o = uShadowTexel * 0.75;
+  float sum = texture(uShadowMap, vec3(s.xy + vec2(-o, -o), ref));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(o, -o), ref));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(-o, o), ref));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(o, o), ref));
+  return sum * 0.25;
+#else
+  // One bilinear comparison tap: 2x2 PCF, the cheap default.
+  return texture(uShadowMap, vec3(s.xy, ref));
+#endif
+}
+#endif
+
+void main() {
+  vec3 n = normalize(vNormal);
+  if (uFlat) {
+    // Face normal from screen-space derivatives, turned to agree with the
+    // vertex normal so the result does not depend on screen handedness.
+    vec3 f = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
+    n = dot(f, n) < 0.0 ? -f : f;
+  }
+  vec4 albedo = vColor * uColor;
+  vec3 color = albedo.rgb;
+  if (!uUnlit) {
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    float shadow = 1.0;
+#ifdef SHADOWS
+    shadow = mix(1.0, ShadowFactor(vWorldPos, n), uShadowStrength * uReceiveShadow);
+#endif
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    color = albedo.rgb * (ambient + uLightColor * (ndl * shadow));
+  }
+  color += uEmissive;
+  float dist = length(vWorldPos - uCameraPos);
+  float fog = 1.0 - exp(-uFogDensity * max(dist - uFogStart, 0.0));
+  fragColor = vec4(mix(color, uFogColor, clamp(fog, 0.0, 1.0)), albedo.a);
+}
+)GLSL";
+
+// Depth-only pass from the light.
+inline constexpr const char* kShadowVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+#ifdef INSTANCED
+layout(location = 3) in mat4 aModel;
+#else
+uniform mat4 uModel;
+#endif
+uniform mat4 uLightViewProj;
+void main() {
+#ifdef INSTANCED
+  mat4 model = aModel;
+#else
+  mat4 model = uModel;
+#endif
+  gl_Position = uLightViewProj * model * vec4(aPosition, 1.0);
+}
+)GLSL";
+
+inline constexpr const char* kShadowFragment = R"GLSL(
+void main() {}
+)GLSL";
+
+// Camera-facing particle quads, one instance each.
+inline constexpr const char* kParticleVertex = R"GLSL(
+layout(location = 0) in vec2 aCorner;   // -0.5..0.5
+layout(location = 1) in vec4 aPosSize;  // centre xyz, size w
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vLocal;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+  vec3 world = aPosSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPosSize.w;
+  vLocal = aCorner * 2.0;
+  vColor = aColor;
+  vWorldPos = world;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)GLSL";
+
+inline constexpr const char* kParticleFragment = R"GLSL(
+in vec2 vLocal;
+in vec4 vColor;
+in vec3 vWorldPos;
+out vec4 fragColor;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFogStart;
+void main() {
+  // A soft round puff rather than a hard square.
+  float r = length(vLocal);
+  float alpha = vColor.a * (1.0 - smoothstep(0.65, 1.0, r));
+  if (alpha < 0.004) discard;
+  float dist = length(vWorldPos - uCameraPos);
+  float fog = 1.0 - exp(-uFogDensity * max(dist - uFogStart, 0.0));
+  fragColor = vec4(mix(vColor.rgb, uFogColor, clamp(fog, 0.0, 1.0)), alpha);
+}
+)GLSL";
+
+// Sky: one triangle covering the screen at the far plane, drawn after the
+// opaque meshes so depth testing leaves only the uncovered pixels to shade.
+inline constexpr const char* kSkyVertex = R"GLSL(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)GLSL";
+
+inline constexpr const char* kSkyFragment = R"GLSL(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+void main() {
+  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  float t = clamp(dir.y, 0.0, 1.0);
+  fragColor = vec4(mix(uHorizon, uZenith, sqrt(t)), 1.0);
+}
+)GLSL";
+
+}  // namespace eng::shaders

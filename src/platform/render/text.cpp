@@ -1,0 +1,43 @@
+#include "platform/render/text.h"
+
+#include <cmath>
+
+namespace eng {
+
+TextRenderer::TextRenderer(const std::string& fontPath)
+    : font_(fontPath),
+      atlas_(Texture::FromCoverage(font_.AtlasWidth(), font_.AtlasHeight(), font_.AtlasPixels().data())),
+      uploadedRevision_(font_.AtlasRevision()) {}
+
+void TextRenderer::SyncAtlas(SpriteBatch& batch) {
+  if (font_.AtlasRevision() == uploadedRevision_) return;
+  // Quads already queued were laid out against the old atlas; send them first.
+  batch.Flush();
+  atlas_.UpdateCoverage(font_.AtlasWidth(), font_.AtlasHeight(), font_.AtlasPixels().data());
+  uploadedRevision_ = font_.AtlasRevision();
+}
+
+float TextRenderer::BaselineForCenter(float centerY, float size) {
+  // Capital height is about 0.73 em in DejaVu Sans; centring that reads
+  // better than centring ascender to descender.
+  return centerY - 0.36f * size;
+}
+
+float TextRenderer::Draw(SpriteBatch& batch, std::string_view text, const Vec2& position, const TextStyle& style) {
+  font_.Layout(text, style.size, style.align, layout_);
+  SyncAtlas(batch);
+  const Vec2 invSize(1.0f / static_cast<float>(atlas_.Width()), 1.0f / static_cast<float>(atlas_.Height()));
+  const Vec2 origin(std::round(position.x), std::round(position.y));
+  auto emit = [&](const Vec2& offset, const Color& color) {
+    for (const GlyphQuad& q : layout_.quads) {
+      const Vec2 a = origin + offset + q.min, b = origin + offset + q.max;
+      const Vec2 corners[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+      batch.DrawQuad(&atlas_, corners, q.uvMin * invSize, q.uvMax * invSize, color);
+    }
+  };
+  if (style.shadowColor.w > 0.0f) emit(style.shadowOffset, style.shadowColor);
+  emit(Vec2(0.0f), style.color);
+  return layout_.width;
+}
+
+}  // namespace eng

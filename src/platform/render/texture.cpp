@@ -1,0 +1,75 @@
+#include "platform/render/texture.h"
+
+#include <utility>
+
+namespace eng {
+namespace {
+void SetSampling(bool smooth) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+}  // namespace
+
+Texture::~Texture() {
+  if (id_) glDeleteTextures(1, &id_);
+}
+
+Texture::Texture(Texture&& o) noexcept
+    : id_(std::exchange(o.id_, 0)), width_(std::exchange(o.width_, 0)), height_(std::exchange(o.height_, 0)) {}
+
+Texture& Texture::operator=(Texture&& o) noexcept {
+  if (this != &o) {
+    if (id_) glDeleteTextures(1, &id_);
+    id_ = std::exchange(o.id_, 0);
+    width_ = std::exchange(o.width_, 0);
+    height_ = std::exchange(o.height_, 0);
+  }
+  return *this;
+}
+
+Texture Texture::FromImage(const Bitmap& image, bool smooth) {
+  Texture t;
+  t.width_ = image.width;
+  t.height_ = image.height;
+  glGenTextures(1, &t.id_);
+  glBindTexture(GL_TEXTURE_2D, t.id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Row 0 of the image becomes texture row 0 (v = 0): sprites map their top
+  // edge to v = 0.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  SetSampling(smooth);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return t;
+}
+
+Texture Texture::FromPng(const std::string& path, bool smooth) { return FromImage(ReadPng(path), smooth); }
+
+Texture Texture::FromCoverage(int width, int height, const std::uint8_t* coverage) {
+  Texture t;
+  glGenTextures(1, &t.id_);
+  glBindTexture(GL_TEXTURE_2D, t.id_);
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  SetSampling(true);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  t.UpdateCoverage(width, height, coverage);
+  return t;
+}
+
+void Texture::UpdateCoverage(int width, int height, const std::uint8_t* coverage) {
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (width != width_ || height != height_) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    width_ = width;
+    height_ = height;
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, coverage);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace eng

@@ -1,0 +1,96 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context
+// (functions through libepoxy), vsync, fullscreen and the event pump that
+// feeds eng::Input.
+//
+//   eng::Window window({.title = "Tracklayer"});   // throws WindowError
+//   while (window.PollEvents(scene.GetInput())) { ...draw...; window.Swap(); }
+//
+// When no display can be opened the constructor throws, so the caller can
+// run headless instead. SDL falls back silently to its offscreen driver when
+// there is no display; that counts as "no display" unless allowOffscreen is
+// set (tests render offscreen that way).
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/window/sdl_input.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class Input;
+
+class WindowError : public std::runtime_error {
+public:
+  explicit WindowError(const std::string& what) : std::runtime_error(what) {}
+};
+
+struct WindowOptions {
+  std::string title = "Tracklayer";
+  int width = 540;   // portrait, phone-shaped
+  int height = 960;
+  bool resizable = true;
+  bool fullscreen = false;
+  bool vsync = true;          // off for benchmarks
+  bool hidden = false;        // no window on screen (tests, benchmarks)
+  // Multisampling: 4 smooths edges but costs about half again the frame
+  // time under Mesa's software renderer; falls back to none when unsupported.
+  int msaaSamples = 0;
+  bool allowOffscreen = false;
+};
+
+class Window {
+public:
+  explicit Window(const WindowOptions& options = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Pumps SDL's events: input goes to `input` (call input.BeginFrame() first),
+  // window events set the flags below. Returns false once quitting was asked.
+  bool PollEvents(Input& input);
+  void Swap();
+
+  // Window size in screen coordinates and drawable size in pixels.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int DrawableWidth() const { return pixelWidth_; }
+  int DrawableHeight() const { return pixelHeight_; }
+
+  bool QuitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+  // True during the frame whose events changed the size.
+  bool Resized() const { return resized_; }
+  bool Minimised() const { return minimised_; }
+
+  void SetVsync(bool on);
+  bool Vsync() const { return vsync_; }
+  void SetFullscreen(bool on);
+  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+  bool Fullscreen() const { return fullscreen_; }
+  void SetTitle(const std::string& title);
+
+  int MsaaSamples() const { return msaaSamples_; }
+  // SDL's video driver name ("x11", "wayland", "offscreen"...).
+  std::string VideoDriver() const;
+  SDL_Window* Handle() const { return window_; }
+
+private:
+  void RefreshSizes();
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  SdlInputTranslator translator_;
+  int width_ = 0, height_ = 0, pixelWidth_ = 0, pixelHeight_ = 0;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // restored when leaving fullscreen
+  int msaaSamples_ = 0;
+  bool quit_ = false;
+  bool resized_ = false;
+  bool minimised_ = false;
+  bool vsync_ = true;
+  bool fullscreen_ = false;
+};
+
+}  // namespace eng

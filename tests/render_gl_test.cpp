@@ -1,0 +1,377 @@
+// Drawing tests: they need an OpenGL 3.3 context. Without a display they
+// use SDL's offscreen driver; where no context can be had at all they skip.
+//
+// The demo test doubles as a viewer: with TRACKLAYER_RENDER_DEMO_PNG set it
+// opens a visible window, runs TRACKLAYER_RENDER_DEMO_SECONDS (default 0.3),
+// keeps the screenshot there and prints frame times. TRACKLAYER_RENDER_DEMO_MSAA
+// picks the multisampling, TRACKLAYER_RENDER_DEMO_VIEW the camera (0 game,
+// 1 train close-up, 2 station and sell points). Under Xvfb:
+//   DISPLAY=:99 TRACKLAYER_RENDER_DEMO_PNG=/tmp/demo.png TRACKLAYER_RENDER_DEMO_SECONDS=5
+//     build/tracklayer_tests --gtest_filter=RenderDemo.*
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/input.h"
+#include "platform/render/gpu_mesh.h"
+#include "platform/render/icon_atlas.h"
+#include "platform/render/instanced.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/render_demo.h"
+#include "platform/render/render_target.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/shader.h"
+#include "platform/render/sprite_batch.h"
+#include "platform/render/text.h"
+#include "platform/window/window.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kW = 96, kH = 96;
+
+class RenderGl : public ::testing::Test {
+protected:
+  void SetUp() override {
+    try {
+      window_ = std::make_unique<Window>(
+          WindowOptions{.width = kW, .height = kH, .vsync = false, .hidden = true, .msaaSamples = 0, .allowOffscreen = true});
+    } catch (const WindowError& e) {
+      GTEST_SKIP() << "no OpenGL context: " << e.what();
+    }
+    target_ = std::make_unique<RenderTarget>(kW, kH);
+  }
+
+  // A camera at (0, 0, -5) looking along +Z at the origin.
+  FrameSettings Frame(bool shadows = false) const {
+    FrameSettings f;
+    f.view = glm::lookAtLH(Vec3(0, 0, -5), Vec3(0.0f), Vec3(0, 1, 0));
+    f.projection = glm::perspectiveLH_NO(60.0f * kDeg2Rad, 1.0f, 0.1f, 50.0f);
+    f.width = kW;
+    f.height = kH;
+    f.framebuffer = target_->Framebuffer();
+    f.clearColor = Color(0, 0, 0, 1);
+    f.fog.density = 0.0f;
+    f.shadow.enabled = shadows;
+    f.sky.enabled = false;  // uncovered pixels keep the clear colour
+    return f;
+  }
+
+  static int Brightness(const Bitmap& img, int x, int y) {  // x, y from the top-left
+    const std::uint8_t* p = img.At(x, y);
+    return p[0] + p[1] + p[2];
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<RenderTarget> target_;
+};
+
+}  // namespace
+
+TEST_F(RenderGl, FacesTowardTheCameraAreDrawnAndLit) {
+  Renderer r(512);
+  // A white quad facing the camera (normal -Z) on the left, the same quad
+  // facing away on the right: culling must keep only the first.
+  MeshData toward, away;
+  toward.AddQuad({-2, -1, 0}, {-2, 1, 0}, {-0.2f, 1, 0}, {-0.2f, -1, 0}, Color(1.0f));
+  away.AddQuad({0.2f, -1, 0}, {2, -1, 0}, {2, 1, 0}, {0.2f, 1, 0}, Color(1.0f));
+  ASSERT_LT(toward.vertices[0].normal.z, 0.0f);
+  ASSERT_GT(away.vertices[0].normal.z, 0.0f);
+  const GpuMesh a(toward), b(away);
+  FrameSettings f = Frame();
+  f.light.direction = Vec3(0, 0, 1);  // light travels with the camera's view: the facing quad is fully lit
+  r.BeginFrame(f);
+  r.Draw(a, Material{}, Mat4(1.0f));
+  r.Draw(b, Material{}, Mat4(1.0f));
+  r.EndFrame();
+  const Bitmap img = target_->Read();
+  EXPECT_GT(Brightness(img, kW / 4, kH / 2), 500);  // left: the lit face (white times light + ambient)
+  EXPECT_EQ(Brightness(img, 3 * kW / 4, kH / 2), 0);  // right: culled, clear colour
+  EXPECT_EQ(r.Stats().drawCalls, 2);
+}
+
+TEST_F(RenderGl, ShadowsDarkenTheGroundBesideABox) {
+  Renderer r(1024);
+  const GpuMesh ground(BuildBox(Vec3(20, 0.2f, 20), Color(1.0f)));
+  const GpuMesh box(BuildBox(Vec3(1.5f), Color(1.0f)));
+  FrameSettings f = Frame(true);
+  // Looking straight down; the light comes in at 45 degrees travelling +X,
+  // so the floating box's shadow falls about two units to its right.
+  f.view = glm::lookAtLH(Vec3(0, 10, 0), Vec3(0.0f), Vec3(0, 0, 1));
+  f.light.direction = Vec3(1.0f, -1.0f, 0.0f);
+  f.shadow.focus = Vec3(0.0f);
+  f.shadow.radius = 8.0f;
+  f.shadow.strength = 1.0f;
+  auto PixelOf = [&](const Vec3& p) {
+    const Vec4 c = f.projection * f.view * Vec4(p, 1.0f);
+    const Vec2 ndc = Vec2(c) / c.w;
+    return glm::ivec2(static_cast<int>((ndc.x * 0.5f + 0.5f) * kW), static_cast<int>((0.5f - ndc.y * 0.5f) * kH));
+  };
+  const glm::ivec2 shadowed = PixelOf(Vec3(1.9f, 0.1f, 0.0f)), lit = PixelOf(Vec3(-1.9f, 0.1f, 0.0f));
+
+  for (bool enabled : {true, false}) {
+    f.shadow.enabled = enabled;
+    r.BeginFrame(f);
+    r.Draw(ground, Material{}, Mat4(1.0f));
+    r.Draw(box, Material{}, glm::translate(Mat4(1.0f), Vec3(0.0f, 2.0f, 0.0f)));
+    r.EndFrame();
+    const Bitmap img = target_->Read();
+    const int inShadow = Brightness(img, shadowed.x, shadowed.y), inLight = Brightness(img, lit.x, lit.y);
+    if (enabled) {
+      EXPECT_LT(inShadow, inLight * 2 / 3) << "shadow " << inShadow << " vs light " << inLight;
+      EXPECT_GT(inShadow, 0);  // ambient still reaches it
+      EXPECT_GT(r.Stats().shadowDrawCalls, 0);
+    } else {
+      EXPECT_NEAR(inShadow, inLight, 6);
+    }
+  }
+}
+
+TEST_F(RenderGl, SkyFillsOnlyWhatNothingCovers) {
+  Renderer r(512);
+  const GpuMesh box(BuildBox(Vec3(1.0f), Color(1, 0, 0, 1)));
+  FrameSettings f = Frame();
+  f.sky.enabled = true;
+  f.fog.color = Vec3(1, 1, 1);   // horizon
+  f.sky.zenith = Vec3(0, 0, 1);  // overhead
+  r.BeginFrame(f);
+  r.Draw(box, Material{.unlit = true}, Mat4(1.0f));
+  r.EndFrame();
+  const Bitmap img = target_->Read();
+  const std::uint8_t* top = img.At(2, 0);
+  const std::uint8_t* horizon = img.At(2, kH / 2);
+  EXPECT_LT(top[0], horizon[0]);  // bluer toward the top (the view looks 30 degrees up there)
+  EXPECT_GT(horizon[0], 240);     // the horizon is the fog colour
+  EXPECT_EQ(img.At(kW / 2, kH / 2)[0], 255);  // the box stays in front of the sky
+  EXPECT_EQ(img.At(kW / 2, kH / 2)[2], 0);
+}
+
+TEST_F(RenderGl, InstancedBatchDrawsEveryCopyInOneCall) {
+  Renderer r(512);
+  const GpuMesh cube(BuildBox(Vec3(0.5f), Color(1.0f)));
+  InstanceBatch batch(cube, Material{.color = Color(0, 1, 0, 1)});
+  for (float x : {-1.5f, 0.0f, 1.5f}) batch.Add(glm::translate(Mat4(1.0f), Vec3(x, 0, 0)));
+  FrameSettings f = Frame();
+  r.BeginFrame(f);
+  r.Draw(batch);
+  r.EndFrame();
+  Bitmap img = target_->Read();
+  EXPECT_EQ(r.Stats().drawCalls, 1);
+  EXPECT_EQ(r.Stats().instances, 3);
+  int greenColumns = 0;
+  for (int x = 0; x < kW; ++x) greenColumns += img.At(x, kH / 2)[1] > 40;
+  EXPECT_GT(greenColumns, 20);
+  // Moving one instance away is seen after the next frame's sync.
+  batch.Set(1, glm::translate(Mat4(1.0f), Vec3(0, 30, 0)));
+  r.BeginFrame(f);
+  r.Draw(batch);
+  r.EndFrame();
+  img = target_->Read();
+  EXPECT_LT(img.At(kW / 2, kH / 2)[1], 10);
+}
+
+TEST_F(RenderGl, SpritesFillsAndTextLandWhereAsked) {
+  SpriteBatch batch;
+  IconAtlas icons(64);
+  TextRenderer text;
+  struct FillCase {
+    SpriteParams params;
+    bool rightHalf;  // which half of the circle shows at half fill
+  };
+  const FillCase fills[] = {
+      {{.fill = SpriteFill::Radial360, .fillAmount = 0.5f, .fillOrigin = 2}, true},   // from the top, clockwise
+      {{.fill = SpriteFill::Radial360, .fillAmount = 0.5f, .fillOrigin = 2, .fillClockwise = false}, false},
+      {{.fill = SpriteFill::Radial360, .fillAmount = 0.5f, .fillOrigin = 0}, false},  // from the bottom, clockwise
+      {{.fill = SpriteFill::Horizontal, .fillAmount = 0.5f, .fillOrigin = 0}, false},
+      {{.fill = SpriteFill::Horizontal, .fillAmount = 0.5f, .fillOrigin = 1}, true},
+  };
+  for (const FillCase& c : fills) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    batch.Begin(kW, kH, target_->Framebuffer());
+    batch.DrawRect(Vec2(0, 0), Vec2(20, 10), Color(1, 0, 0, 1));  // bottom-left corner
+    SpriteParams p = c.params;
+    p.tint = Color(0, 0, 1, 1);
+    batch.DrawSprite(icons.Get(Icon::Circle), Vec2(48, 48), Vec2(40), p);
+    text.Draw(batch, "Hi", Vec2(60, 6), {.size = 16, .color = Color(1.0f)});
+    batch.End();
+    const Bitmap img = target_->Read();  // row 0 at the top
+    auto px = [&](int x, int yFromBottom) { return img.At(x, kH - 1 - yFromBottom); };
+    EXPECT_EQ(px(5, 5)[0], 255);
+    EXPECT_EQ(px(25, 5)[0], 0);
+    const int right = px(60, 48)[2], left = px(36, 48)[2];
+    EXPECT_GT(c.rightHalf ? right : left, 200) << static_cast<int>(c.params.fill) << " origin " << c.params.fillOrigin;
+    EXPECT_LT(c.rightHalf ? left : right, 10) << static_cast<int>(c.params.fill) << " origin " << c.params.fillOrigin;
+    int white = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 58; x < 90; ++x) white += px(x, y)[0] > 128 && px(x, y)[2] > 128;
+    EXPECT_GT(white, 10);
+  }
+}
+
+TEST_F(RenderGl, PngSpritesKeepTheirTopRowOnTop) {
+  Bitmap picture(2, 2);  // red top row, green bottom row
+  picture.Set(0, 0, Color(1, 0, 0, 1));
+  picture.Set(1, 0, Color(1, 0, 0, 1));
+  picture.Set(0, 1, Color(0, 1, 0, 1));
+  picture.Set(1, 1, Color(0, 1, 0, 1));
+  const std::string path = (std::filesystem::temp_directory_path() / "tracklayer_sprite.png").string();
+  WritePng(path, picture);
+  const Texture texture = Texture::FromPng(path, false);
+  std::filesystem::remove(path);
+  EXPECT_THROW(Texture::FromPng("/nonexistent/sprite.png"), std::runtime_error);
+  SpriteBatch batch;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  batch.Begin(kW, kH, target_->Framebuffer());
+  batch.DrawSprite(SpriteOf(texture), Vec2(0.0f), Vec2(kW, kH), {.pivot = Vec2(0.0f)});
+  batch.End();
+  const Bitmap img = target_->Read();
+  EXPECT_EQ(img.At(kW / 2, 4)[0], 255);       // top of the screen: red
+  EXPECT_EQ(img.At(kW / 2, kH - 4)[1], 255);  // bottom: green
+}
+
+TEST_F(RenderGl, ParticlesBlendOverTheScene) {
+  Renderer r(512);
+  FrameSettings f = Frame();
+  f.clearColor = Color(0, 0, 1, 1);
+  r.BeginFrame(f);
+  r.AddParticle(Vec3(0.0f), 1.5f, Color(1, 0, 0, 0.5f));
+  r.EndFrame();
+  const Bitmap img = target_->Read();
+  const std::uint8_t* centre = img.At(kW / 2, kH / 2);
+  EXPECT_NEAR(centre[0], 128, 8);  // half red over blue
+  EXPECT_NEAR(centre[2], 127, 8);
+  EXPECT_EQ(img.At(2, 2)[0], 0);   // the puff is round and small
+  EXPECT_EQ(r.Stats().particles, 1);
+}
+
+TEST_F(RenderGl, InstanceChunksOutsideTheViewAreSkipped) {
+  Renderer r(512);
+  const GpuMesh cube(BuildBox(Vec3(0.5f), Color(1.0f)));
+  InstanceBatch track(cube, Material{});
+  // A line of 200 copies running from in front of the camera to far behind it.
+  for (int i = 0; i < 200; ++i) track.Add(glm::translate(Mat4(1.0f), Vec3(0, 0, 2.0f - static_cast<float>(i))));
+  r.BeginFrame(Frame());
+  r.Draw(track);
+  r.EndFrame();
+  EXPECT_GT(r.Stats().culled, 128);
+  EXPECT_GT(r.Stats().instances, 0);
+  EXPECT_EQ(r.Stats().instances + r.Stats().culled, 200);
+  EXPECT_GT(target_->Read().At(kW / 2, kH / 2)[0], 50);  // the nearest copies are drawn
+}
+
+TEST_F(RenderGl, EventPumpFeedsInputOnceAndReportsQuit) {
+  Input input;
+  input.BeginFrame();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 0;
+  e.button.windowID = SDL_GetWindowID(window_->Handle());
+  SDL_PushEvent(&e);
+  EXPECT_TRUE(window_->PollEvents(input));
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  ASSERT_EQ(input.TouchCount(), 1);  // the mouse acts as finger 0, once
+  EXPECT_NEAR(input.GetTouch(0).position.y, static_cast<float>(window_->DrawableHeight() - 1), 1e-3f);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(window_->PollEvents(input));
+  EXPECT_TRUE(window_->QuitRequested());
+}
+
+TEST_F(RenderGl, ShaderErrorsNameTheProgramAndStage) {
+  const char* vs = "layout(location = 0) in vec3 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n";
+  const char* fs = "out vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+  EXPECT_NO_THROW(Shader("ok", vs, fs));
+  const struct {
+    const char* vertex;
+    const char* fragment;
+    const char* expected;
+  } cases[] = {
+      {"void main() { gl_Position = undefinedThing; }\n", fs, "shader 'broken': vertex stage does not compile"},
+      {vs, "out vec4 c;\nvoid main() { c = 1.0 + ; }\n", "shader 'broken': fragment stage does not compile"},
+      // Compiles alone but uses a function that is never defined: fails at link.
+      {vs, "out vec4 c;\nvec4 Missing();\nvoid main() { c = Missing(); }\n", "shader 'broken' does not link"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Shader s("broken", c.vertex, c.fragment);
+      ADD_FAILURE() << "expected an error: " << c.expected;
+    } catch (const ShaderError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(RenderGl, LeavingFullscreenRestoresTheWindowedSize) {
+  Input input;
+  window_->ToggleFullscreen();
+  EXPECT_TRUE(window_->Fullscreen());
+  EXPECT_TRUE(window_->Resized());
+  window_->ToggleFullscreen();
+  window_->PollEvents(input);
+  EXPECT_FALSE(window_->Fullscreen());
+  EXPECT_EQ(window_->Width(), kW);
+  EXPECT_EQ(window_->Height(), kH);
+}
+
+TEST_F(RenderGl, ScreenshotReadsTheBackBufferTopRowFirst) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_->DrawableWidth(), window_->DrawableHeight());
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, window_->DrawableHeight() - 10, window_->DrawableWidth(), 10);  // top band
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  const std::string path = (std::filesystem::temp_directory_path() / "tracklayer_shot.png").string();
+  WriteScreenshotPng(path, window_->DrawableWidth(), window_->DrawableHeight());
+  const Bitmap img = ReadPng(path);
+  std::filesystem::remove(path);
+  EXPECT_EQ(img.At(2, 2)[0], 255);
+  EXPECT_EQ(img.At(2, img.height - 3)[2], 255);
+  EXPECT_THROW(WriteScreenshotPng("/nonexistent_dir/x.png", 4, 4), std::runtime_error);
+}
+
+TEST(RenderDemo, DrawsAPictureThatIsNotBlank) {
+  const char* wanted = std::getenv("TRACKLAYER_RENDER_DEMO_PNG");
+  const std::string path =
+      wanted ? wanted : (std::filesystem::temp_directory_path() / "tracklayer_render_demo.png").string();
+  const char* secs = std::getenv("TRACKLAYER_RENDER_DEMO_SECONDS");
+  RenderDemoResult r;
+  try {
+    const char* msaa = std::getenv("TRACKLAYER_RENDER_DEMO_MSAA");
+    const char* view = std::getenv("TRACKLAYER_RENDER_DEMO_VIEW");
+    r = RunRenderDemo(secs ? std::strtof(secs, nullptr) : 0.3f, path,
+                      RenderDemoOptions{.hidden = wanted == nullptr,
+                                        .msaaSamples = msaa ? std::atoi(msaa) : 0,
+                                        .view = static_cast<DemoView>(view ? std::atoi(view) : 0)});
+  } catch (const WindowError& e) {
+    GTEST_SKIP() << "no OpenGL context: " << e.what();
+  }
+  const Bitmap img = ReadPng(path);
+  EXPECT_EQ(img.width, 540);
+  EXPECT_EQ(img.height, 960);
+  // A real picture has many distinct colours; a blank one has one.
+  double mean = 0, var = 0;
+  for (size_t i = 0; i < img.pixels.size(); i += 4) mean += img.pixels[i + 1];
+  mean /= static_cast<double>(img.pixels.size() / 4);
+  for (size_t i = 0; i < img.pixels.size(); i += 4) var += (img.pixels[i + 1] - mean) * (img.pixels[i + 1] - mean);
+  EXPECT_GT(var / static_cast<double>(img.pixels.size() / 4), 100.0);
+  std::printf("render demo: %d frames, %.2f ms average, %.2f ms worst, %d draw calls, %lld triangles, driver %s, %s, msaa %d\n",
+              r.frames, r.averageFrameMs, r.worstFrameMs, r.stats.drawCalls, static_cast<long long>(r.stats.triangles),
+              r.videoDriver.c_str(), r.glRenderer.c_str(), r.msaaSamples);
+  if (!wanted) std::filesystem::remove(path);
+}
