@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +9,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "temp_dir.h"
 
 namespace {
 
@@ -25,30 +26,23 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
-// Files are named after the running test and the process, so that tests
-// run in parallel by ctest do not meet.
-std::string TempPath(const std::string& what) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return ::testing::TempDir() + "tracklayer_" + info->name() + "_" + std::to_string(getpid()) + "_" + what;
-}
-
-Outcome RunSim(const std::string& args) {
-  const std::string outPath = TempPath("out"), errPath = TempPath("err");
+// Standard output and error go to files in `dir`.
+Outcome RunSim(const TempDir& dir, const std::string& args) {
+  const std::string outPath = dir.File("out"), errPath = dir.File("err");
   const std::string cmd = std::string("'") + TRACKLAYER_BINARY + "' sim " + args + " >'" + outPath + "' 2>'" + errPath + "'";
   const int status = std::system(cmd.c_str());
   Outcome o;
   o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   o.out = ReadAll(outPath);
   o.err = ReadAll(errPath);
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
   return o;
 }
 
 }  // namespace
 
 TEST(SimProcess, BotRunToFinishReports) {
-  const Outcome o = RunSim("--bot --until Finish --frames 30000");
+  const TempDir dir("tl_sim");
+  const Outcome o = RunSim(dir, "--bot --until Finish --frames 30000");
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const nlohmann::json r = nlohmann::json::parse(o.out);
   for (const char* key : {"state", "level", "template", "money", "railCount", "railMaxCount", "railsLaid", "frames",
@@ -70,7 +64,8 @@ TEST(SimProcess, BotRunToFinishReports) {
 }
 
 TEST(SimProcess, LevelOptionPicksTheLevel) {
-  const Outcome o = RunSim("--level 2 --frames 5");
+  const TempDir dir("tl_sim");
+  const Outcome o = RunSim(dir, "--level 2 --frames 5");
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const nlohmann::json r = nlohmann::json::parse(o.out);
   EXPECT_EQ(r["level"], 2);
@@ -80,7 +75,8 @@ TEST(SimProcess, LevelOptionPicksTheLevel) {
 }
 
 TEST(SimProcess, BadArgumentsExitTwoWithAMessage) {
-  const std::string script = TempPath("script.json");
+  const TempDir dir("tl_sim");
+  const std::string script = dir.File("script.json");
   std::ofstream(script) << R"({"events": [{"frame": 2, "type": "tap", "x": 540, "y": 1190}]})";
   const struct {
     std::string args;
@@ -88,15 +84,14 @@ TEST(SimProcess, BadArgumentsExitTwoWithAMessage) {
   } cases[] = {
       {"--bogus", "--bogus"},
       {"--until Nope", "Nope"},
-      {"--input " + TempPath("missing.json"), "missing.json"},
+      {"--input '" + dir.File("missing.json") + "'", "missing.json"},
       {"--frames -1", "--frames"},
       {"--input '" + script + "' --bot", "--bot"},
   };
   for (const auto& c : cases) {
-    const Outcome o = RunSim(c.args);
+    const Outcome o = RunSim(dir, c.args);
     EXPECT_EQ(o.exitCode, 2) << c.args;
     EXPECT_NE(o.err.find(c.mentions), std::string::npos) << c.args << ": " << o.err;
     EXPECT_TRUE(o.out.empty()) << c.args << ": " << o.out;
   }
-  std::remove(script.c_str());
 }
