@@ -1,6 +1,11 @@
 #include "feedback/register_feedback.h"
 
+#include "feedback/audio_manager.h"
 #include "feedback/vibrator_manager.h"
 #include "platform/data/registry.h"
 
-void RegisterFeedbackComponents() { eng::ComponentRegistry::Instance().Add<VibratorManager>("VibratorManager"); }
+void RegisterFeedbackComponents() {
+  auto& r = eng::ComponentRegistry::Instance();
+  r.Add<AudioManager>("AudioManager");
+  r.Add<VibratorManager>("VibratorManager");
+}

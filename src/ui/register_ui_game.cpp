@@ -1,6 +1,7 @@
 #include "ui/register_ui_game.h"
 
 #include "ui/res_manager.h"
+#include "ui/setting_btn.h"
 #include "ui/tap_to_start.h"
 #include "ui/ui_compatibility.h"
 #include "ui/ui_manager.h"
@@ -10,6 +11,7 @@ void RegisterGameUiComponents() {
   auto& r = eng::ComponentRegistry::Instance();
   r.Add<UIManager>("UIManager");
   r.Add<ResManager>("ResManager");
+  r.Add<SettingBtn>("SettingBtn");
   r.Add<TapToStart>("TapToStart");
   r.Add<WorldUIFollowObj>("WorldUIFollowObj");
   r.Add<UICompatibility>("UICompatibility");

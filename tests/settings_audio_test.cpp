@@ -1,0 +1,106 @@
+// The sound switch, the settings menu's toggles and their pictures.
+
+#include <gtest/gtest.h>
+
+#include "feedback/audio_manager.h"
+#include "foundation/func_manager.h"
+#include "foundation/name_code.h"
+#include "platform/core/scene.h"
+#include "platform/data/registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_geometry.h"
+#include "prefs_fixture.h"
+#include "ui/setting_btn.h"
+
+using namespace eng;
+
+namespace {
+
+struct Registered {
+  Registered() {
+    auto& r = ComponentRegistry::Instance();
+    if (!r.Find("AudioManager")) r.Add<AudioManager>("AudioManager");
+  }
+};
+const Registered kRegistered;
+
+class Settings : public ::testing::Test {
+protected:
+  ScopedPrefs prefs;
+  std::unique_ptr<Scene> scene;
+  AudioSource* music = nullptr;
+  SettingBtn* menu = nullptr;
+
+  void Build() {
+    scene = std::make_unique<Scene>();
+    scene->BeginBuild();
+    auto& managers = scene->CreateGameObject("Managers");
+    managers.AddComponent<FuncManager>();
+    auto& audio = scene->CreateGameObject("Audio", &managers.GetTransform());
+    audio.AddComponent<AudioManager>();
+    auto& src = scene->CreateGameObject("engine", &audio.GetTransform());
+    music = src.AddComponent<AudioSource>();
+    music->SetPlayOnAwake(false);
+    auto& canvas = scene->CreateGameObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& root = scene->CreateGameObject(NameCode::UISettingBtn, &canvas.GetTransform());
+    ui::GetOrAddRect(root);
+    root.AddComponent<Image>();
+    root.AddComponent<Button>();
+    for (const char* name : {NameCode::UISound, NameCode::UIVibrator}) {
+      auto& toggle = scene->CreateGameObject(name, &root.GetTransform());
+      ui::GetOrAddRect(toggle);
+      toggle.AddComponent<Image>();
+      toggle.AddComponent<Button>();
+    }
+    menu = root.AddComponent<SettingBtn>();
+    menu->soundSprites = {"sound_off", "sound_on"};
+    menu->vibratorSprites = {"vib_off", "vib_on"};
+    scene->EndBuild({&managers, &canvas});
+    scene->Frame(0.0f);
+  }
+  GameObject& Toggle(const char* name) { return menu->GetTransform().Find(name)->GetGameObject(); }
+};
+
+}  // namespace
+
+TEST_F(Settings, FirstStartShowsBothOnAndFoldsTheToggles) {
+  Build();
+  EXPECT_EQ(Toggle(NameCode::UISound).GetComponent<Image>()->Sprite(), "sound_on");
+  EXPECT_EQ(Toggle(NameCode::UIVibrator).GetComponent<Image>()->Sprite(), "vib_on");
+  EXPECT_FLOAT_EQ(music->Volume(), 1.0f);
+  EXPECT_EQ(Toggle(NameCode::UISound).GetTransform().LocalScale(), Vec3(0.0f));
+  menu->ShowChildBtn();
+  EXPECT_EQ(Toggle(NameCode::UISound).GetTransform().LocalScale(), Vec3(1.0f));
+  menu->ShowChildBtn();
+  EXPECT_EQ(Toggle(NameCode::UIVibrator).GetTransform().LocalScale(), Vec3(0.0f));
+  EXPECT_EQ(menu->GetTransform().LocalScale(), Vec3(1.0f));  // the settings button itself stays
+}
+
+TEST_F(Settings, SoundOffPersistsAndMutesAfterARestart) {
+  Build();
+  menu->SoundSwitch();  // possible through code even while folded
+  EXPECT_EQ(prefs->GetInt(NameCode::PreSound), 0);
+  EXPECT_FLOAT_EQ(music->Volume(), 0.0f);
+  EXPECT_EQ(Toggle(NameCode::UISound).GetComponent<Image>()->Sprite(), "sound_off");
+  menu->VibratorSwitch();
+  EXPECT_EQ(prefs->GetInt(NameCode::PreVibrator), 0);
+  Build();  // the game again, same store
+  EXPECT_FLOAT_EQ(music->Volume(), 0.0f);
+  EXPECT_EQ(Toggle(NameCode::UISound).GetComponent<Image>()->Sprite(), "sound_off");
+  EXPECT_EQ(Toggle(NameCode::UIVibrator).GetComponent<Image>()->Sprite(), "vib_off");
+}
+
+TEST_F(Settings, PlaySoundRestartsOnlyWhenOverlapping) {
+  Build();
+  auto* audio = FuncManager::GetManager<AudioManager>();
+  audio->PlaySound("engine", false, true);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_TRUE(music->Loop());
+  scene->Frame(0.3f);
+  const float t = music->PlaybackTime();
+  audio->PlaySound("engine", false, false);
+  EXPECT_FLOAT_EQ(music->PlaybackTime(), t);
+  audio->PlaySound("engine", true, false);
+  EXPECT_LT(music->PlaybackTime(), t);
+}
