@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/register_game.h"
 #include "feedback/audio_manager.h"
 #include "foundation/func_manager.h"
 #include "foundation/name_code.h"
@@ -16,14 +17,6 @@ using namespace eng;
 
 namespace {
 
-struct Registered {
-  Registered() {
-    auto& r = ComponentRegistry::Instance();
-    if (!r.Find("AudioManager")) r.Add<AudioManager>("AudioManager");
-  }
-};
-const Registered kRegistered;
-
 class Settings : public ::testing::Test {
 protected:
   ScopedPrefs prefs;
@@ -32,6 +25,7 @@ protected:
   SettingBtn* menu = nullptr;
 
   void Build() {
+    RegisterAllComponents();  // the registry names the managers
     scene = std::make_unique<Scene>();
     scene->BeginBuild();
     auto& managers = scene->CreateGameObject("Managers");
