@@ -163,6 +163,7 @@ class Level:
         walls = self.walls()
         children.append({"name": "Walls", "children": walls})
         children += self.volumes()
+        children += self.cargo()
         ex, ez = self.end_x, self.end_z
         gy = self.ground(ex, ez)
         marker = [{"name": "Marker", "rotation": [0, 180, 0],
@@ -185,6 +186,76 @@ class Level:
             ],
             "children": children,
         }]}
+
+    def near_hazard(self, x, z, margin=2.5):
+        for hx0, hz0, hx, hz in self.ponds + self.gaps:
+            if abs(x - hx0) <= hx + CELL + margin and abs(z - hz0) <= hz + CELL + margin:
+                return True
+        return False
+
+    def cargo(self):
+        """Goods every few units along the route, coin rows between them, and a
+        station beside the end that celebrates the finish."""
+        out = []
+        rng = random.Random(self.index * 7919 + 11)
+        pts = self.route
+        fx, fz = self.finish
+        travelled, next_good, next_coins, n_good, n_coin = 0.0, 10.0, 18.0, 0, 0
+        for (ax, az), (bx, bz) in zip(pts, pts[1:]):
+            seg = math.hypot(bx - ax, bz - az)
+            if seg <= 0 or az > fz - 4:
+                travelled += seg
+                continue
+            nx, nz = (bz - az) / seg, -(bx - ax) / seg
+            while next_good <= travelled + seg:
+                t = (next_good - travelled) / seg
+                side = rng.choice((-2.0, -1.0, 0.0, 0.0, 1.0, 2.0))
+                x, z = ax + (bx - ax) * t + nx * side, az + (bz - az) * t + nz * side
+                if not self.near_hazard(x, z):
+                    out.append({"name": "Good_%02d" % n_good, "position": [round(x, 2), round(self.ground(x, z) + 0.8, 2), round(z, 2)],
+                                "scale": [0.6, 0.6, 0.6],
+                                "components": [
+                                    {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2.6, 2.6]},
+                                    {"type": "BaseRotation", "direction": "Y", "speed": 90},
+                                    {"type": "Diamond", "value": 10, "time": 0.55, "offestY": 2.5,
+                                     "endScale": [0.5, 0.5, 0.5], "startScale": [0.3, 0.3, 0.3]},
+                                    {"type": "MeshRenderer", "mesh": "gem"}]})
+                    n_good += 1
+                next_good += rng.uniform(6.0, 9.0)
+            while next_coins <= travelled + seg:
+                t = (next_coins - travelled) / seg
+                side = rng.choice((-1.8, 0.0, 1.8))
+                for k in range(3):
+                    tk = min(1.0, t + k * 1.4 / seg)
+                    x = ax + (bx - ax) * tk + nx * side
+                    z = az + (bz - az) * tk + nz * side
+                    if self.near_hazard(x, z):
+                        continue
+                    out.append({"name": "Coin_%02d" % n_coin, "position": [round(x, 2), round(self.ground(x, z) + 0.9, 2), round(z, 2)],
+                                "scale": [0.9, 0.9, 0.9],
+                                "components": [
+                                    {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 1.4, 1.4]},
+                                    {"type": "BaseRotation", "direction": "Y", "speed": 160},
+                                    {"type": "CoinCollect"},
+                                    {"type": "MeshRenderer", "mesh": "coin"}]})
+                    n_coin += 1
+                next_coins += rng.uniform(20.0, 30.0)
+            travelled += seg
+        ex, ez = self.end_x, self.end_z
+        sx, sz = ex + HALF_WIDTH + 3.5, ez - 6
+        name = "Level_%02d" % self.index
+        confetti = lambda n, dx, c0, c1: {
+            "name": n, "position": [dx, 2.5, 0], "rotation": [-90, 0, 0],
+            "components": [{"type": "ParticleSystem", "count": 60, "lifetime": 1.6, "startSpeed": 7, "shape": "Cone",
+                            "coneAngle": 30, "startSize": 0.35, "endSize": 0.1, "startColor": c0, "endColor": c1,
+                            "gravity": 6, "playOnAwake": False}]}
+        out.append({"name": "Station", "position": [round(sx, 2), round(self.ground(sx, sz), 2), round(sz, 2)], "rotation": [0, -90, 0],
+                    "components": [
+                        {"type": "Station", "particles": [{"ref": name + "/Station/ConfettiA"}, {"ref": name + "/Station/ConfettiB"}]},
+                        {"type": "MeshRenderer", "mesh": "station"}],
+                    "children": [confetti("ConfettiA", -1.5, [1.0, 0.85, 0.2, 1], [1.0, 0.4, 0.3, 0.0]),
+                                 confetti("ConfettiB", 1.5, [0.4, 0.85, 1.0, 1], [0.6, 1.0, 0.5, 0.0])]})
+        return out
 
     def walls(self):
         walls = []
