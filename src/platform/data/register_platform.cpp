@@ -3,6 +3,7 @@
 #include "platform/camera/register_camera.h"
 #include "platform/fx/register_fx.h"
 #include "platform/physics/register_physics.h"
+#include "platform/render/register_render.h"
 #include "platform/spline/register_spline.h"
 #include "platform/ui/register_ui.h"
 
@@ -18,6 +19,7 @@ void RegisterPlatformComponents() {
   RegisterUiComponents();
   RegisterSplineComponents();
   RegisterPhysicsComponents();
+  RegisterRenderComponents();
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/data/registry.h"
+#include "platform/fx/particle_list.h"
 
 namespace eng {
 
@@ -63,10 +64,14 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::OnEnable() {
+  GetScene().GetSystem<ParticleSystemList>().Add(*this);
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() { Clear(); }
+void ParticleSystem::OnDisable() {
+  Clear();
+  if (ParticleSystemList* list = GetScene().FindSystem<ParticleSystemList>()) list->Remove(*this);
+}
 
 void ParticleSystem::Update() { Simulate(GetScene().GetTime().DeltaTime()); }
 

@@ -93,6 +93,33 @@ float HandShape(Vec2 p) {
   return d;
 }
 
+float Bolt(Vec2 p) {
+  return Polygon(p, {{0.22f, 0.95f}, {-0.52f, -0.02f}, {-0.04f, -0.02f}, {-0.24f, -0.95f},
+                     {0.52f, 0.1f}, {0.04f, 0.1f}});
+}
+
+// The wagon's parts, bottom to top; the outline is their union grown a little.
+float WagonBody(Vec2 p) { return RoundBox(p - Vec2(0.0f, -0.12f), Vec2(0.8f, 0.3f), 0.08f); }
+float WagonRim(Vec2 p) { return RoundBox(p - Vec2(0.0f, 0.2f), Vec2(0.88f, 0.07f), 0.04f); }
+float WagonWheels(Vec2 p) {
+  return std::min(Circle(p - Vec2(-0.46f, -0.5f), 0.21f), Circle(p - Vec2(0.46f, -0.5f), 0.21f));
+}
+float WagonLoad(Vec2 p) {
+  return std::min(RoundBox(p - Vec2(-0.32f, 0.5f), Vec2(0.24f, 0.24f), 0.04f),
+                  RoundBox(p - Vec2(0.3f, 0.46f), Vec2(0.2f, 0.2f), 0.04f));
+}
+float Wagon(Vec2 p) { return std::min({WagonBody(p), WagonRim(p), WagonWheels(p), WagonLoad(p)}); }
+
+float RailBars(Vec2 p) {
+  return std::min(RoundBox(p - Vec2(-0.42f, 0.0f), Vec2(0.08f, 0.92f), 0.03f),
+                  RoundBox(p - Vec2(0.42f, 0.0f), Vec2(0.08f, 0.92f), 0.03f));
+}
+float Sleepers(Vec2 p) {
+  float d = 1e9f;
+  for (float y : {-0.68f, -0.23f, 0.23f, 0.68f}) d = std::min(d, RoundBox(p - Vec2(0.0f, y), Vec2(0.74f, 0.11f), 0.04f));
+  return d;
+}
+
 }  // namespace
 
 Bitmap MakeIcon(Icon icon, int size) {
@@ -159,6 +186,25 @@ Bitmap MakeIcon(Icon icon, int size) {
         const float phone = std::max(Phone(p), -(slash - 0.1f));
         return std::min(phone, slash);
       }, kWhite);
+      break;
+    case Icon::Speed:
+      Paint(img, [](Vec2 p) { return Bolt(p) - 0.07f; }, palette::kUiText);
+      Paint(img, Bolt, kWhite);
+      break;
+    case Icon::Capacity:
+      Paint(img, [](Vec2 p) { return Wagon(p) - 0.07f; }, palette::kUiText);
+      Paint(img, WagonLoad, palette::kCrate);
+      Paint(img, [](Vec2 p) { return std::fabs(WagonLoad(p) + 0.06f) - 0.02f; }, palette::kCrateDark);
+      Paint(img, WagonBody, palette::kWagonBlue);
+      Paint(img, WagonRim, palette::kWagonBlueDark);
+      Paint(img, WagonWheels, palette::kIron);
+      Paint(img, [](Vec2 p) { return std::min(Circle(p - Vec2(-0.46f, -0.5f), 0.07f), Circle(p - Vec2(0.46f, -0.5f), 0.07f)); },
+            palette::kSteel);
+      break;
+    case Icon::Rail:
+      Paint(img, [](Vec2 p) { return std::min(RailBars(p), Sleepers(p)) - 0.07f; }, palette::kUiText);
+      Paint(img, Sleepers, palette::kWood);
+      Paint(img, RailBars, palette::kSteel);
       break;
   }
   return img;

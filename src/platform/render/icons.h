@@ -1,7 +1,8 @@
 #pragma once
 // The interface's icons, drawn procedurally (signed distance shapes with
 // anti-aliased edges) so the game ships no image files for them. Shapes
-// meant to be tinted are white; the coin and the hand carry their colours.
+// meant to be tinted are white; the coin, the hand and the upgrade icons
+// carry their colours.
 
 #include "platform/render/bitmap.h"
 
@@ -20,8 +21,11 @@ enum class Icon {
   SpeakerOff,
   VibrationOn,
   VibrationOff,
+  Speed,         // lightning bolt of the speed upgrade
+  Capacity,      // loaded wagon of the capacity upgrade
+  Rail,          // a stretch of track: the rail budget
 };
-constexpr int kIconCount = 12;
+constexpr int kIconCount = 15;
 
 // The icon at `size` pixels high (the gauge bar is four times as wide).
 Bitmap MakeIcon(Icon icon, int size);

@@ -184,10 +184,14 @@ Color TerrainColor(float meanHeight, float normalY, float jitter, const TerrainS
   // One base tone per band; facets vary only a few percent so the light,
   // not the colouring, carves out the hills.
   Color c;
-  if (meanHeight < style.sandHeight) {
-    c = math::LerpColor(palette::kSand, palette::kSandDark, jitter * 0.5f);
+  if (meanHeight < style.deepHeight) {
+    // A deep hole sinks into darkness: the eye reads depth, not a flat smudge.
+    const Color wall = math::LerpColor(palette::kRock, palette::kRockDark, jitter);
+    c = math::LerpColor(wall, palette::kPit, 0.35f + 0.65f * math::Clamp01((style.deepHeight - meanHeight) / 4.0f));
   } else if (normalY < style.steepNormalY) {
     c = math::LerpColor(palette::kGrassDark, palette::kRock, 0.5f + 0.3f * jitter);
+  } else if (meanHeight < style.sandHeight) {
+    c = math::LerpColor(palette::kSand, palette::kSandDark, jitter * 0.5f);
   } else if (meanHeight > style.hillHeight) {
     c = math::LerpColor(palette::kGrassDark, palette::kHill, 0.4f + 0.4f * jitter);
   } else {
@@ -509,7 +513,14 @@ MeshData BuildSellPoint() {
 MeshData BuildTree(float height) {
   MeshData m;
   const float k = height / 2.6f;
-  m.Append(BuildCylinder(0.12f * k, 0.9f * k, 6, palette::kWoodDark), Translate(Vec3(0, 0.45f * k, 0)));
+  // The trunk's ends are hidden in the ground and the crown: sides only,
+  // since levels draw hundreds of trees.
+  const float r = 0.12f * k, top = 0.9f * k;
+  for (int i = 0; i < 6; ++i) {
+    const float a0 = 2.0f * kPi * static_cast<float>(i) / 6.0f, a1 = 2.0f * kPi * static_cast<float>(i + 1) / 6.0f;
+    const Vec3 p0(r * std::cos(a0), 0, r * std::sin(a0)), p1(r * std::cos(a1), 0, r * std::sin(a1));
+    AddQuadOutward(m, p0, p1, p1 + Vec3(0, top, 0), p0 + Vec3(0, top, 0), Vec3(0, top * 0.5f, 0), palette::kWoodDark);
+  }
   m.Append(BuildIcosphere(0.75f * k, 0, palette::kGrassDark), Translate(Vec3(0, 1.35f * k, 0)) * Scale(Vec3(1, 0.9f, 1)));
   m.Append(BuildIcosphere(0.5f * k, 0, palette::kHill), Translate(Vec3(0.1f * k, 2.05f * k, -0.05f * k)) * RotateY(30.0f));
   return m;

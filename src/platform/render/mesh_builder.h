@@ -38,13 +38,15 @@ MeshData BuildPrismRoof(const Vec3& size, const Color& color);  // ridge along X
 
 // ---- Terrain ---------------------------------------------------------------
 
-// How the ground is coloured: faces whose mean height (local y)
-// lies below sandHeight are sand, above hillHeight high grass, steep faces
-// rock; grass facets vary a little so flat ground still reads as low-poly.
+// How the ground is coloured, by each face's mean height (local y) and
+// slope: below deepHeight dark rock fading into the bottom of a pit; steep
+// faces rock; below sandHeight sand; above hillHeight high grass; grass
+// facets vary a little so flat ground still reads as low-poly.
 struct TerrainStyle {
   float sandHeight = 0.15f;
   float hillHeight = 2.5f;
   float steepNormalY = 0.72f;  // faces whose normal's y is below this are rock
+  float deepHeight = -2.0f;    // below this: a pit, darker the deeper
 };
 
 // The ground drawn from the same data as the terrain collider (see

@@ -77,6 +77,16 @@ inline const Color kSellRing = Hex(0xFFFFFF);
 inline const Color kSignGreen = Hex(0x55C46C);
 inline const Color kDanger = Hex(0xE8504A);
 
+// Level dressing
+inline const Color kFence = Hex(0xD9A66B);       // fresh pale wood reads against the grass
+inline const Color kFenceDark = Hex(0xA9774A);
+inline const Color kRockDark = Hex(0x8A8279);
+inline const Color kBush = Hex(0x58A845);
+inline const Color kBushLight = Hex(0x79C24F);
+inline const Color kChecker = Hex(0x2E2E36);     // finish-line squares, with white
+inline const Color kBanner = Hex(0xE8504A);
+inline const Color kPit = Hex(0x1A1F2B);         // the bottom of a gap: almost black, a little blue
+
 // Interface
 inline const Color kUiText = Hex(0x3A3340);
 inline const Color kUiTextLight = Hex(0xFFFFFF);

@@ -1,0 +1,52 @@
+#pragma once
+// The meshes scene data can name: primitives ("box", "sphere", ...) and the
+// game's props ("rail", "locomotive", "tree", ...). A name maps to a
+// builder; the CPU mesh is built on request and uploaded by whoever draws
+// it, so the library itself needs no OpenGL and scene files are checked
+// headless.
+//
+// MeshName is the authored field type: reading an unknown name refuses the
+// document with the list of known names.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/field_codec.h"
+#include "platform/render/mesh.h"
+
+namespace eng {
+
+class MeshLibrary {
+public:
+  // The mesh's index, or -1 for a name the library does not know.
+  static int Find(std::string_view name);
+  static int Count();
+  static const std::string& Name(int id);  // throws std::out_of_range
+  // Every name, in index order.
+  static const std::vector<std::string>& Names();
+  // Builds the mesh; throws std::out_of_range for a bad index.
+  static MeshData Build(int id);
+  // "box, sphere, ..." for error messages.
+  static std::string NameList();
+};
+
+// A library mesh chosen by name; id -1 is none.
+struct MeshName {
+  std::string name;
+  int id = -1;
+
+  MeshName() = default;
+  // Throws std::invalid_argument naming the unknown mesh.
+  explicit MeshName(std::string_view meshName);
+  bool Valid() const { return id >= 0; }
+};
+
+template <>
+struct FieldCodec<MeshName> {
+  static void Read(const nlohmann::json& j, MeshName& m, LoadContext& ctx);
+  static nlohmann::json Write(const MeshName& m) { return m.name; }
+  static void Remap(MeshName&, const RemapTable&) {}
+};
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#include "platform/render/mesh_renderer.h"
+
+#include "platform/core/scene.h"
+#include "platform/render/render_world.h"
+
+namespace eng {
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+  t.Field("mesh", &MeshRenderer::mesh)
+      .Field("color", &MeshRenderer::color)
+      .Field("emissive", &MeshRenderer::emissive)
+      .Field("flat", &MeshRenderer::flat)
+      .Field("castShadow", &MeshRenderer::castShadow)
+      .Field("receiveShadow", &MeshRenderer::receiveShadow)
+      .Field("unlit", &MeshRenderer::unlit)
+      .Field("instanced", &MeshRenderer::instanced);
+}
+
+void MeshRenderer::SetMesh(std::string_view name) {
+  mesh = MeshName(name);
+  Refresh();
+}
+
+Material MeshRenderer::GetMaterial() const {
+  Material m;
+  m.color = color;
+  m.emissive = emissive;
+  m.flat = flat;
+  m.castShadow = castShadow;
+  m.receiveShadow = receiveShadow;
+  m.unlit = unlit;
+  return m;
+}
+
+void MeshRenderer::Refresh() {
+  if (slot_ < 0) return;
+  RenderWorld& world = GetScene().GetSystem<RenderWorld>();
+  world.Remove(*this);
+  world.Add(*this);
+}
+
+void MeshRenderer::OnEnable() { GetScene().GetSystem<RenderWorld>().Add(*this); }
+
+void MeshRenderer::OnDisable() {
+  if (RenderWorld* world = GetScene().FindSystem<RenderWorld>()) world->Remove(*this);
+}
+
+}  // namespace eng

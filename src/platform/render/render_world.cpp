@@ -1,0 +1,69 @@
+#include "platform/render/render_world.h"
+
+#include <algorithm>
+
+#include "platform/render/mesh_renderer.h"
+
+namespace eng {
+
+bool SameMaterial(const Material& a, const Material& b) {
+  return a.color == b.color && a.emissive == b.emissive && a.flat == b.flat && a.castShadow == b.castShadow &&
+         a.receiveShadow == b.receiveShadow && a.unlit == b.unlit;
+}
+
+InstanceGroup& RenderWorld::GroupFor(int mesh, const Material& material) {
+  for (const auto& g : groups_)
+    if (g->mesh == mesh && SameMaterial(g->material, material)) return *g;
+  auto g = std::make_unique<InstanceGroup>();
+  g->mesh = mesh;
+  g->material = material;
+  groups_.push_back(std::move(g));
+  return *groups_.back();
+}
+
+void RenderWorld::Add(MeshRenderer& r) {
+  if (r.slot_ >= 0) return;
+  if (r.instanced) {
+    InstanceGroup& g = GroupFor(r.mesh.id, r.GetMaterial());
+    r.group_ = &g;
+    r.slot_ = static_cast<int>(g.members.size());
+    g.members.push_back(&r);
+    ++g.revision;
+  } else {
+    r.slot_ = static_cast<int>(singles_.size());
+    singles_.push_back(&r);
+  }
+}
+
+void RenderWorld::Remove(MeshRenderer& r) {
+  if (r.slot_ < 0) return;
+  std::vector<MeshRenderer*>& list = r.group_ ? r.group_->members : singles_;
+  const auto slot = static_cast<size_t>(r.slot_);
+  // Swap with the last: constant time, and the list stays dense.
+  list[slot] = list.back();
+  list[slot]->slot_ = r.slot_;
+  list.pop_back();
+  if (r.group_) ++r.group_->revision;
+  r.group_ = nullptr;
+  r.slot_ = -1;
+}
+
+void RenderWorld::Add(TerrainRenderer& r) {
+  if (std::find(terrains_.begin(), terrains_.end(), &r) == terrains_.end()) terrains_.push_back(&r);
+}
+
+void RenderWorld::Remove(TerrainRenderer& r) { std::erase(terrains_, &r); }
+
+void RenderWorld::Add(RunnerRenderer& r) {
+  if (std::find(runners_.begin(), runners_.end(), &r) == runners_.end()) runners_.push_back(&r);
+}
+
+void RenderWorld::Remove(RunnerRenderer& r) { std::erase(runners_, &r); }
+
+void RenderWorld::Add(MeshScatter& s) {
+  if (std::find(scatters_.begin(), scatters_.end(), &s) == scatters_.end()) scatters_.push_back(&s);
+}
+
+void RenderWorld::Remove(MeshScatter& s) { std::erase(scatters_, &s); }
+
+}  // namespace eng

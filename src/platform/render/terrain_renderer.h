@@ -1,0 +1,39 @@
+#pragma once
+// Draws the ground of the TerrainCollider on the same object: the mesh is
+// built from the collider's data (triangle for triangle, see BuildTerrain)
+// the first time it is drawn and again whenever the collider's grid or
+// mesh changes.
+//
+// Colours come from height and slope: faces below `deepHeight` dark rock
+// (gaps), faces steeper than `steepNormalY` rock, faces below `sandHeight`
+// sand (pond shores), faces above `hillHeight` dark hill grass, the rest
+// grass brightening toward low ground.
+
+#include "platform/core/component.h"
+#include "platform/data/registry.h"
+#include "platform/render/mesh_builder.h"
+
+namespace eng {
+
+class TerrainCollider;
+
+class TerrainRenderer : public Component {
+public:
+  float sandHeight = -0.15f;
+  float hillHeight = 3.0f;
+  float steepNormalY = 0.72f;
+  float deepHeight = -2.0f;
+  bool castShadow = false;  // low hills cast little; the software rasteriser pays per face
+  bool receiveShadow = true;
+
+  static void Reflect(TypeBuilder<TerrainRenderer>& t);
+
+  TerrainStyle Style() const { return TerrainStyle{sandHeight, hillHeight, steepNormalY, deepHeight}; }
+  // The collider on this object, or null.
+  TerrainCollider* Collider() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace eng
