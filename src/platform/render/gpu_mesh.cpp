@@ -12,6 +12,7 @@ GpuMesh::GpuMesh(GpuMesh&& o) noexcept
       vbo_(std::exchange(o.vbo_, 0)),
       ibo_(std::exchange(o.ibo_, 0)),
       indexCount_(std::exchange(o.indexCount_, 0)),
+      vertexCount_(std::exchange(o.vertexCount_, 0)),
       bounds_(o.bounds_),
       radius_(o.radius_) {}
 
@@ -22,6 +23,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     vbo_ = std::exchange(o.vbo_, 0);
     ibo_ = std::exchange(o.ibo_, 0);
     indexCount_ = std::exchange(o.indexCount_, 0);
+    vertexCount_ = std::exchange(o.vertexCount_, 0);
     bounds_ = o.bounds_;
     radius_ = o.radius_;
   }
@@ -50,7 +52,10 @@ void GpuMesh::BindAttributes() const {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
 }
 
-void GpuMesh::Upload(const MeshData& data) {
+void GpuMesh::Upload(const MeshData& original, bool shared) {
+  MeshData welded;
+  if (shared) welded = WeldForFlatDrawing(original);
+  const MeshData& data = shared ? welded : original;
   if (!vao_) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -67,6 +72,7 @@ void GpuMesh::Upload(const MeshData& data) {
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   indexCount_ = static_cast<GLsizei>(data.indices.size());
+  vertexCount_ = data.vertices.size();
   bounds_ = data.ComputeBounds();
   radius_ = glm::length(bounds_.Size()) * 0.5f;
 }

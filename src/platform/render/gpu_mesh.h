@@ -24,6 +24,7 @@ class GpuMesh {
 public:
   GpuMesh() = default;
   explicit GpuMesh(const MeshData& data) { Upload(data); }
+  std::size_t VertexCount() const { return vertexCount_; }
   ~GpuMesh();
   GpuMesh(GpuMesh&& other) noexcept;
   GpuMesh& operator=(GpuMesh&& other) noexcept;
@@ -31,8 +32,9 @@ public:
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   // Replaces the contents; buffer names stay the same, so instance batches
-  // built on this mesh stay valid.
-  void Upload(const MeshData& data);
+  // built on this mesh stay valid. Shared: the vertices are welded first
+  // (WeldForFlatDrawing); meshes uploaded every frame skip that.
+  void Upload(const MeshData& data, bool shared = true);
 
   bool Empty() const { return indexCount_ == 0; }
   GLsizei IndexCount() const { return indexCount_; }
@@ -53,6 +55,7 @@ private:
   GLuint vbo_ = 0;
   GLuint ibo_ = 0;
   GLsizei indexCount_ = 0;
+  std::size_t vertexCount_ = 0;
   Bounds bounds_;
   float radius_ = 0.0f;
 };

@@ -1,6 +1,8 @@
 #include "platform/render/mesh.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 
 namespace eng {
 
@@ -115,6 +117,91 @@ Bounds MeshData::ComputeBounds() const {
     b.max = glm::max(b.max, v.position);
   }
   return b;
+}
+
+namespace {
+
+// A position by its exact bits: only identical corners are shared.
+struct PositionKey {
+  std::uint32_t x, y, z;
+  bool operator==(const PositionKey&) const = default;
+};
+struct PositionHash {
+  std::size_t operator()(const PositionKey& k) const {
+    return (static_cast<std::size_t>(k.x) * 73856093u) ^ (static_cast<std::size_t>(k.y) * 19349663u) ^
+           (static_cast<std::size_t>(k.z) * 83492791u);
+  }
+};
+PositionKey KeyOf(const Vec3& p) {
+  PositionKey k{};
+  std::memcpy(&k.x, &p.x, 4);
+  std::memcpy(&k.y, &p.y, 4);
+  std::memcpy(&k.z, &p.z, 4);
+  return k;
+}
+
+}  // namespace
+
+MeshData WeldForFlatDrawing(const MeshData& in) {
+  constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  MeshData out;
+  out.indices.resize(in.indices.size());
+  out.vertices.reserve(in.vertices.size() / 2);
+  // Vertices at one position form a list: head in the map, links in `next`.
+  // A claimed vertex is some triangle's last one: its attributes are fixed.
+  std::vector<std::uint32_t> next;
+  std::vector<bool> claimed;
+  std::unordered_map<PositionKey, std::uint32_t, PositionHash> head;
+  head.reserve(in.vertices.size());
+  auto add = [&](const Vertex& v, bool claim) {
+    const auto i = static_cast<std::uint32_t>(out.vertices.size());
+    out.vertices.push_back(v);
+    auto [it, fresh] = head.try_emplace(KeyOf(v.position), i);
+    next.push_back(fresh ? kNone : it->second);
+    if (!fresh) it->second = i;
+    claimed.push_back(claim);
+    return i;
+  };
+  auto anyAt = [&](const Vertex& v) {
+    auto it = head.find(KeyOf(v.position));
+    return it != head.end() ? it->second : add(v, false);
+  };
+  for (std::size_t t = 0; t + 2 < in.indices.size(); t += 3) {
+    const Vertex* corner[3] = {&in.vertices[in.indices[t]], &in.vertices[in.indices[t + 1]],
+                               &in.vertices[in.indices[t + 2]]};
+    const Vertex& face = *corner[2];
+    auto matches = [&](const Vertex& v) { return v.normal == face.normal && v.color == face.color; };
+    int last = -1;
+    std::uint32_t provoking = kNone;
+    // A vertex that already carries the face's attributes, else a free one
+    // to claim, trying the original last corner first.
+    for (int pass = 0; pass < 2 && last < 0; ++pass)
+      for (int r : {2, 0, 1}) {
+        auto it = head.find(KeyOf(corner[r]->position));
+        for (std::uint32_t v = it == head.end() ? kNone : it->second; v != kNone; v = next[v]) {
+          const bool ok = pass == 0 ? claimed[v] && matches(out.vertices[v]) : !claimed[v];
+          if (!ok) continue;
+          if (pass == 1) {
+            out.vertices[v].normal = face.normal;
+            out.vertices[v].color = face.color;
+            claimed[v] = true;
+          }
+          provoking = v;
+          last = r;
+          break;
+        }
+        if (last >= 0) break;
+      }
+    if (last < 0) {
+      last = 2;
+      provoking = add(Vertex{corner[2]->position, face.normal, face.color}, true);
+    }
+    // Rotating the corners keeps the winding.
+    out.indices[t] = anyAt(*corner[(last + 1) % 3]);
+    out.indices[t + 1] = anyAt(*corner[(last + 2) % 3]);
+    out.indices[t + 2] = provoking;
+  }
+  return out;
 }
 
 }  // namespace eng

@@ -8,6 +8,11 @@
 //
 // Flat shading means every triangle owns its three vertices and all three
 // carry the face normal; smooth shading shares vertices and averages normals.
+//
+// Drawing: the renderer takes each triangle's normal and colour from its
+// last vertex (flat interpolation), so every mesh is drawn faceted, and
+// WeldForFlatDrawing may share the other two corners between triangles:
+// the software rasteriser shades a shared vertex once.
 
 #include <cstdint>
 #include <vector>
@@ -59,6 +64,12 @@ public:
   // Axis-aligned box around every vertex; zero box for an empty mesh.
   Bounds ComputeBounds() const;
 };
+
+// The same triangles, in the same order and winding, with vertices shared
+// wherever that keeps every triangle's last vertex carrying its own normal
+// and colour (taken from its original last vertex). Typically a third of
+// the vertices of a faceted mesh.
+MeshData WeldForFlatDrawing(const MeshData& mesh);
 
 // cross(b - a, c - a), normalised; zero for a degenerate triangle.
 Vec3 FaceNormal(const Vec3& a, const Vec3& b, const Vec3& c);

@@ -4,25 +4,15 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "platform/render/frustum.h"
 #include "platform/render/scene_shaders.h"
 
 namespace eng {
 namespace {
 
-// Planes of the box a view-projection matrix maps to clip space (-w..w),
-// each as (normal, distance) with the normal pointing inside.
 void ExtractFrustum(const Mat4& m, Vec4 planes[6]) {
-  const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-  const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-  const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-  const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-  planes[0] = r3 + r0;
-  planes[1] = r3 - r0;
-  planes[2] = r3 + r1;
-  planes[3] = r3 - r1;
-  planes[4] = r3 + r2;
-  planes[5] = r3 - r2;
-  for (int i = 0; i < 6; ++i) planes[i] /= glm::length(Vec3(planes[i]));
+  const Frustum f = Frustum::FromViewProjection(m);
+  for (int i = 0; i < 6; ++i) planes[i] = f.planes[i];
 }
 
 bool SphereVisible(const Vec4 planes[6], const Vec3& c, float r) {
@@ -174,10 +164,14 @@ void Renderer::BeginFrame(const FrameSettings& settings) {
 }
 
 void Renderer::Draw(const GpuMesh& mesh, const Material& material, const Mat4& model) {
-  if (mesh.Empty()) return;
+  Draw(mesh, material, model, IndexRange{0, static_cast<std::size_t>(mesh.IndexCount())});
+}
+
+void Renderer::Draw(const GpuMesh& mesh, const Material& material, const Mat4& model, const IndexRange& range) {
+  if (mesh.Empty() || range.count == 0) return;
   const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
   items_.push_back({&mesh, material, model, Vec3(model * Vec4(mesh.LocalBounds().Center(), 1.0f)),
-                    mesh.BoundingRadius() * scale});
+                    mesh.BoundingRadius() * scale, range});
 }
 
 void Renderer::Draw(InstanceBatch& batch) {
@@ -238,7 +232,8 @@ void Renderer::ShadowPass() {
     if (!SphereVisible(lightFrustum, it.center, it.radius)) continue;
     Shader::Set(depthU_.model, it.model);
     glBindVertexArray(it.mesh->Vao());
-    glDrawElements(GL_TRIANGLES, it.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.range.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(it.range.first * sizeof(std::uint32_t)));
     ++stats_.shadowDrawCalls;
   }
   depthInstancedShader_.Use();
@@ -265,41 +260,58 @@ void Renderer::OpaquePass() {
   glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
   glActiveTexture(GL_TEXTURE0);
 
-  const MeshProgram& single = Program(false);
-  SetFrameUniforms(single);
+  // Receivers first with the shadow lookup, then the rest with the program
+  // that has none: the software rasteriser pays for the lookup on every
+  // fragment, whatever receiveShadow's factor says.
   translucentCount_ = 0;
-  for (const Item& it : items_) {
-    if (!SphereVisible(frustum_, it.center, it.radius)) {
-      ++stats_.culled;
-      continue;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool receivers = pass == 0;
+    const MeshProgram& single = receivers ? Program(false) : meshPrograms_[0][0];
+    bool programSet = false;
+    for (const Item& it : items_) {
+      if (Receives(it.material) != receivers) continue;
+      if (!SphereVisible(frustum_, it.center, it.radius)) {
+        ++stats_.culled;
+        continue;
+      }
+      if (Translucent(it.material)) {
+        ++translucentCount_;  // drawn after the sky
+        continue;
+      }
+      if (!programSet) {
+        SetFrameUniforms(single);
+        programSet = true;
+      }
+      DrawItem(single, it);
     }
-    if (Translucent(it.material)) {
-      ++translucentCount_;  // drawn after the sky
-      continue;
+    const MeshProgram& instanced = receivers ? Program(true) : meshPrograms_[0][1];
+    programSet = false;
+    for (InstanceBatch* b : batches_) {
+      if (Receives(b->material) != receivers) continue;
+      if (!programSet) {
+        SetFrameUniforms(instanced);
+        programSet = true;
+      }
+      SetMaterial(instanced.u, b->material);
+      const std::size_t drawn = DrawVisibleChunks(*b, frustum_, stats_.drawCalls);
+      stats_.instances += static_cast<int>(drawn);
+      stats_.culled += static_cast<int>(b->Count() - drawn);
+      stats_.triangles += static_cast<std::int64_t>(b->Mesh()->IndexCount() / 3) * static_cast<std::int64_t>(drawn);
     }
-    DrawItem(single, it);
   }
-
-  const MeshProgram& instanced = Program(true);
-  SetFrameUniforms(instanced);
-  for (InstanceBatch* b : batches_) {
-    SetMaterial(instanced.u, b->material);
-    const std::size_t drawn = DrawVisibleChunks(*b, frustum_, stats_.drawCalls);
-    stats_.instances += static_cast<int>(drawn);
-    stats_.culled += static_cast<int>(b->Count() - drawn);
-    stats_.triangles += static_cast<std::int64_t>(b->Mesh()->IndexCount() / 3) * static_cast<std::int64_t>(drawn);
-  }
-
 }
+
+bool Renderer::Receives(const Material& m) const { return frame_.shadow.enabled && m.receiveShadow; }
 
 void Renderer::DrawItem(const MeshProgram& program, const Item& it) {
   SetMaterial(program.u, it.material);
   Shader::Set(program.u.model, it.model);
   Shader::Set(program.u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(it.model))));
   glBindVertexArray(it.mesh->Vao());
-  glDrawElements(GL_TRIANGLES, it.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.range.count), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(it.range.first * sizeof(std::uint32_t)));
   ++stats_.drawCalls;
-  stats_.triangles += it.mesh->IndexCount() / 3;
+  stats_.triangles += static_cast<std::int64_t>(it.range.count / 3);
 }
 
 void Renderer::TranslucentPass() {

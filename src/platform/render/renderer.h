@@ -18,6 +18,7 @@
 // culling, blending, program); EndFrame leaves blending off, depth test off,
 // culling off, program 0 and vertex array 0 so the next user starts clean.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -88,6 +89,12 @@ struct FrameSettings {
   SkySettings sky;
 };
 
+// Part of a mesh's index list: `count` indices from `first` (both multiples of 3).
+struct IndexRange {
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
 struct RenderStats {
   int drawCalls = 0;
   int shadowDrawCalls = 0;
@@ -109,6 +116,8 @@ public:
 
   void BeginFrame(const FrameSettings& settings);
   void Draw(const GpuMesh& mesh, const Material& material, const Mat4& model);
+  // Only part of the mesh: a caller that culls finer than whole meshes (terrain bands).
+  void Draw(const GpuMesh& mesh, const Material& material, const Mat4& model, const IndexRange& range);
   void Draw(InstanceBatch& batch);
   void AddParticle(const Vec3& position, float size, const Color& color);
   void EndFrame();
@@ -123,6 +132,7 @@ private:
     Mat4 model;
     Vec3 center;   // world bounding sphere
     float radius;
+    IndexRange range;
   };
   struct ParticleInstance {  // one per particle in the instance stream
     Vec4 posSize;
@@ -147,6 +157,8 @@ private:
   // The variant for this frame's shadow setting, instanced or not.
   const MeshProgram& Program(bool instanced) const;
   void SetFrameUniforms(const MeshProgram& p) const;
+  // Whether a material is drawn with this frame's shadow lookup.
+  bool Receives(const Material& m) const;
   static void SetMaterial(const MeshUniforms& u, const Material& m);
   void ShadowPass();
   void OpaquePass();

@@ -22,8 +22,10 @@ uniform mat3 uNormalMatrix;
 #endif
 uniform mat4 uViewProj;
 out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
+// Every mesh is drawn faceted: a triangle takes its last vertex's normal
+// and colour, so meshes can share the other corners (see mesh.h).
+flat out vec3 vNormal;
+flat out vec4 vColor;
 void main() {
 #ifdef INSTANCED
   mat4 model = aModel;
@@ -42,8 +44,8 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"GLSL(
 in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
+flat in vec3 vNormal;
+flat in vec4 vColor;
 out vec4 fragColor;
 
 uniform vec4 uColor;
