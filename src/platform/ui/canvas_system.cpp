@@ -58,7 +58,18 @@ std::vector<Canvas*> CanvasSystem::OrderedCanvases() const {
 
 std::vector<UiDrawItem> CanvasSystem::DrawList() const {
   std::vector<UiDrawItem> out;
-  for (Canvas* canvas : OrderedCanvases()) {
+  DrawList(out);
+  return out;
+}
+
+void CanvasSystem::DrawList(std::vector<UiDrawItem>& out) const {
+  out.clear();
+  roots_.clear();
+  for (const Ref<Canvas>& ref : canvases_)
+    if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) roots_.push_back(c);
+  // The usual single canvas needs no ordering (and so no allocation).
+  if (roots_.size() > 1) roots_ = OrderedCanvases();
+  for (Canvas* canvas : roots_) {
     canvas->GetGameObject().Walk(false, [&](GameObject& go) {
       for (const auto& c : go.Components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled())
@@ -66,7 +77,6 @@ std::vector<UiDrawItem> CanvasSystem::DrawList() const {
       return true;
     });
   }
-  return out;
 }
 
 }  // namespace eng

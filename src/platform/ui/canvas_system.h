@@ -41,9 +41,13 @@ public:
   std::vector<Canvas*> OrderedCanvases() const;
   // Every drawable graphic of those canvases, back to front.
   std::vector<UiDrawItem> DrawList() const;
+  // The same into `out` (cleared first), reusing its storage: the renderer
+  // asks every frame.
+  void DrawList(std::vector<UiDrawItem>& out) const;
 
 private:
   std::vector<Ref<Canvas>> canvases_;  // in the order they were enabled
+  mutable std::vector<Canvas*> roots_;  // scratch of DrawList
 };
 
 }  // namespace eng

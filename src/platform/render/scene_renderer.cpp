@@ -1,0 +1,438 @@
+#include "platform/render/scene_renderer.h"
+
+#include <array>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/camera/camera.h"
+#include "platform/fx/animator.h"
+#include "platform/fx/particle_list.h"
+#include "platform/fx/particle_system.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/render/frustum.h"
+#include "platform/render/gpu_mesh.h"
+#include "platform/render/instanced.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_library.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_scatter.h"
+#include "platform/render/render_world.h"
+#include "platform/render/runner_renderer.h"
+#include "platform/render/terrain_renderer.h"
+#include "platform/render/ui_painter.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_system.h"
+
+namespace eng {
+namespace {
+
+// What a terrain mesh was built from: a change in any of these rebuilds it.
+struct TerrainSource {
+  ShapeKey key{};
+  const void* heights = nullptr;
+  std::size_t samples = 0;
+  std::size_t meshVertices = 0;
+  std::size_t meshIndices = 0;
+  TerrainStyle style;
+
+  bool operator==(const TerrainSource& o) const {
+    return key == o.key && heights == o.heights && samples == o.samples && meshVertices == o.meshVertices &&
+           meshIndices == o.meshIndices && style.sandHeight == o.style.sandHeight &&
+           style.hillHeight == o.style.hillHeight && style.steepNormalY == o.style.steepNormalY &&
+           style.deepHeight == o.style.deepHeight;
+  }
+};
+
+TerrainSource SourceOf(const TerrainCollider& c, const TerrainRenderer& r) {
+  return TerrainSource{c.Key(), c.Grid().heights.data(), c.Grid().heights.size(), c.Mesh().vertices.size(),
+                       c.Mesh().indices.size(), r.Style()};
+}
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+  // Terrain is drawn as one mesh, but only the runs of triangles whose box
+  // is in view: the builders emit a grid row by row, so a run is a band
+  // across the level and the bands behind the camera or past the view drop
+  // out (half a level's triangles or more, under a follow camera).
+  static constexpr std::size_t kBandTriangles = 512;
+  struct Band {
+    Vec3 min{0.0f}, max{0.0f};  // local box of the band's triangles
+  };
+  struct TerrainEntry {
+    Ref<TerrainRenderer> owner;
+    TerrainSource source;
+    GpuMesh mesh;
+    std::vector<Band> bands;
+    std::uint64_t lastFrame = 0;
+  };
+  struct BatchEntry {
+    std::unique_ptr<InstanceBatch> batch;  // null until the group first has members
+  };
+  // A runner is posed on the CPU into one mesh: one draw call instead of one
+  // per limb (each costs the software rasteriser more than its triangles).
+  struct RunnerEntry {
+    Ref<RunnerRenderer> owner;
+    GpuMesh mesh;
+    float phase = -1.0f, stride = -1.0f;  // the pose the mesh holds
+    std::uint64_t lastFrame = 0;
+  };
+  struct ScatterEntry {
+    Ref<MeshScatter> owner;
+    std::uint64_t revision = 0;
+    Mat4 world{1.0f};
+    std::unique_ptr<InstanceBatch> batch;
+    std::uint64_t lastFrame = 0;
+  };
+
+  Impl(Scene& s, const SceneRendererOptions& o) : scene(s), options(o), renderer(o.shadowMapSize) {
+    meshes.resize(static_cast<size_t>(MeshLibrary::Count()));
+    for (int i = 0; i < kRunnerPartCount; ++i) runnerParts[static_cast<size_t>(i)] = BuildRunnerPart(static_cast<RunnerPart>(i));
+    environment.shadow.enabled = o.shadows;
+    environment.shadow.filter = o.softShadows ? ShadowFilter::Pcf3x3 : ShadowFilter::Pcf2x2;
+    uiItems.reserve(128);
+  }
+
+  const GpuMesh* LibraryMesh(int id) {
+    if (id < 0 || id >= static_cast<int>(meshes.size())) return nullptr;
+    std::unique_ptr<GpuMesh>& m = meshes[static_cast<size_t>(id)];
+    if (!m) m = std::make_unique<GpuMesh>(MeshLibrary::Build(id));
+    return m.get();
+  }
+
+  void Render(int width, int height, GLuint framebuffer);
+  bool SetUpCamera(FrameSettings& fs, int width, int height);
+  void DrawTerrains();
+  static void WorldBox(const Band& band, const Mat4& model, Vec3& lo, Vec3& hi);
+  bool NearShadows(const Vec3& lo, const Vec3& hi) const;
+  void DrawMeshes();
+  void DrawBatches();
+  void DrawScatters();
+  void DrawRunners();
+  void AddParticles();
+  void DrawUi(int width, int height, GLuint framebuffer, const Mat4* worldToScreen);
+
+  Scene& scene;
+  SceneRendererOptions options;
+  Renderer renderer;
+  std::unique_ptr<UiPainter> ui;  // made on first use: fonts are only needed with a UI
+  FrameSettings environment;
+  SceneRenderStats stats;
+  std::vector<std::unique_ptr<GpuMesh>> meshes;  // by MeshLibrary index, uploaded on first use
+  std::array<MeshData, kRunnerPartCount> runnerParts;
+  MeshData posed;  // scratch for posing runners, reused
+  std::vector<RunnerEntry> runners;
+  std::vector<BatchEntry> batches;                // by RenderWorld group index
+  std::vector<TerrainEntry> terrains;
+  std::vector<ScatterEntry> scatters;
+  std::vector<UiDrawItem> uiItems;
+  Frustum frustum;  // this frame's view
+  Vec3 shadowFocus{0.0f};
+  Vec3 runnerFocus{0.0f};
+  bool haveRunner = false;
+  std::uint64_t frame = 0;
+};
+
+bool SceneRenderer::Impl::SetUpCamera(FrameSettings& fs, int width, int height) {
+  const Camera* camera = Camera::Main(scene);
+  if (!camera) return false;
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  fs.view = camera->ViewMatrix();
+  fs.projection = glm::perspectiveLH_NO(camera->fieldOfView * kDeg2Rad, aspect, camera->nearClip, camera->farClip);
+  // Shadows where the eye is: around the runner, else where the view meets the ground.
+  const Transform& t = camera->GetTransform();
+  Vec3 focus = t.Position() + t.Forward() * 12.0f;
+  const Vec3 forward = t.Forward();
+  if (forward.y < -0.05f) focus = t.Position() + forward * (-t.Position().y / forward.y);
+  if (haveRunner) {
+    Vec3 ahead(forward.x, 0.0f, forward.z);
+    if (glm::length(ahead) > 1e-3f) ahead = glm::normalize(ahead);
+    focus = runnerFocus + ahead * 3.0f;
+  }
+  fs.shadow.focus = focus;
+  return true;
+}
+
+void SceneRenderer::Impl::WorldBox(const Band& band, const Mat4& model, Vec3& lo, Vec3& hi) {
+  // The band's box carried into the world and boxed again.
+  lo = Vec3(1e30f);
+  hi = Vec3(-1e30f);
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 corner((k & 1) ? band.max.x : band.min.x, (k & 2) ? band.max.y : band.min.y,
+                      (k & 4) ? band.max.z : band.min.z);
+    const Vec3 w(model * Vec4(corner, 1.0f));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+}
+
+bool SceneRenderer::Impl::NearShadows(const Vec3& lo, const Vec3& hi) const {
+  // Across the ground from the shadow box's centre, with a margin for long
+  // shadows cast from its edge.
+  const Vec3 closest = glm::clamp(shadowFocus, lo, hi);
+  const Vec2 d(closest.x - shadowFocus.x, closest.z - shadowFocus.z);
+  const float reach = environment.shadow.radius * 1.5f;
+  return glm::dot(d, d) < reach * reach;
+}
+
+void SceneRenderer::Impl::DrawTerrains() {
+  const RenderWorld* world = scene.FindSystem<RenderWorld>();
+  if (world) {
+    for (TerrainRenderer* r : world->Terrains()) {
+      const TerrainCollider* collider = r->Collider();
+      if (!collider) continue;
+      TerrainEntry* entry = nullptr;
+      for (TerrainEntry& e : terrains)
+        if (e.owner.Get() == r) entry = &e;
+      const TerrainSource source = SourceOf(*collider, *r);
+      if (!entry) {
+        terrains.push_back(TerrainEntry{Ref<TerrainRenderer>(r), {}, GpuMesh(), {}, 0});
+        entry = &terrains.back();
+        entry->source.samples = static_cast<std::size_t>(-1);  // forces the first build
+      }
+      if (!(entry->source == source)) {
+        entry->source = source;
+        const MeshData data = !collider->Grid().Empty() ? BuildTerrain(collider->Grid(), r->Style())
+                                                        : BuildTerrain(collider->Mesh(), r->Style());
+        entry->mesh.Upload(data);
+        entry->bands.clear();
+        for (std::size_t first = 0; first < data.indices.size(); first += kBandTriangles * 3) {
+          const std::size_t last = std::min(data.indices.size(), first + kBandTriangles * 3);
+          Band b{data.vertices[data.indices[first]].position, data.vertices[data.indices[first]].position};
+          for (std::size_t i = first; i < last; ++i) {
+            b.min = glm::min(b.min, data.vertices[data.indices[i]].position);
+            b.max = glm::max(b.max, data.vertices[data.indices[i]].position);
+          }
+          entry->bands.push_back(b);
+        }
+      }
+      entry->lastFrame = frame;
+      Material m;
+      m.castShadow = r->castShadow;
+      m.receiveShadow = r->receiveShadow;
+      const Mat4& model = r->GetTransform().LocalToWorldMatrix();
+      // Runs of neighbouring visible bands go out as one draw; bands beyond
+      // the shadow box are drawn without the shadow lookup, which costs the
+      // software rasteriser on every fragment.
+      const std::size_t indexCount = static_cast<std::size_t>(entry->mesh.IndexCount());
+      std::size_t runStart = 0;
+      int runKind = 0;  // 0 none, 1 plain, 2 receiving shadows
+      for (std::size_t b = 0; b <= entry->bands.size(); ++b) {
+        int kind = 0;
+        if (b < entry->bands.size()) {
+          Vec3 lo, hi;
+          WorldBox(entry->bands[b], model, lo, hi);
+          // Shadow casting terrain must reach the light too: then every band is kept.
+          if (m.castShadow || frustum.BoxVisible(lo, hi)) kind = r->receiveShadow && NearShadows(lo, hi) ? 2 : 1;
+        }
+        if (kind == runKind) continue;
+        if (runKind != 0) {
+          const std::size_t first = runStart * kBandTriangles * 3;
+          Material bandMaterial = m;
+          bandMaterial.receiveShadow = runKind == 2;
+          renderer.Draw(entry->mesh, bandMaterial, model,
+                        IndexRange{first, std::min(indexCount, b * kBandTriangles * 3) - first});
+          ++stats.meshes;
+        }
+        runStart = b;
+        runKind = kind;
+      }
+    }
+  }
+  // A terrain no longer drawn (its level put away) gives its mesh back.
+  std::erase_if(terrains, [&](const TerrainEntry& e) { return e.lastFrame != frame; });
+}
+
+void SceneRenderer::Impl::DrawMeshes() {
+  const RenderWorld* world = scene.FindSystem<RenderWorld>();
+  if (!world) return;
+  for (const MeshRenderer* r : world->Singles()) {
+    const GpuMesh* mesh = LibraryMesh(r->mesh.id);
+    if (!mesh) continue;
+    renderer.Draw(*mesh, r->GetMaterial(), r->GetTransform().LocalToWorldMatrix());
+    ++stats.meshes;
+  }
+}
+
+void SceneRenderer::Impl::DrawBatches() {
+  const RenderWorld* world = scene.FindSystem<RenderWorld>();
+  if (!world) return;
+  const auto& groups = world->Groups();
+  if (batches.size() < groups.size()) batches.resize(groups.size());
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const InstanceGroup& group = *groups[g];
+    BatchEntry& entry = batches[g];
+    if (!entry.batch) {
+      if (group.members.empty()) continue;
+      const GpuMesh* mesh = LibraryMesh(group.mesh);
+      if (!mesh) continue;
+      entry.batch = std::make_unique<InstanceBatch>(*mesh, group.material);
+    }
+    // The batch mirrors the member list index for index; only what differs
+    // from last frame is marked, so still rails cost a compare each.
+    InstanceBatch& batch = *entry.batch;
+    const std::size_t n = group.members.size();
+    while (batch.Count() > n) batch.RemoveSwap(batch.Count() - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Mat4& m = group.members[i]->GetTransform().LocalToWorldMatrix();
+      if (i >= batch.Count())
+        batch.Add(m);
+      else if (batch.Matrices()[i] != m)
+        batch.Set(i, m);
+    }
+    if (n == 0) continue;
+    renderer.Draw(batch);
+    ++stats.instanceBatches;
+  }
+}
+
+void SceneRenderer::Impl::DrawScatters() {
+  if (const RenderWorld* world = scene.FindSystem<RenderWorld>()) {
+    for (MeshScatter* sc : world->Scatters()) {
+      const GpuMesh* mesh = LibraryMesh(sc->mesh.id);
+      if (!mesh || sc->items.empty()) continue;
+      ScatterEntry* entry = nullptr;
+      for (ScatterEntry& e : scatters)
+        if (e.owner.Get() == sc) entry = &e;
+      if (!entry) {
+        scatters.push_back(ScatterEntry{Ref<MeshScatter>(sc), 0, Mat4(1.0f), nullptr, 0});
+        entry = &scatters.back();
+      }
+      const Mat4& placed = sc->GetTransform().LocalToWorldMatrix();
+      const Material material = sc->GetMaterial();
+      // Built once; again only when the list, the material or the placement changed.
+      if (!entry->batch || entry->batch->Mesh() != mesh || entry->revision != sc->Revision() || entry->world != placed ||
+          !SameMaterial(entry->batch->material, material)) {
+        if (!entry->batch) entry->batch = std::make_unique<InstanceBatch>(*mesh, material);
+        InstanceBatch& b = *entry->batch;
+        if (b.Mesh() != mesh) b.SetMesh(*mesh);
+        b.material = material;
+        b.Clear();
+        b.Reserve(sc->items.size());
+        for (std::size_t i = 0; i < sc->items.size(); ++i) b.Add(placed * sc->ItemMatrix(i));
+        entry->revision = sc->Revision();
+        entry->world = placed;
+      }
+      entry->lastFrame = frame;
+      renderer.Draw(*entry->batch);
+      ++stats.instanceBatches;
+    }
+  }
+  std::erase_if(scatters, [&](const ScatterEntry& e) { return e.lastFrame != frame; });
+}
+
+void SceneRenderer::Impl::DrawRunners() {
+  if (const RenderWorld* world = scene.FindSystem<RenderWorld>()) {
+    for (RunnerRenderer* r : world->Runners()) {
+      RunnerEntry* entry = nullptr;
+      for (RunnerEntry& e : runners)
+        if (e.owner.Get() == r) entry = &e;
+      if (!entry) {
+        runners.push_back(RunnerEntry{Ref<RunnerRenderer>(r), GpuMesh(), -1.0f, -1.0f, 0});
+        entry = &runners.back();
+      }
+      const Animator* animator = r->DrivingAnimator();
+      const float phase = animator ? animator->Phase() : 0.0f, stride = r->Stride();
+      if (phase != entry->phase || stride != entry->stride) {
+        const RunnerPose pose = PoseRunner(phase, stride);
+        posed.Clear();
+        for (int i = 0; i < kRunnerPartCount; ++i)
+          posed.Append(runnerParts[static_cast<size_t>(i)], pose.parts[static_cast<size_t>(i)]);
+        entry->mesh.Upload(posed, false);
+        entry->phase = phase;
+        entry->stride = stride;
+      }
+      entry->lastFrame = frame;
+      Material m;
+      m.color = r->color;
+      m.castShadow = r->castShadow;
+      renderer.Draw(entry->mesh, m, r->GetTransform().LocalToWorldMatrix());
+      ++stats.meshes;
+    }
+  }
+  std::erase_if(runners, [&](const RunnerEntry& e) { return e.lastFrame != frame; });
+}
+
+void SceneRenderer::Impl::AddParticles() {
+  const ParticleSystemList* list = scene.FindSystem<ParticleSystemList>();
+  if (!list) return;
+  for (const ParticleSystem* ps : list->Systems())
+    for (const Particle& p : ps->Particles()) renderer.AddParticle(p.position, p.size, p.color);
+}
+
+void SceneRenderer::Impl::DrawUi(int width, int height, GLuint framebuffer, const Mat4* worldToScreen) {
+  const CanvasSystem* canvases = scene.FindSystem<CanvasSystem>();
+  if (!canvases) return;
+  canvases->DrawList(uiItems);
+  if (uiItems.empty()) return;
+  if (!ui) ui = std::make_unique<UiPainter>();
+  ui->Begin(width, height, framebuffer);
+  // World-space canvases belong to the 3D view, so they go under every screen canvas.
+  if (worldToScreen)
+    for (const UiDrawItem& item : uiItems)
+      if (!item.canvas->IsScreenSpace()) ui->Draw(item, worldToScreen);
+  for (const UiDrawItem& item : uiItems)
+    if (item.canvas->IsScreenSpace()) ui->Draw(item);
+  ui->End();
+  stats.uiDrawCalls = ui->DrawCalls();
+  stats.uiElements = ui->Elements();
+}
+
+void SceneRenderer::Impl::Render(int width, int height, GLuint framebuffer) {
+  ++frame;
+  stats = {};
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  FrameSettings fs = environment;
+  fs.width = width;
+  fs.height = height;
+  fs.framebuffer = framebuffer;
+
+  // The runner is where the eye is drawn: note it before placing the shadow box.
+  if (const RenderWorld* world = scene.FindSystem<RenderWorld>(); world && !world->Runners().empty()) {
+    runnerFocus = world->Runners().front()->GetTransform().Position();
+    haveRunner = true;
+  } else {
+    haveRunner = false;
+  }
+
+  Mat4 worldToScreen(1.0f);
+  const bool haveCamera = SetUpCamera(fs, width, height);
+  if (haveCamera) {
+    frustum = Frustum::FromViewProjection(fs.projection * fs.view);
+    shadowFocus = fs.shadow.focus;
+    renderer.BeginFrame(fs);
+    DrawTerrains();
+    DrawMeshes();
+    DrawBatches();
+    DrawScatters();
+    DrawRunners();
+    AddParticles();
+    renderer.EndFrame();
+    stats.world = renderer.Stats();
+    // Clip space to pixels from the bottom-left, for world-space canvases.
+    const Mat4 viewport = glm::translate(Mat4(1.0f), Vec3(width * 0.5f, height * 0.5f, 0.0f)) *
+                          glm::scale(Mat4(1.0f), Vec3(width * 0.5f, height * 0.5f, 1.0f));
+    worldToScreen = viewport * fs.projection * fs.view;
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glClearColor(fs.clearColor.x, fs.clearColor.y, fs.clearColor.z, fs.clearColor.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  DrawUi(width, height, framebuffer, haveCamera ? &worldToScreen : nullptr);
+}
+
+SceneRenderer::SceneRenderer(Scene& scene, const SceneRendererOptions& options)
+    : impl_(std::make_unique<Impl>(scene, options)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::Render(int width, int height, GLuint framebuffer) { impl_->Render(width, height, framebuffer); }
+
+FrameSettings& SceneRenderer::Environment() { return impl_->environment; }
+
+const SceneRenderStats& SceneRenderer::Stats() const { return impl_->stats; }
+
+}  // namespace eng

@@ -1,0 +1,138 @@
+// Scene drawing on hand-made scenes: a track of any length is one draw
+// call, pieces leave and rejoin the batch with their objects, the terrain
+// follows its collider, and the UI draws only what is shown.
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/camera/camera.h"
+#include "platform/core/scene.h"
+#include "platform/data/registry.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_target.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/terrain_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "render_scene_gl.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kW = 160, kH = 240;
+
+class RenderSceneBatch : public SceneGlTest {
+protected:
+  void SetUp() override {
+    SceneGlTest::SetUp();
+    if (IsSkipped()) return;
+    RegisterPlatformComponents();
+    scene_ = std::make_unique<Scene>("Batch");
+    scene_->SetScreenSize(kW, kH);
+    // High above the start of the track, looking down along it.
+    GameObject& cam = scene_->CreateGameObject("Camera");
+    cam.SetTag(Camera::kMainTag);
+    cam.GetTransform().SetPosition(Vec3(0, 30, -10));
+    cam.GetTransform().SetEulerAngles(Vec3(60, 0, 0));
+    cam.AddComponent<Camera>()->farClip = 500.0f;
+    target_ = std::make_unique<RenderTarget>(kW, kH);
+    renderer_ = std::make_unique<SceneRenderer>(*scene_, SceneRendererOptions{.shadows = false});
+  }
+  void TearDown() override {
+    renderer_.reset();
+    scene_.reset();
+  }
+
+  GameObject& AddRail(float z) {
+    GameObject& go = scene_->CreateGameObject("Rail");
+    go.GetTransform().SetPosition(Vec3(0, 0, z));
+    auto* r = go.AddComponent<MeshRenderer>();
+    r->instanced = true;
+    r->castShadow = false;
+    r->SetMesh("rail");
+    return go;
+  }
+  const SceneRenderStats& Render() {
+    renderer_->Render(kW, kH, target_->Framebuffer());
+    return renderer_->Stats();
+  }
+
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<RenderTarget> target_;
+  std::unique_ptr<SceneRenderer> renderer_;
+};
+
+}  // namespace
+
+TEST_F(RenderSceneBatch, AnyNumberOfRailsIsOneDrawCall) {
+  std::vector<GameObject*> rails;
+  for (int n : {10, 300}) {
+    SCOPED_TRACE(n);
+    while (static_cast<int>(rails.size()) < n) rails.push_back(&AddRail(static_cast<float>(rails.size()) * 0.1f));
+    const SceneRenderStats& s = Render();
+    EXPECT_EQ(s.instanceBatches, 1);
+    EXPECT_EQ(s.world.instances, n);
+    EXPECT_EQ(s.world.drawCalls, 2);  // the rails and the sky
+  }
+  // Every other piece back to its pool, then some of them reused elsewhere.
+  for (size_t i = 0; i < rails.size(); i += 2) rails[i]->SetActive(false);
+  EXPECT_EQ(Render().world.instances, 150);
+  for (size_t i = 0; i < 100; i += 2) {
+    rails[i]->GetTransform().SetPosition(Vec3(0.5f, 0, 5.0f + static_cast<float>(i) * 0.05f));
+    rails[i]->SetActive(true);
+  }
+  const SceneRenderStats& s = Render();
+  EXPECT_EQ(s.world.instances, 200);
+  EXPECT_EQ(s.world.drawCalls, 2);
+}
+
+TEST_F(RenderSceneBatch, TerrainFollowsItsCollidersGrid) {
+  GameObject& ground = scene_->CreateGameObject("Ground");
+  ground.GetTransform().SetPosition(Vec3(-10, 0, 0));
+  auto* collider = ground.AddComponent<TerrainCollider>();
+  HeightGrid g;
+  g.columns = g.rows = 3;
+  g.cellSize = 10.0f;
+  g.heights.assign(9, 0.0f);
+  collider->SetGrid(g);
+  ground.AddComponent<TerrainRenderer>();
+  EXPECT_EQ(Render().world.triangles, 8);
+  g.columns = g.rows = 5;
+  g.cellSize = 5.0f;
+  g.heights.assign(25, 0.5f);
+  collider->SetGrid(g);
+  EXPECT_EQ(Render().world.triangles, 32);
+  ground.SetActive(false);
+  EXPECT_EQ(Render().world.triangles, 0);
+}
+
+TEST_F(RenderSceneBatch, UiDrawsShownElementsInTheirColours) {
+  GameObject& canvasObject = scene_->CreateGameObject("Canvas");
+  canvasObject.AddComponent<RectTransform>();
+  canvasObject.AddComponent<Canvas>();
+  auto addPanel = [&](const char* name, Vec2 position, const Color& color, const char* sprite) -> GameObject& {
+    GameObject& go = scene_->CreateGameObject(name, &canvasObject.GetTransform());
+    auto* rt = go.AddComponent<RectTransform>();
+    rt->SetSizeDelta(Vec2(400, 400));
+    rt->SetAnchoredPosition(position);
+    auto* image = go.AddComponent<Image>();
+    image->SetColor(color);
+    image->SetSprite(sprite);
+    return go;
+  };
+  addPanel("Plain", Vec2(-250, 0), Color(1, 0, 0, 1), "");
+  GameObject& card = addPanel("Card", Vec2(250, 0), Color(0, 0, 1, 1), "card");
+  GameObject& hidden = addPanel("Hidden", Vec2(250, 600), Color(0, 1, 0, 1), "pill");
+  hidden.GetTransform().SetLocalScale(Vec3(0.0f));
+  renderer_->Render(kW, kH, target_->Framebuffer());
+  const Bitmap img = target_->Read();
+  // The 1080 x 1920 layout at 160 x 240: a scale of 1/8 around the centre.
+  const Vec2 centre(kW * 0.5f, kH * 0.5f);
+  EXPECT_TRUE(Near(PixelAt(img, centre.x - 250 / 8.0f, centre.y), Color(1, 0, 0, 1)));
+  EXPECT_TRUE(Near(PixelAt(img, centre.x + 250 / 8.0f, centre.y), Color(0, 0, 1, 1)));
+  EXPECT_FALSE(Near(PixelAt(img, centre.x + 250 / 8.0f, centre.y + 600 / 8.0f), Color(0, 1, 0, 1), 0.3f));
+  EXPECT_EQ(renderer_->Stats().uiElements, 2);
+  (void)card;
+}
