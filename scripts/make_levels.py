@@ -11,6 +11,12 @@ facing +z. The terrain is a height grid (2-unit cells); walls are box
 colliders on the "Wall" layer along both sides of the route; ponds and gaps
 are volumes tagged "Failed"; the finish line, the end volume, the two sell
 points, the end point and the level camera sit at the end of the route.
+
+Scenery is drawn only: the terrain's renderer, fence sections along the
+walls, a finish arch, a station and a buffer stop at the end, water in the
+ponds, and trees, bushes and rocks on
+the banks beyond the walls (from a fixed seed per level, so the files only
+change when the levels do). None of it collides or triggers.
 """
 
 import json
@@ -25,6 +31,8 @@ CELL = 2.0
 HALF_WIDTH = 7.0      # half the width of the track area between the walls
 WALL_HEIGHT = 4.0
 RUN_OUT = 28.0        # straight run from the finish line to the end volume
+LEAD_IN = 40.0        # the ground stays level this far back from the start, under the waiting train
+FENCE_SECTION = 2.0   # length of one fence section (the "fence" mesh)
 
 
 def catmull_rom(points, step=2.0):
@@ -93,11 +101,16 @@ class Level:
         raise ValueError("no route at z = %.1f" % z)
 
     # Nearest route point: distance across, and the route's own z there.
-    def across(self, x, z):
+    # With lead_in the route also runs straight back from its start, where
+    # the train and the first rails wait before the run.
+    def across(self, x, z, lead_in=False):
         best = (1e9, 0.0)
-        for i in range(len(self.route) - 1):
-            ax, az = self.route[i]
-            bx, bz = self.route[i + 1]
+        pts = self.route
+        if lead_in:
+            pts = [(pts[0][0], pts[0][1] - LEAD_IN)] + pts
+        for i in range(len(pts) - 1):
+            ax, az = pts[i]
+            bx, bz = pts[i + 1]
             dx, dz = bx - ax, bz - az
             L2 = dx * dx + dz * dz or 1e-9
             t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / L2))
@@ -108,7 +121,7 @@ class Level:
         return best
 
     def ground(self, x, z):
-        d, rz = self.across(x, z)
+        d, rz = self.across(x, z, lead_in=True)
         h = 0.0
         for hz, half, height in self.hills:
             h += height * smooth_bump(abs(rz - hz), half)
@@ -144,18 +157,23 @@ class Level:
         name = "Level_%02d" % self.index
         children = [{
             "name": "Terrain", "layer": "Terrain", "position": [x0, 0, z0],
-            "components": [{"type": "TerrainCollider", "grid": {"cellSize": CELL, "heights": heights}}]
+            "components": [{"type": "TerrainCollider", "grid": {"cellSize": CELL, "heights": heights}},
+                           {"type": "TerrainRenderer", "sandHeight": -0.15, "hillHeight": 3.2}]
         }]
-        children.append({"name": "Walls", "children": self.walls()})
+        walls = self.walls()
+        children.append({"name": "Walls", "children": walls})
         children += self.volumes()
         ex, ez = self.end_x, self.end_z
         gy = self.ground(ex, ez)
+        marker = [{"name": "Marker", "rotation": [0, 180, 0],
+                   "components": [{"type": "MeshRenderer", "mesh": "sellpoint"}]}]
         children += [
-            {"name": "SellPoint_A", "position": [ex - 5.5, gy, ez + 7]},
-            {"name": "SellPoint_B", "position": [ex + 5.5, gy, ez + 7]},
+            {"name": "SellPoint_A", "position": [ex - 5.5, gy, ez + 7], "children": marker},
+            {"name": "SellPoint_B", "position": [ex + 5.5, gy, ez + 7], "children": marker},
             {"name": "EndPos", "position": [ex, gy, ez]},
             self.level_camera(ex, gy, ez),
         ]
+        children.append({"name": "Scenery", "children": self.scenery(walls)})
         route = [[round(x, 2), round(self.route_height(x, z), 2), round(z, 2)] for x, z in self.route[::2]]
         return {"objects": [{
             "name": name,
@@ -223,6 +241,130 @@ class Level:
                         "components": [{"type": "BoxCollider", "isTrigger": True,
                                         "size": [2 * hx + 2.4, 8.2, 2 * hz + 2.4], "center": [0, 4.1, 0]}]})
         return out
+
+    # ---- Scenery: drawn, never collides -----------------------------------
+
+    def scenery(self, walls):
+        out = [self.finish_arch()]
+        out += self.end_pieces()
+        out += self.fences(walls)
+        out += self.hazard_looks()
+        out += self.banks()
+        return out
+
+    @staticmethod
+    def mesh(name, **fields):
+        c = {"type": "MeshRenderer", "mesh": name}
+        c.update(fields)
+        return c
+
+    def finish_arch(self):
+        fx, fz = self.finish
+        return {"name": "FinishArch", "position": [fx, round(self.ground(fx, fz), 2), fz],
+                "components": [self.mesh("finish")]}
+
+    def end_pieces(self):
+        ex, ez = self.end_x, self.end_z
+        sz, bz = ez - 3.0, ez + 10.0
+        return [
+            # The platform's edge runs beside the track, on the left.
+            {"name": "Station", "position": [round(ex - 2.15, 2), round(self.ground(ex - 2.15, sz), 2), sz],
+             "components": [self.mesh("station")]},
+            {"name": "BufferStop", "position": [ex, round(self.ground(ex, bz), 2), bz],
+             "components": [self.mesh("bufferstop")]},
+        ]
+
+    @staticmethod
+    def scatter(name, mesh, items, **fields):
+        c = {"type": "MeshScatter", "mesh": mesh}
+        c.update(fields)
+        c["items"] = items
+        return {"name": name, "components": [c]}
+
+    def fences(self, walls):
+        # Sections laid end to end along each wall, stood on the ground; the
+        # last one of a wall overlaps the next wall's first at the bends.
+        items = []
+        for wall in walls:
+            if wall["name"] == "Wall_Back":
+                continue  # behind the start: it would cut through the waiting train
+            size = wall["components"][0]["size"]
+            mx, mz = wall["position"][0], wall["position"][2]
+            if wall["name"] == "Wall_Front":
+                length, dx, dz = size[0], 1.0, 0.0  # across the route
+            else:
+                yaw = wall["rotation"][1]
+                length, dx, dz = size[2] - 0.8, math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+            count = max(1, int(math.ceil(length / FENCE_SECTION - 0.05)))
+            section_yaw = round(math.degrees(math.atan2(dx, dz)), 1)
+            for k in range(count):
+                t = (k + 0.5 - count * 0.5) * FENCE_SECTION
+                x, z = mx + dx * t, mz + dz * t
+                y = self.ground(x, z)
+                if y < -0.4:
+                    continue  # over a pond or a gap: a fence would hang in the air
+                items.append([round(x, 2), round(y, 2), round(z, 2), section_yaw])
+        # Scenery neither casts nor takes shadows: casters are drawn twice, and
+        # the shadow lookup costs the software rasteriser on every fragment.
+        return [self.scatter("Fences", "fence", items, castShadow=False, receiveShadow=False)]
+
+    def hazard_looks(self):
+        out = []
+        for n, (px, pz, hx, hz) in enumerate(self.ponds):
+            # The surface sits just below the rim, so the shore shows as sand.
+            out.append({"name": "Pond_%d" % n, "position": [round(px, 2), -0.3, round(pz, 2)],
+                        "scale": [round(2 * hx + 2 * CELL, 2), 1, round(2 * hz + 2 * CELL, 2)],
+                        "components": [self.mesh("water", color=[1, 1, 1, 0.88], castShadow=False)]})
+        # Gaps need nothing more: the terrain renderer darkens deep ground.
+        return out
+
+    def banks(self):
+        # Trees, bushes and rocks on the banks, thinning out with distance.
+        rng = random.Random(7919 * self.index)
+        xs = [p[0] for p in self.route]
+        zs = [p[1] for p in self.route]
+        x0, x1 = min(xs) - 28.0, max(xs) + 28.0
+        z0, z1 = -24.0, max(zs) + 26.0
+        kinds = {"tree": [], "bush": [], "rock": [], "rock2": []}
+        step = 3.2
+        z = z0
+        while z < z1:
+            x = x0
+            while x < x1:
+                px, pz = x + rng.uniform(0, step), z + rng.uniform(0, step)
+                d, _ = self.across(px, pz, lead_in=True)
+                roll = rng.random()
+                near = HALF_WIDTH + 2.2
+                if d > near and roll < 0.5 * max(0.2, 1.0 - (d - near) / 24.0) and not self.in_end_view(px, pz):
+                    kind = rng.random()
+                    yaw = round(rng.uniform(0, 360), 0)
+                    if kind < 0.58:
+                        mesh, scale, sink = "tree", rng.uniform(0.8, 1.45), 0.15
+                    elif kind < 0.84:
+                        mesh, scale, sink = "bush", rng.uniform(0.7, 1.3), 0.05
+                    else:
+                        mesh, scale, sink = rng.choice(("rock", "rock2")), rng.uniform(0.6, 1.7), 0.1
+                    kinds[mesh].append([round(px, 2), round(self.ground(px, pz) - sink, 2), round(pz, 2), yaw,
+                                        round(scale, 2)])
+                x += step
+            z += step
+        # Neighbours next to each other in the list, so the batches cull in whole chunks.
+        tile = 10.0
+        out = []
+        for mesh, name in (("tree", "Trees"), ("bush", "Bushes"), ("rock", "Rocks"), ("rock2", "Stones")):
+            items = sorted(kinds[mesh], key=lambda i: (math.floor(i[2] / tile), math.floor(i[0] / tile)))
+            if items:
+                out.append(self.scatter(name, mesh, items, castShadow=False, receiveShadow=False))
+        return out
+
+    def in_end_view(self, x, z):
+        # Near the level camera or between it and the end: nothing tall there.
+        ex, ez = self.end_x, self.end_z
+        cx, cz = ex + 13.0, ez - 15.0
+        lx, lz = ex, ez + 3.0
+        dx, dz = lx - cx, lz - cz
+        t = max(0.0, min(1.0, ((x - cx) * dx + (z - cz) * dz) / (dx * dx + dz * dz)))
+        return math.hypot(x - (cx + dx * t), z - (cz + dz * t)) < 7.0 or math.hypot(x - cx, z - cz) < 10.0
 
     def level_camera(self, ex, gy, ez):
         cam = (ex + 13.0, gy + 11.0, ez - 15.0)
