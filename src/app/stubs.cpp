@@ -5,6 +5,5 @@
 namespace app {
 
 int RunPlay(const Args&) { throw UsageError{"not available yet"}; }
-int RunBenchRender(const Args&) { throw UsageError{"not available yet"}; }
 
 }  // namespace app

@@ -1,0 +1,217 @@
+// tracklayer bench-render: frame times of the game as drawn, against an
+// empty frame in the same window, printed as one JSON object.
+//
+// The scene is a running level: the route bot has tapped to start and runs
+// for a while (laying its rails as a player would), then the track is topped
+// up through the "Rail" pool to the asked number of pieces, extending back
+// from the start as a long run leaves them behind the camera. Each measured
+// frame is the scene's frame, the render and glFinish; each empty frame is a
+// clear, glFinish and the swap.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include "app/command.h"
+#include "app/game_host.h"
+#include "app/option_parser.h"
+#include "platform/data/field_codec.h"
+#include "platform/loop/headless_loop.h"
+#include "platform/render/gl.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/window/window.h"
+#include "player/create_rail.h"
+#include "player/player_controller.h"
+#include "pools/lpool_manager.h"
+#include "session/game_manager.h"
+#include "tools/route_bot.h"
+
+namespace app {
+
+namespace {
+
+const char* kUsage =
+    "usage: tracklayer bench-render [OPTIONS]\n"
+    "\n"
+    "Draws a running level in a hidden window and prints frame times as JSON:\n"
+    "the median and 95th percentile of the game's frames (frame, render,\n"
+    "glFinish) and of empty frames (clear and swap), and their ratio.\n"
+    "\n"
+    "options:\n"
+    "  --size WxH         drawable size (default 540x960)\n"
+    "  --frames N         frames measured of each kind (default 300)\n"
+    "  --rails N          rail pieces laid before measuring (default 2000)\n"
+    "  --level N          the level to run (default 1)\n"
+    "  --warmup N         frames the bot runs before rails are topped up (default 240)\n"
+    "  --no-shadows       draw without the shadow map\n"
+    "  --screenshot FILE  keep the last measured frame as a PNG\n"
+    "  --help             show this text\n";
+
+struct Summary {
+  double median = 0.0;
+  double p95 = 0.0;
+};
+
+// Processor time of the whole process (every rasteriser thread included), in ms.
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+Summary Summarise(std::vector<double> ms) {
+  if (ms.empty()) return {};
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size() - 1) + 0.5))]; };
+  return {at(0.5), at(0.95)};
+}
+
+double Round3(double v) { return static_cast<double>(static_cast<long long>(v * 1000.0 + 0.5)) / 1000.0; }
+
+// Tops the laid track up to `total` pieces with rails from the pool, placed
+// one unit apart back from the start (behind the train's starting place).
+void TopUpRails(int total) {
+  PlayerController& player = *PlayerController::Instance();
+  int have = static_cast<int>(player.rails.size());
+  for (int i = 0; have < total; ++i, ++have) {
+    const eng::Vec3 p(0.0f, 0.05f, -23.0f - static_cast<float>(i));
+    player.rails.emplace_back(&LPoolManager::Release("Rail", p, eng::math::kIdentity));
+  }
+}
+
+}  // namespace
+
+int RunBenchRender(const Args& args) {
+  OptionParser opts("bench-render", args);
+  if (opts.Flag("--help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const auto size = opts.Size("--size").value_or(std::make_pair(540, 960));
+  const int frames = opts.Int("--frames", 1).value_or(300);
+  const int rails = opts.Int("--rails", 0).value_or(2000);
+  const int level = opts.Int("--level", 1).value_or(1);
+  const int warmup = opts.Int("--warmup", 0).value_or(240);
+  const bool shadows = !opts.Flag("--no-shadows");
+  const std::string screenshot = opts.Value("--screenshot").value_or("");
+  opts.RejectRest();
+
+  std::unique_ptr<eng::Window> window;
+  try {
+    window = std::make_unique<eng::Window>(eng::WindowOptions{.title = "Tracklayer bench",
+                                                              .width = size.first,
+                                                              .height = size.second,
+                                                              .resizable = false,
+                                                              .vsync = false,
+                                                              .hidden = true});
+  } catch (const eng::WindowError& e) {
+    std::fprintf(stderr, "tracklayer bench-render: no display to draw on (%s)\n", e.what());
+    return 1;
+  }
+  const int w = window->DrawableWidth(), h = window->DrawableHeight();
+
+  GameOptions game;
+  game.inMemoryPrefs = true;
+  game.level = level;
+  game.screenWidth = w;
+  game.screenHeight = h;
+  std::unique_ptr<GameHost> host;
+  try {
+    host = std::make_unique<GameHost>(game);
+  } catch (const eng::SceneLoadError& e) {
+    std::fprintf(stderr, "tracklayer bench-render: %s\n", e.what());
+    return 1;
+  }
+  eng::Scene& scene = host->GetScene();
+  eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.shadows = shadows});
+  eng::HeadlessLoop loop(scene);
+  RouteBot bot;
+  loop.SetBeforeFrame([&](eng::Scene& s) { bot.BeforeFrame(s); });
+
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+
+  // The run under way, drawn as it goes so every mesh and glyph is uploaded
+  // before anything is measured.
+  for (int i = 0; i < warmup; ++i) {
+    SDL_PumpEvents();
+    loop.Step();
+    renderer.Render(w, h);
+    window->Swap();
+  }
+  TopUpRails(rails);
+  for (int i = 0; i < 10; ++i) {
+    loop.Step();
+    renderer.Render(w, h);
+    window->Swap();
+  }
+
+  std::vector<double> sceneMs, emptyMs, stepMs, submitMs;
+  sceneMs.reserve(static_cast<size_t>(frames));
+  emptyMs.reserve(static_cast<size_t>(frames));
+  stepMs.reserve(static_cast<size_t>(frames));
+  submitMs.reserve(static_cast<size_t>(frames));
+  const double cpuBefore = ProcessCpuMs();
+  for (int i = 0; i < frames; ++i) {
+    SDL_PumpEvents();
+    const auto t0 = Clock::now();
+    loop.Step();
+    const auto t1 = Clock::now();
+    renderer.Render(w, h);
+    const auto t2 = Clock::now();
+    glFinish();
+    const auto t3 = Clock::now();
+    sceneMs.push_back(ms(t0, t3));
+    stepMs.push_back(ms(t0, t1));
+    submitMs.push_back(ms(t1, t2));
+    if (i + 1 == frames && !screenshot.empty()) eng::WriteScreenshotPng(screenshot, w, h);
+    window->Swap();
+  }
+  const double sceneCpuMs = (ProcessCpuMs() - cpuBefore) / frames;
+  const eng::SceneRenderStats stats = renderer.Stats();
+  for (int i = 0; i < frames; ++i) {
+    SDL_PumpEvents();
+    const auto t0 = Clock::now();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glClearColor(0.66f, 0.86f, 0.92f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
+    window->Swap();
+    emptyMs.push_back(ms(t0, Clock::now()));
+  }
+
+  const Summary s = Summarise(sceneMs), e = Summarise(emptyMs);
+  nlohmann::ordered_json out;
+  out["size"] = std::to_string(w) + "x" + std::to_string(h);
+  out["frames"] = frames;
+  out["scene"] = {{"median_ms", Round3(s.median)}, {"p95_ms", Round3(s.p95)}};
+  out["empty"] = {{"median_ms", Round3(e.median)}, {"p95_ms", Round3(e.p95)}};
+  out["ratio"] = e.median > 0.0 ? Round3(s.median / e.median) : 0.0;
+  // Where a scene frame goes: the game's own frame, issuing the draw calls,
+  // and waiting for the rasteriser to finish them.
+  const double stepMedian = Summarise(stepMs).median, submitMedian = Summarise(submitMs).median;
+  out["scene_parts_ms"] = {{"frame", Round3(stepMedian)}, {"render_calls", Round3(submitMedian)},
+                           {"gpu_wait", Round3(std::max(0.0, s.median - stepMedian - submitMedian))}};
+  // Less disturbed by other work on the machine than wall time: what one frame costs in all.
+  out["scene_cpu_ms"] = Round3(sceneCpuMs);
+  out["rails"] = static_cast<int>(PlayerController::Instance()->rails.size());
+  out["instances_drawn"] = stats.world.instances;
+  out["draw_calls"] = stats.DrawCalls();
+  out["triangles"] = stats.world.triangles;
+  out["shadows"] = shadows;
+  out["gl_renderer"] = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::printf("%s\n", out.dump().c_str());
+  return 0;
+}
+
+}  // namespace app
