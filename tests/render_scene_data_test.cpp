@@ -42,9 +42,17 @@ TEST(RenderSceneData, EveryLibraryNameBuildsAMesh) {
   for (int id = 0; id < MeshLibrary::Count(); ++id) {
     SCOPED_TRACE(MeshLibrary::Name(id));
     const MeshData m = MeshLibrary::Build(id);
-    EXPECT_FALSE(m.Empty());
-    EXPECT_EQ(m.indices.size() % 3, 0u);
+    ASSERT_FALSE(m.Empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
     EXPECT_EQ(MeshLibrary::Find(MeshLibrary::Name(id)), id);
+    // Faceted, and no face drawn inside-out (culling would hide it).
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+      const Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+      const Vec3 n = FaceNormal(a.position, b.position, c.position);
+      if (glm::length(n) > 0.0f) {
+        ASSERT_GT(glm::dot(n, c.normal), 0.99f) << "triangle " << t / 3;
+      }
+    }
   }
   EXPECT_EQ(MeshLibrary::Find("teapot"), -1);
   EXPECT_THROW(MeshName("teapot"), std::invalid_argument);

@@ -121,11 +121,15 @@ TEST_F(RenderSceneGame, MidRunDrawsTheLaidTrackInOneBatch) {
   const SceneRenderStats& stats = renderer_->Stats();
   EXPECT_GT(stats.world.instances, static_cast<int>(laid) / 2);
   EXPECT_GT(stats.uiElements, 5);
-  // The locomotive follows in view.
-  const Vec2 cab = ScreenOf(GetScene().Find("Train/Locomotive")->GetTransform().TransformPoint(Vec3(0.0f, 1.1f, -1.52f)));
-  EXPECT_GE(cab.x, 0.0f);
-  EXPECT_LT(cab.x, static_cast<float>(img.width));
-  EXPECT_GE(cab.y, 0.0f);
+  // The locomotive follows in view: its red around where the camera sees it.
+  const Vec2 loco = ScreenOf(GetScene().Find("Train/Locomotive")->GetTransform().TransformPoint(Vec3(0, 1.2f, 0)));
+  int red = 0;
+  for (float y = loco.y - 40; y <= loco.y + 40; y += 4)
+    for (float x = loco.x - 40; x <= loco.x + 40; x += 4) {
+      const Color c = PixelAt(img, x, y);
+      red += c.x > c.y + 0.3f && c.x > c.z + 0.3f;
+    }
+  EXPECT_GT(red, 20);
 
   // Back to the start: the rails go back to their pool and leave the batch.
   const int before = stats.world.instances + stats.world.culled;

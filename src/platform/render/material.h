@@ -12,8 +12,9 @@ struct Material {
   Color color{1.0f};
   // Added after lighting, unaffected by shadow and light: glowing coins, lamps.
   Vec3 emissive{0.0f};
-  // Facet normals from screen-space derivatives: any mesh, even a smooth
-  // one, reads faceted. Meshes from the builders are already flat.
+  // Faceted shading. Every mesh is drawn faceted now (each triangle lit by
+  // its last vertex's normal, see mesh.h), so this changes nothing; it is
+  // kept so materials and scene data that ask for it stay valid.
   bool flat = false;
   bool castShadow = true;
   bool receiveShadow = true;

@@ -122,7 +122,6 @@ Renderer::MeshProgram Renderer::MakeMeshProgram(const char* name, std::initializ
   u.viewProj = s.Uniform("uViewProj");
   u.color = s.Uniform("uColor");
   u.emissive = s.Uniform("uEmissive");
-  u.flat = s.Uniform("uFlat");
   u.unlit = s.Uniform("uUnlit");
   u.receiveShadow = s.Uniform("uReceiveShadow");
   u.lightDir = s.Uniform("uLightDir");
@@ -207,7 +206,6 @@ void Renderer::SetFrameUniforms(const MeshProgram& p) const {
 void Renderer::SetMaterial(const MeshUniforms& u, const Material& m) {
   Shader::Set(u.color, m.color);
   Shader::Set(u.emissive, m.emissive);
-  Shader::Set(u.flat, m.flat ? 1 : 0);
   Shader::Set(u.unlit, m.unlit ? 1 : 0);
   Shader::Set(u.receiveShadow, m.receiveShadow ? 1.0f : 0.0f);
 }

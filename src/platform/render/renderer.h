@@ -139,7 +139,7 @@ private:
     Color color;
   };
   struct MeshUniforms {
-    GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, emissive = -1, flat = -1, unlit = -1,
+    GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, emissive = -1, unlit = -1,
           receiveShadow = -1, lightDir = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1, cameraPos = -1,
           fogColor = -1, fogDensity = -1, fogStart = -1, shadowMap = -1, lightViewProj = -1,
           shadowTexel = -1, shadowStrength = -1, normalOffset = -1, shadowBias = -1;

@@ -1,8 +1,6 @@
 #include "platform/render/scene_renderer.h"
 
 #include <array>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -88,7 +86,7 @@ struct SceneRenderer::Impl {
     std::uint64_t lastFrame = 0;
   };
 
-  Impl(Scene& s, const SceneRendererOptions& o) : scene(s), options(o), renderer(std::getenv("SMAP") ? std::atoi(std::getenv("SMAP")) : o.shadowMapSize) {
+  Impl(Scene& s, const SceneRendererOptions& o) : scene(s), options(o), renderer(o.shadowMapSize) {
     meshes.resize(static_cast<size_t>(MeshLibrary::Count()));
     for (int i = 0; i < kRunnerPartCount; ++i) runnerParts[static_cast<size_t>(i)] = BuildRunnerPart(static_cast<RunnerPart>(i));
     environment.shadow.enabled = o.shadows;
@@ -141,8 +139,7 @@ bool SceneRenderer::Impl::SetUpCamera(FrameSettings& fs, int width, int height) 
   if (!camera) return false;
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   fs.view = camera->ViewMatrix();
-  static const float farEnv = std::getenv("FAR") ? std::atof(std::getenv("FAR")) : 1e9f;
-  fs.projection = glm::perspectiveLH_NO(camera->fieldOfView * kDeg2Rad, aspect, camera->nearClip, std::min(farEnv, camera->farClip));
+  fs.projection = glm::perspectiveLH_NO(camera->fieldOfView * kDeg2Rad, aspect, camera->nearClip, camera->farClip);
   // Shadows where the eye is: around the runner, else where the view meets the ground.
   const Transform& t = camera->GetTransform();
   Vec3 focus = t.Position() + t.Forward() * 12.0f;
@@ -406,14 +403,11 @@ void SceneRenderer::Impl::Render(int width, int height, GLuint framebuffer) {
     frustum = Frustum::FromViewProjection(fs.projection * fs.view);
     shadowFocus = fs.shadow.focus;
     renderer.BeginFrame(fs);
-    static const char* skip = std::getenv("SKIP");
-    static const std::string sk = skip ? skip : "";
-    if (sk.find('t') == std::string::npos) DrawTerrains();
-    if (sk.find('m') == std::string::npos) DrawMeshes();
-    if (sk.find('b') == std::string::npos) DrawBatches();
-    if (sk.find('s') == std::string::npos) DrawScatters();
-    if (sk.find('r') == std::string::npos) DrawRunners();
-    if (sk.find('u') != std::string::npos) { renderer.EndFrame(); stats.world = renderer.Stats(); return; }
+    DrawTerrains();
+    DrawMeshes();
+    DrawBatches();
+    DrawScatters();
+    DrawRunners();
     AddParticles();
     renderer.EndFrame();
     stats.world = renderer.Stats();

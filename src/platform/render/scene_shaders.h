@@ -7,9 +7,15 @@ namespace eng::shaders {
 
 // Lit meshes. INSTANCED reads the model matrix per instance (locations 3..6);
 // otherwise it comes from uModel with its normal matrix. SHADOWS compiles
-// the shadow lookup in (SOFT_SHADOWS with four taps instead of one): the software rasteriser pays for a branch on a
-// uniform as if it were taken, so frames without shadows use the variant
-// without it.
+// the shadow lookup in (SOFT_SHADOWS with four taps instead of one): the
+// software rasteriser pays for a branch on a uniform as if it were taken,
+// so frames without shadows use the variant without it.
+//
+// Every mesh is drawn faceted: a triangle takes its last vertex's normal
+// and colour (flat interpolation, see mesh.h). So the light of a face is
+// worked out once per vertex and passed on flat, and the fragment stage is
+// left with the shadow lookup and the fog: under the software rasteriser
+// fragments are where the time goes.
 inline constexpr const char* kMeshVertex = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,11 +27,26 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 #endif
 uniform mat4 uViewProj;
-out vec3 vWorldPos;
-// Every mesh is drawn faceted: a triangle takes its last vertex's normal
-// and colour, so meshes can share the other corners (see mesh.h).
-flat out vec3 vNormal;
-flat out vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform bool uUnlit;
+uniform vec3 uLightDir;       // the way the light travels, unit length
+uniform vec3 uLightColor;     // colour times intensity
+uniform vec3 uSkyAmbient;     // ambient from above
+uniform vec3 uGroundAmbient;  // ambient bounced from below
+uniform vec3 uCameraPos;
+uniform float uFogDensity;
+uniform float uFogStart;
+flat out vec3 vLit;     // ambient light and glow: what shadow leaves
+flat out vec3 vDirect;  // what the sun adds where it reaches
+flat out float vAlpha;
+out float vFog;
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+out vec3 vShadowPos;             // in the shadow map's 0..1 space
+flat out vec3 vShadowOffset;     // along the face normal, against acne
+#endif
 void main() {
 #ifdef INSTANCED
   mat4 model = aModel;
@@ -35,46 +56,44 @@ void main() {
   mat3 normalMatrix = uNormalMatrix;
 #endif
   vec4 world = model * vec4(aPosition, 1.0);
-  vWorldPos = world.xyz;
-  vNormal = normalMatrix * aNormal;
-  vColor = aColor;
+  vec3 n = normalize(normalMatrix * aNormal);
+  vec4 albedo = aColor * uColor;
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  vLit = (uUnlit ? albedo.rgb : albedo.rgb * ambient) + uEmissive;
+  vDirect = uUnlit ? vec3(0.0) : albedo.rgb * uLightColor * ndl;
+  vAlpha = albedo.a;
+  float dist = length(world.xyz - uCameraPos);
+  vFog = clamp(1.0 - exp(-uFogDensity * max(dist - uFogStart, 0.0)), 0.0, 1.0);
+#ifdef SHADOWS
+  // The light's projection is orthographic, so its coordinates interpolate
+  // exactly across a triangle.
+  vShadowPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+  vShadowOffset = mat3(uLightViewProj) * n * (uNormalOffset * 0.5);
+#endif
   gl_Position = uViewProj * world;
 }
 )GLSL";
 
 inline constexpr const char* kMeshFragment = R"GLSL(
-in vec3 vWorldPos;
-flat in vec3 vNormal;
-flat in vec4 vColor;
+flat in vec3 vLit;
+flat in vec3 vDirect;
+flat in float vAlpha;
+in float vFog;
 out vec4 fragColor;
-
-uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform bool uFlat;
-uniform bool uUnlit;
+uniform vec3 uFogColor;
 uniform float uReceiveShadow;  // 1 receives, 0 not (a factor, not a branch)
 
-uniform vec3 uLightDir;       // the way the light travels, unit length
-uniform vec3 uLightColor;     // colour times intensity
-uniform vec3 uSkyAmbient;     // ambient from above
-uniform vec3 uGroundAmbient;  // ambient bounced from below
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform float uFogStart;
-
 #ifdef SHADOWS
+in vec3 vShadowPos;
+flat in vec3 vShadowOffset;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
 uniform float uShadowTexel;
 uniform float uShadowStrength;
-uniform float uNormalOffset;
 uniform float uShadowBias;
 
-float ShadowFactor(vec3 p, vec3 n) {
-  // Pushing the lookup along the normal keeps flat faces free of acne.
-  vec4 lp = uLightViewProj * vec4(p + n * uNormalOffset, 1.0);
-  vec3 s = lp.xyz / lp.w * 0.5 + 0.5;
+float ShadowFactor() {
+  vec3 s = vShadowPos + vShadowOffset;
   if (s.z >= 1.0) return 1.0;
   float ref = s.z - uShadowBias;
 #ifdef SOFT_SHADOWS
@@ -93,28 +112,12 @@ float ShadowFactor(vec3 p, vec3 n) {
 #endif
 
 void main() {
-  vec3 n = normalize(vNormal);
-  if (uFlat) {
-    // Face normal from screen-space derivatives, turned to agree with the
-    // vertex normal so the result does not depend on screen handedness.
-    vec3 f = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
-    n = dot(f, n) < 0.0 ? -f : f;
-  }
-  vec4 albedo = vColor * uColor;
-  vec3 color = albedo.rgb;
-  if (!uUnlit) {
-    float ndl = max(dot(n, -uLightDir), 0.0);
-    float shadow = 1.0;
+  float shadow = 1.0;
 #ifdef SHADOWS
-    shadow = mix(1.0, ShadowFactor(vWorldPos, n), uShadowStrength * uReceiveShadow);
+  shadow = mix(1.0, ShadowFactor(), uShadowStrength * uReceiveShadow);
 #endif
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    color = albedo.rgb * (ambient + uLightColor * (ndl * shadow));
-  }
-  color += uEmissive;
-  float dist = length(vWorldPos - uCameraPos);
-  float fog = 1.0 - exp(-uFogDensity * max(dist - uFogStart, 0.0));
-  fragColor = vec4(mix(color, uFogColor, clamp(fog, 0.0, 1.0)), albedo.a);
+  vec3 color = vLit + vDirect * shadow;
+  fragColor = vec4(mix(color, uFogColor, vFog), vAlpha);
 }
 )GLSL";
 
