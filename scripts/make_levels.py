@@ -213,9 +213,9 @@ class Level:
                 x, z = ax + (bx - ax) * t + nx * side, az + (bz - az) * t + nz * side
                 if not self.near_hazard(x, z):
                     out.append({"name": "Good_%02d" % n_good, "position": [round(x, 2), round(self.ground(x, z) + 0.8, 2), round(z, 2)],
-                                "scale": [0.6, 0.6, 0.6],
+                                "scale": [0.9, 0.9, 0.9],
                                 "components": [
-                                    {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2.6, 2.6]},
+                                    {"type": "BoxCollider", "isTrigger": True, "size": [1.75, 1.75, 1.75]},
                                     {"type": "BaseRotation", "direction": "Y", "speed": 90},
                                     {"type": "Diamond", "value": 10, "time": 0.55, "offestY": 2.5,
                                      "endScale": [0.5, 0.5, 0.5], "startScale": [0.3, 0.3, 0.3]},
