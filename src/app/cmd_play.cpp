@@ -10,18 +10,15 @@
 
 #include "app/command.h"
 #include "app/game_host.h"
+#include "app/headless_run.h"
 #include "app/option_parser.h"
 #include "app/run_report.h"
 #include "platform/audio/sdl_mixer_backend.h"
-#include "platform/data/field_codec.h"
 #include "platform/data/scene_loader.h"
-#include "platform/loop/headless_loop.h"
-#include "platform/prefs/preference_store.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/window.h"
 #include "session/game_manager.h"
-#include "tools/route_bot.h"
 
 namespace app {
 
@@ -69,22 +66,6 @@ private:
   double frequency_;
 };
 
-// The headless stand-in: the bot plays the level and the report is printed.
-int PlayHeadlessDemo(GameOptions game, std::optional<int> frames) {
-  game.inMemoryPrefs = game.prefsPath.empty();
-  GameHost host(game);
-  eng::HeadlessLoop loop(host.GetScene());
-  RouteBot bot;
-  loop.SetBeforeFrame([&](eng::Scene& s) { bot.BeforeFrame(s); });
-  RunReport report(host.GetScene());
-  loop.Run(frames.value_or(36000), [&] {
-    report.AfterFrame();
-    return GameManager::Instance()->gameState == GameStateEnum::Finish;
-  });
-  report.Write("-");
-  return 0;
-}
-
 }  // namespace
 
 int RunPlay(const Args& args) {
@@ -115,28 +96,20 @@ int RunPlay(const Args& args) {
     window = std::make_unique<eng::Window>(w);
   } catch (const eng::WindowError& e) {
     std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless bot demo instead\n", e.what());
-    try {
-      return PlayHeadlessDemo(game, frames);
-    } catch (const eng::PrefsError& p) {
-      std::fprintf(stderr, "tracklayer play: %s\n", p.what());
-      return 1;
-    } catch (const eng::SceneLoadError& l) {
-      throw UsageError{l.what()};
-    }
+    game.inMemoryPrefs = game.prefsPath.empty();
+    GameHost host(game);
+    HeadlessRun run;
+    run.frames = frames.value_or(run.frames);
+    run.bot = true;
+    run.until = GameStateEnum::Finish;
+    RunHeadless(host, run);
+    return 0;
   }
 
   game.screenWidth = window->DrawableWidth();
   game.screenHeight = window->DrawableHeight();
-  std::unique_ptr<GameHost> host;
-  try {
-    host = std::make_unique<GameHost>(game);
-  } catch (const eng::PrefsError& e) {
-    std::fprintf(stderr, "tracklayer play: %s\n", e.what());
-    return 1;
-  } catch (const eng::SceneLoadError& e) {
-    throw UsageError{e.what()};
-  }
-  eng::Scene& scene = host->GetScene();
+  GameHost host(game);
+  eng::Scene& scene = host.GetScene();
   // Sound is optional: without a device the game runs silently (one log line).
   std::unique_ptr<eng::AudioBackend> audio = eng::OpenSdlMixerBackend(eng::AssetPath("audio"));
   eng::SetAudioBackend(audio.get());

@@ -7,13 +7,8 @@
 
 #include "app/command.h"
 #include "app/game_host.h"
+#include "app/headless_run.h"
 #include "app/option_parser.h"
-#include "app/run_report.h"
-#include "platform/data/field_codec.h"
-#include "platform/loop/headless_loop.h"
-#include "platform/prefs/preference_store.h"
-#include "session/game_manager.h"
-#include "tools/route_bot.h"
 
 namespace app {
 
@@ -81,26 +76,15 @@ int RunSim(const Args& args) {
     }
   }
 
-  std::unique_ptr<GameHost> host;
-  try {
-    host = std::make_unique<GameHost>(game);
-  } catch (const eng::PrefsError& e) {
-    std::fprintf(stderr, "tracklayer sim: %s\n", e.what());
-    return 1;
-  } catch (const eng::SceneLoadError& e) {
-    throw UsageError{e.what()};
-  }
-  eng::Scene& scene = host->GetScene();
-  eng::HeadlessLoop loop(scene, static_cast<float>(dt));
-  if (script) loop.SetScript(&*script);
-  RouteBot routeBot;
-  if (bot) loop.SetBeforeFrame([&](eng::Scene& s) { routeBot.BeforeFrame(s); });
-  RunReport report(scene);
-  loop.Run(frames, [&] {
-    report.AfterFrame();
-    return until && GameManager::Instance() && GameManager::Instance()->gameState == *until;
-  });
-  report.Write(reportPath);
+  GameHost host(game);
+  HeadlessRun run;
+  run.frames = frames;
+  run.frameSeconds = static_cast<float>(dt);
+  run.bot = bot;
+  run.script = script ? &*script : nullptr;
+  run.until = until;
+  run.reportPath = reportPath;
+  RunHeadless(host, run);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command.h"
+#include "platform/data/field_codec.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const app::UsageError& e) {
     std::fprintf(stderr, "tracklayer %s: %s\n", command.c_str(), e.message.c_str());
+    return 2;
+  } catch (const eng::SceneLoadError& e) {
+    // Scene or level data that cannot be read is refused like a bad argument.
+    std::fprintf(stderr, "tracklayer %s: %s\n", command.c_str(), e.what());
     return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tracklayer %s: error: %s\n", command.c_str(), e.what());
