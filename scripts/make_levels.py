@@ -337,7 +337,13 @@ class Level:
     def end_pieces(self):
         ex, ez = self.end_x, self.end_z
         sz, bz = ez - 3.0, ez + 10.0
+        x0 = self.route[0][0]
         return [
+            # Flags either side of the start line.
+            {"name": "StartFlag_L", "position": [round(x0 - HALF_WIDTH - 0.7, 2), 0.0, 0.5], "rotation": [0, 180, 0],
+             "components": [self.mesh("flag")]},
+            {"name": "StartFlag_R", "position": [round(x0 + HALF_WIDTH + 0.7, 2), 0.0, 0.5],
+             "components": [self.mesh("flag")]},
             # The platform's edge runs beside the track, on the left.
             {"name": "Station", "position": [round(ex - 2.15, 2), round(self.ground(ex - 2.15, sz), 2), sz],
              "components": [self.mesh("station")]},
@@ -375,6 +381,13 @@ class Level:
                 if y < -0.4:
                     continue  # over a pond or a gap: a fence would hang in the air
                 items.append([round(x, 2), round(y, 2), round(z, 2), section_yaw])
+        # Along the level ground behind the start, where the train waits.
+        x0 = self.route[0][0]
+        for side in (-1, 1):
+            z = -FENCE_SECTION * 0.5
+            while z > -LEAD_IN * 0.6:
+                items.append([round(x0 + side * HALF_WIDTH, 2), 0.0, round(z, 2), 0.0])
+                z -= FENCE_SECTION
         # Scenery neither casts nor takes shadows: casters are drawn twice, and
         # the shadow lookup costs the software rasteriser on every fragment.
         return [self.scatter("Fences", "fence", items, castShadow=False, receiveShadow=False)]

@@ -1,12 +1,17 @@
 // Scene drawing on hand-made scenes: a track of any length is one draw
 // call, pieces leave and rejoin the batch with their objects, the terrain
-// follows its collider, and the UI draws only what is shown.
+// follows its collider, particles and every kind of UI show.
+
+#include <filesystem>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/camera.h"
 #include "platform/core/scene.h"
 #include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
+#include "platform/fx/particle_system.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_target.h"
@@ -123,7 +128,7 @@ TEST_F(RenderSceneBatch, UiDrawsShownElementsInTheirColours) {
     return go;
   };
   addPanel("Plain", Vec2(-250, 0), Color(1, 0, 0, 1), "");
-  GameObject& card = addPanel("Card", Vec2(250, 0), Color(0, 0, 1, 1), "card");
+  addPanel("Card", Vec2(250, 0), Color(0, 0, 1, 1), "card");
   GameObject& hidden = addPanel("Hidden", Vec2(250, 600), Color(0, 1, 0, 1), "pill");
   hidden.GetTransform().SetLocalScale(Vec3(0.0f));
   renderer_->Render(kW, kH, target_->Framebuffer());
@@ -134,5 +139,49 @@ TEST_F(RenderSceneBatch, UiDrawsShownElementsInTheirColours) {
   EXPECT_TRUE(Near(PixelAt(img, centre.x + 250 / 8.0f, centre.y), Color(0, 0, 1, 1)));
   EXPECT_FALSE(Near(PixelAt(img, centre.x + 250 / 8.0f, centre.y + 600 / 8.0f), Color(0, 1, 0, 1), 0.3f));
   EXPECT_EQ(renderer_->Stats().uiElements, 2);
-  (void)card;
+}
+
+TEST_F(RenderSceneBatch, ParticlesWorldCanvasesAndPngSprites) {
+  // A burst in front of the camera.
+  GameObject& puff = scene_->CreateGameObject("Puff");
+  puff.GetTransform().SetPosition(Vec3(0, 0, 10));
+  auto* ps = puff.AddComponent<ParticleSystem>();
+  ps->count = 12;
+  ps->startSpeed = 0.0f;
+  ps->Play();
+
+  // A world-space canvas lying on the ground, 4 x 4 units of red.
+  GameObject& board = scene_->CreateGameObject("Board");
+  board.AddComponent<RectTransform>();
+  board.AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+  board.GetTransform().SetPosition(Vec3(-3, 0.01f, 8));
+  board.GetTransform().SetEulerAngles(Vec3(90, 0, 0));
+  board.GetComponent<RectTransform>()->SetSizeDelta(Vec2(4, 4));
+  GameObject& paint = scene_->CreateGameObject("Paint", &board.GetTransform());
+  paint.AddComponent<RectTransform>()->SetSizeDelta(Vec2(4, 4));
+  paint.AddComponent<Image>()->SetColor(Color(1, 0, 0, 1));
+
+  // A screen image whose sprite is a PNG under assets/ui/.
+  const std::string dir = ::testing::TempDir() + "scene_sprites";
+  std::filesystem::create_directories(dir + "/ui");
+  Bitmap swatch(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) swatch.Set(x, y, Color(0, 1, 1, 1));
+  WritePng(dir + "/ui/swatch.png", swatch);
+  const std::string previousRoot = AssetRoot();
+  SetAssetRoot(dir);
+  GameObject& hud = scene_->CreateGameObject("Hud");
+  hud.AddComponent<RectTransform>();
+  hud.AddComponent<Canvas>();
+  GameObject& icon = scene_->CreateGameObject("Icon", &hud.GetTransform());
+  icon.AddComponent<RectTransform>()->SetSizeDelta(Vec2(240, 240));
+  icon.AddComponent<Image>()->SetSprite("swatch");
+
+  renderer_->Render(kW, kH, target_->Framebuffer());
+  SetAssetRoot(previousRoot);
+  const Bitmap img = target_->Read();
+  EXPECT_EQ(renderer_->Stats().world.particles, 12);
+  EXPECT_TRUE(Near(PixelAt(img, kW * 0.5f, kH * 0.5f), Color(0, 1, 1, 1)));
+  const Vec3 onBoard = Camera::Main(*scene_)->WorldToScreenPoint(Vec3(-3, 0, 8));
+  EXPECT_TRUE(Near(PixelAt(img, onBoard.x, onBoard.y), Color(1, 0, 0, 1), 0.1f));
 }

@@ -209,7 +209,11 @@ void AddTerrainTriangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c, float jitter, const
     n = -n;
   }
   const float mean = (a.y + b.y + c.y) / 3.0f;
-  m.AddTriangle(a, b, c, TerrainColor(mean, n.y, jitter, style));
+  // Half the variation comes in patches a few units wide, so a meadow
+  // reads as patchy grass rather than noise.
+  const Vec3 centre = (a + b + c) / 3.0f;
+  const float patch = Hash01(static_cast<int>(std::floor(centre.x / 5.0f)), static_cast<int>(std::floor(centre.z / 5.0f)), 3);
+  m.AddTriangle(a, b, c, TerrainColor(mean, n.y, 0.5f * jitter + 0.5f * patch, style));
 }
 
 MeshData TerrainFromIndexed(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,

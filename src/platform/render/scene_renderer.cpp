@@ -429,6 +429,12 @@ SceneRenderer::SceneRenderer(Scene& scene, const SceneRendererOptions& options)
 
 SceneRenderer::~SceneRenderer() = default;
 
+void SceneRenderer::Render(int width, int height) {
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  impl_->Render(width, height, static_cast<GLuint>(bound));
+}
+
 void SceneRenderer::Render(int width, int height, GLuint framebuffer) { impl_->Render(width, height, framebuffer); }
 
 FrameSettings& SceneRenderer::Environment() { return impl_->environment; }

@@ -57,9 +57,12 @@ public:
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // One frame into `framebuffer` (0: the window's back buffer), the whole
-  // drawable at width x height pixels.
-  void Render(int width, int height, GLuint framebuffer = 0);
+  // One frame into the framebuffer bound for drawing (the window's back
+  // buffer unless the caller bound another), the whole of it at width x
+  // height pixels.
+  void Render(int width, int height);
+  // The same into `framebuffer` (0: the window).
+  void Render(int width, int height, GLuint framebuffer);
 
   // Light, fog, sky and shadow settings used every frame (camera matrices,
   // size, framebuffer and shadow focus are filled in by Render).
