@@ -108,11 +108,13 @@ int RunPlay(const Args& args) {
 
   game.screenWidth = window->DrawableWidth();
   game.screenHeight = window->DrawableHeight();
+  // Sound is optional: without a device the game runs silently (one log
+  // line). Opened before the scene loads, so sources that play on awake are heard.
+  const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
+  std::unique_ptr<eng::AudioBackend> audio = eng::OpenSdlMixerBackend(audioDir);
+  eng::SetAudioBackend(audio.get());
   GameHost host(game);
   eng::Scene& scene = host.GetScene();
-  // Sound is optional: without a device the game runs silently (one log line).
-  std::unique_ptr<eng::AudioBackend> audio = eng::OpenSdlMixerBackend(eng::AssetPath("audio"));
-  eng::SetAudioBackend(audio.get());
 
   eng::SceneRenderer renderer(scene);
   std::optional<RunReport> report;
