@@ -10,6 +10,7 @@
 #include "platform/fx/particle_list.h"
 #include "platform/fx/particle_system.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/banded_mesh.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/instanced.h"
@@ -52,19 +53,13 @@ TerrainSource SourceOf(const TerrainCollider& c, const TerrainRenderer& r) {
 }  // namespace
 
 struct SceneRenderer::Impl {
-  // Terrain is drawn as one mesh, but only the runs of triangles whose box
-  // is in view: the builders emit a grid row by row, so a run is a band
-  // across the level and the bands behind the camera or past the view drop
-  // out (half a level's triangles or more, under a follow camera).
-  static constexpr std::size_t kBandTriangles = 512;
-  struct Band {
-    Vec3 min{0.0f}, max{0.0f};  // local box of the band's triangles
-  };
+  // Terrain is drawn in bands of rows (the builders emit a grid row by
+  // row): under a follow camera half a level's triangles or more drop out.
+  static constexpr std::size_t kTerrainBandTriangles = 512;
   struct TerrainEntry {
     Ref<TerrainRenderer> owner;
     TerrainSource source;
-    GpuMesh mesh;
-    std::vector<Band> bands;
+    BandedMesh mesh;
     std::uint64_t lastFrame = 0;
   };
   struct BatchEntry {
@@ -104,8 +99,7 @@ struct SceneRenderer::Impl {
   void Render(int width, int height, GLuint framebuffer);
   bool SetUpCamera(FrameSettings& fs, int width, int height);
   void DrawTerrains();
-  static void WorldBox(const Band& band, const Mat4& model, Vec3& lo, Vec3& hi);
-  bool NearShadows(const Vec3& lo, const Vec3& hi) const;
+
   void DrawMeshes();
   void DrawBatches();
   void DrawScatters();
@@ -128,7 +122,7 @@ struct SceneRenderer::Impl {
   std::vector<ScatterEntry> scatters;
   std::vector<UiDrawItem> uiItems;
   Frustum frustum;  // this frame's view
-  Vec3 shadowFocus{0.0f};
+  ShadowZone shadowZone;  // where this frame's shadows fall
   Vec3 runnerFocus{0.0f};
   bool haveRunner = false;
   std::uint64_t frame = 0;
@@ -154,31 +148,8 @@ bool SceneRenderer::Impl::SetUpCamera(FrameSettings& fs, int width, int height) 
   return true;
 }
 
-void SceneRenderer::Impl::WorldBox(const Band& band, const Mat4& model, Vec3& lo, Vec3& hi) {
-  // The band's box carried into the world and boxed again.
-  lo = Vec3(1e30f);
-  hi = Vec3(-1e30f);
-  for (int k = 0; k < 8; ++k) {
-    const Vec3 corner((k & 1) ? band.max.x : band.min.x, (k & 2) ? band.max.y : band.min.y,
-                      (k & 4) ? band.max.z : band.min.z);
-    const Vec3 w(model * Vec4(corner, 1.0f));
-    lo = glm::min(lo, w);
-    hi = glm::max(hi, w);
-  }
-}
-
-bool SceneRenderer::Impl::NearShadows(const Vec3& lo, const Vec3& hi) const {
-  // Across the ground from the shadow box's centre, with a margin for long
-  // shadows cast from its edge.
-  const Vec3 closest = glm::clamp(shadowFocus, lo, hi);
-  const Vec2 d(closest.x - shadowFocus.x, closest.z - shadowFocus.z);
-  const float reach = environment.shadow.radius * 1.5f;
-  return glm::dot(d, d) < reach * reach;
-}
-
 void SceneRenderer::Impl::DrawTerrains() {
-  const RenderWorld* world = scene.FindSystem<RenderWorld>();
-  if (world) {
+  if (const RenderWorld* world = scene.FindSystem<RenderWorld>()) {
     for (TerrainRenderer* r : world->Terrains()) {
       const TerrainCollider* collider = r->Collider();
       if (!collider) continue;
@@ -187,7 +158,7 @@ void SceneRenderer::Impl::DrawTerrains() {
         if (e.owner.Get() == r) entry = &e;
       const TerrainSource source = SourceOf(*collider, *r);
       if (!entry) {
-        terrains.push_back(TerrainEntry{Ref<TerrainRenderer>(r), {}, GpuMesh(), {}, 0});
+        terrains.push_back(TerrainEntry{Ref<TerrainRenderer>(r), {}, BandedMesh(), 0});
         entry = &terrains.back();
         entry->source.samples = static_cast<std::size_t>(-1);  // forces the first build
       }
@@ -195,49 +166,13 @@ void SceneRenderer::Impl::DrawTerrains() {
         entry->source = source;
         const MeshData data = !collider->Grid().Empty() ? BuildTerrain(collider->Grid(), r->Style())
                                                         : BuildTerrain(collider->Mesh(), r->Style());
-        entry->mesh.Upload(data);
-        entry->bands.clear();
-        for (std::size_t first = 0; first < data.indices.size(); first += kBandTriangles * 3) {
-          const std::size_t last = std::min(data.indices.size(), first + kBandTriangles * 3);
-          Band b{data.vertices[data.indices[first]].position, data.vertices[data.indices[first]].position};
-          for (std::size_t i = first; i < last; ++i) {
-            b.min = glm::min(b.min, data.vertices[data.indices[i]].position);
-            b.max = glm::max(b.max, data.vertices[data.indices[i]].position);
-          }
-          entry->bands.push_back(b);
-        }
+        entry->mesh.Build(data, kTerrainBandTriangles);
       }
       entry->lastFrame = frame;
       Material m;
       m.castShadow = r->castShadow;
       m.receiveShadow = r->receiveShadow;
-      const Mat4& model = r->GetTransform().LocalToWorldMatrix();
-      // Runs of neighbouring visible bands go out as one draw; bands beyond
-      // the shadow box are drawn without the shadow lookup, which costs the
-      // software rasteriser on every fragment.
-      const std::size_t indexCount = static_cast<std::size_t>(entry->mesh.IndexCount());
-      std::size_t runStart = 0;
-      int runKind = 0;  // 0 none, 1 plain, 2 receiving shadows
-      for (std::size_t b = 0; b <= entry->bands.size(); ++b) {
-        int kind = 0;
-        if (b < entry->bands.size()) {
-          Vec3 lo, hi;
-          WorldBox(entry->bands[b], model, lo, hi);
-          // Shadow casting terrain must reach the light too: then every band is kept.
-          if (m.castShadow || frustum.BoxVisible(lo, hi)) kind = r->receiveShadow && NearShadows(lo, hi) ? 2 : 1;
-        }
-        if (kind == runKind) continue;
-        if (runKind != 0) {
-          const std::size_t first = runStart * kBandTriangles * 3;
-          Material bandMaterial = m;
-          bandMaterial.receiveShadow = runKind == 2;
-          renderer.Draw(entry->mesh, bandMaterial, model,
-                        IndexRange{first, std::min(indexCount, b * kBandTriangles * 3) - first});
-          ++stats.meshes;
-        }
-        runStart = b;
-        runKind = kind;
-      }
+      stats.meshes += entry->mesh.Draw(renderer, frustum, m, r->GetTransform().LocalToWorldMatrix(), shadowZone);
     }
   }
   // A terrain no longer drawn (its level put away) gives its mesh back.
@@ -401,7 +336,8 @@ void SceneRenderer::Impl::Render(int width, int height, GLuint framebuffer) {
   const bool haveCamera = SetUpCamera(fs, width, height);
   if (haveCamera) {
     frustum = Frustum::FromViewProjection(fs.projection * fs.view);
-    shadowFocus = fs.shadow.focus;
+    // With a margin for long shadows cast from the edge of the shadow box.
+    shadowZone = ShadowZone{fs.shadow.focus, fs.shadow.enabled ? fs.shadow.radius * 1.5f : 0.0f};
     renderer.BeginFrame(fs);
     DrawTerrains();
     DrawMeshes();
