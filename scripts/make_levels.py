@@ -216,10 +216,13 @@ class Level:
                                 "scale": [0.9, 0.9, 0.9],
                                 "components": [
                                     {"type": "BoxCollider", "isTrigger": True, "size": [1.75, 1.75, 1.75]},
-                                    {"type": "BaseRotation", "direction": "Y", "speed": 90},
                                     {"type": "Diamond", "value": 10, "time": 0.55, "offestY": 2.5,
-                                     "endScale": [0.5, 0.5, 0.5], "startScale": [0.3, 0.3, 0.3]},
-                                    {"type": "MeshRenderer", "mesh": "gem"}]})
+                                     "endScale": [0.5, 0.5, 0.5], "startScale": [0.3, 0.3, 0.3]}],
+                                # The spin turns the model only: a volume that never moves costs the
+                                # physics nothing until the character comes by.
+                                "children": [{"name": "Model", "components": [
+                                    {"type": "BaseRotation", "direction": "Y", "speed": 90},
+                                    {"type": "MeshRenderer", "mesh": "gem"}]}]})
                     n_good += 1
                 next_good += rng.uniform(6.0, 9.0)
             while next_coins <= travelled + seg:
@@ -235,9 +238,10 @@ class Level:
                                 "scale": [0.9, 0.9, 0.9],
                                 "components": [
                                     {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 1.4, 1.4]},
+                                    {"type": "CoinCollect"}],
+                                "children": [{"name": "Model", "components": [
                                     {"type": "BaseRotation", "direction": "Y", "speed": 160},
-                                    {"type": "CoinCollect"},
-                                    {"type": "MeshRenderer", "mesh": "coin"}]})
+                                    {"type": "MeshRenderer", "mesh": "coin"}]}]})
                     n_coin += 1
                 next_coins += rng.uniform(20.0, 30.0)
             travelled += seg

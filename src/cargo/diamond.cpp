@@ -16,7 +16,9 @@
 using eng::Vec3;
 
 void Diamond::Start() {
-  rotation = GetGameObject().GetComponent<BaseRotation>();
+  // On the good itself or on its model: levels spin the model, so that the
+  // trigger volume stays still.
+  rotation = GetGameObject().GetComponentInChildren<BaseRotation>();
   diamondState = DiamondState::OutCarriage;
 }
 
