@@ -25,19 +25,19 @@ std::string LoadContext::Where() const {
 
 void LoadContext::Fail(const std::string& problem) const { throw SceneLoadError(Where() + ": " + problem); }
 
-void LoadContext::DeferRef(const nlohmann::json& spec, Resolver resolve) {
-  if (spec.is_null()) {
+void LoadContext::DeferRef(const nlohmann::json& value, Resolver resolve) {
+  if (value.is_null()) {
     resolve(nullptr);
     return;
   }
-  if (spec.is_object() && spec.size() == 1 && spec.contains("asset") && spec["asset"].is_string()) {
-    GameObject* t = LoadTemplateAsset(spec["asset"].get<std::string>());
+  if (value.is_object() && value.size() == 1 && value.contains("asset") && value["asset"].is_string()) {
+    GameObject* t = LoadTemplateAsset(value["asset"].get<std::string>());
     const std::string problem = resolve(t);
     if (!problem.empty()) Fail(problem);
     return;
   }
-  if (spec.is_object() && spec.size() == 1 && spec.contains("ref") && spec["ref"].is_string()) {
-    pending_.push_back(Pending{spec["ref"].get<std::string>(), Where(), std::move(resolve)});
+  if (value.is_object() && value.size() == 1 && value.contains("ref") && value["ref"].is_string()) {
+    pending_.push_back(Pending{value["ref"].get<std::string>(), Where(), std::move(resolve)});
     return;
   }
   Fail("expected a reference: null, {\"ref\": \"Root/Child\"} or {\"asset\": \"file.json\"}");

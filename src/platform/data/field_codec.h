@@ -86,7 +86,7 @@ public:
   using Resolver = std::function<std::string(GameObject*)>;
   // Records a reference to resolve once the whole document exists; asset
   // references resolve at once. null resolves to nullptr.
-  void DeferRef(const nlohmann::json& spec, Resolver resolve);
+  void DeferRef(const nlohmann::json& value, Resolver resolve);
   // Reads a JSON data file under assets/ (for struct fields given as {"asset": ...}).
   virtual nlohmann::json LoadDataAsset(const std::string& path) = 0;
 
