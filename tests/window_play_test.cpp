@@ -57,6 +57,16 @@ int WaitFor(pid_t pid, double seconds) {
   return -1;
 }
 
+// Ends a child left running when a test stops early.
+struct Reaper {
+  pid_t pid = -1;
+  ~Reaper() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 // Spread of the screenshot's luminance: a blank frame has none.
@@ -85,6 +95,7 @@ TEST(WindowPlay, RealMouseStartsTheRunAndSteers) {
   const std::string display = ":" + std::to_string(90 + getpid() % 800);
   pid_t xvfb = Spawn({"Xvfb", display, "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {});
   ASSERT_GT(xvfb, 0);
+  Reaper xvfbReaper{xvfb};
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   const std::string env = "DISPLAY=" + display;
 
@@ -93,9 +104,11 @@ TEST(WindowPlay, RealMouseStartsTheRunAndSteers) {
                       "--seed", "1", "--screenshot", shot, "--report", report},
                      {env, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
   ASSERT_GT(game, 0);
+  Reaper gameReaper{game};
   // The window appears, then a tap on empty screen and a drag to the right.
   const std::string x = env + " xdotool ";
-  ASSERT_EQ(Shell(x + "search --sync --onlyvisible --name Tracklayer > " + dir + "/wid"), 0);
+  // A game that never opens its window must not hang the test.
+  ASSERT_EQ(Shell("timeout 60 env " + env + " xdotool search --sync --onlyvisible --name Tracklayer > " + dir + "/wid"), 0);
   std::string wid;
   std::ifstream(dir + "/wid") >> wid;
   std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -104,8 +117,10 @@ TEST(WindowPlay, RealMouseStartsTheRunAndSteers) {
   Shell(x + "mousemove --window " + wid + " 200 500 mousedown 1 sleep 0.1 mousemove --window " + wid +
       " 260 500 sleep 0.1 mousemove --window " + wid + " 330 500 sleep 0.4 mouseup 1");
   const int status = WaitFor(game, 120);
+  gameReaper.pid = -1;  // reaped by WaitFor
   kill(xvfb, SIGTERM);
   WaitFor(xvfb, 5);
+  xvfbReaper.pid = -1;
   ASSERT_EQ(status, 0);
 
   std::ifstream in(report);
