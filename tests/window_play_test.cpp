@@ -92,11 +92,27 @@ TEST(WindowPlay, RealMouseStartsTheRunAndSteers) {
   if (!Exists("Xvfb") || !Exists("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const std::string dir = testing::TempDir() + "window_play_" + std::to_string(getpid());
   Shell("rm -rf " + dir + " && mkdir -p " + dir);
-  const std::string display = ":" + std::to_string(90 + getpid() % 800);
-  pid_t xvfb = Spawn({"Xvfb", display, "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {});
-  ASSERT_GT(xvfb, 0);
+  // A free display: the first whose server comes up (a stale one may hold a number).
+  std::string display;
+  pid_t xvfb = -1;
+  for (int attempt = 0; attempt < 5 && xvfb <= 0; ++attempt) {
+    const int number = 90 + (getpid() + attempt * 37) % 800;
+    display = ":" + std::to_string(number);
+    const pid_t pid = Spawn({"Xvfb", display, "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {});
+    if (pid <= 0) continue;
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (int i = 0; i < 60 && access(socket.c_str(), F_OK) != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid || access(socket.c_str(), F_OK) != 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      continue;
+    }
+    xvfb = pid;
+  }
+  ASSERT_GT(xvfb, 0) << "no virtual display could be started";
   Reaper xvfbReaper{xvfb};
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
   const std::string env = "DISPLAY=" + display;
 
   const std::string shot = dir + "/last.png", report = dir + "/report.json";
