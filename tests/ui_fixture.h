@@ -2,6 +2,8 @@
 // Small builders shared by the UI tests: a screen canvas, elements placed by
 // anchors, and pointer presses fed through Input frame by frame.
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/core/scene.h"
@@ -14,6 +16,11 @@
 #include "platform/ui/ui_geometry.h"
 
 namespace uitest {
+
+inline void ExpectVec(eng::Vec2 actual, eng::Vec2 expected, float tolerance = 1e-3f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
 
 struct Placement {
   eng::Vec2 anchored{0.0f};

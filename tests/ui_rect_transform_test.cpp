@@ -10,11 +10,6 @@ using namespace uitest;
 
 namespace {
 
-void ExpectVec(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
 struct AnchorCase {
   const char* name;
   Vec2 parentPivot;
