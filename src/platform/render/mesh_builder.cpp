@@ -10,16 +10,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/physics/terrain_data.h"
+#include "platform/render/model_matrix.h"
 #include "platform/render/palette.h"
 
 namespace eng {
 namespace {
 
-Mat4 Translate(const Vec3& t) { return glm::translate(Mat4(1.0f), t); }
-Mat4 Scale(const Vec3& s) { return glm::scale(Mat4(1.0f), s); }
-Mat4 RotateX(float degrees) { return glm::rotate(Mat4(1.0f), degrees * kDeg2Rad, Vec3(1, 0, 0)); }
-Mat4 RotateY(float degrees) { return glm::rotate(Mat4(1.0f), degrees * kDeg2Rad, Vec3(0, 1, 0)); }
-Mat4 RotateZ(float degrees) { return glm::rotate(Mat4(1.0f), degrees * kDeg2Rad, Vec3(0, 0, 1)); }
+using model::RotateX;
+using model::RotateY;
+using model::RotateZ;
+using model::Scale;
+using model::Translate;
 
 // Small integer hash for repeatable facet colour jitter.
 float Hash01(int a, int b, int c = 0) {

@@ -6,15 +6,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/mesh_builder.h"
+#include "platform/render/model_matrix.h"
 #include "platform/render/palette.h"
 
 namespace eng {
 namespace {
 
-Mat4 Translate(const Vec3& t) { return glm::translate(Mat4(1.0f), t); }
-Mat4 Scale(const Vec3& s) { return glm::scale(Mat4(1.0f), s); }
-Mat4 RotateX(float degrees) { return glm::rotate(Mat4(1.0f), degrees * kDeg2Rad, Vec3(1, 0, 0)); }
-Mat4 RotateZ(float degrees) { return glm::rotate(Mat4(1.0f), degrees * kDeg2Rad, Vec3(0, 0, 1)); }
+using model::RotateX;
+using model::RotateY;
+using model::RotateZ;
+using model::Scale;
+using model::Translate;
 
 Color Shade(const Color& c, float factor) { return Color(Vec3(c) * factor, c.w); }
 
