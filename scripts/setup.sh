@@ -1,15 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
+# The packages are listed by purpose in scripts/packages/*.txt (# starts a comment).
 set -euo pipefail
+cd "$(dirname "$0")"
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri mesa-utils
-  libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev
-  libfreetype-dev fonts-dejavu-core libpng-dev uuid-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
-)
+mapfile -t PACKAGES < <(sed 's/#.*//' packages/*.txt | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
