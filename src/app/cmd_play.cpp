@@ -1,24 +1,38 @@
-// tracklayer play: the game in a window, with mouse or touch. Where no
-// display can be opened it says so and plays the headless bot demo instead.
+// tracklayer play: the game in a window, with mouse, touch, keyboard or
+// gamepad. Where no display can be opened it says so and plays the headless
+// bot demo instead.
+//
+// The game's logic steps at a fixed 1/60 s whatever the display's rate: real
+// time accumulates and whole logic frames run, then one picture is drawn. So
+// a session is a sequence of logic frames with the input fed before each,
+// which --record writes down and --input feeds again, to the same result.
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/command.h"
 #include "app/game_host.h"
 #include "app/headless_run.h"
 #include "app/option_parser.h"
 #include "app/run_report.h"
+#include "app/session_recording.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
+#include "platform/loop/headless_loop.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/window.h"
 #include "session/game_manager.h"
+#include "tools/route_bot.h"
 
 namespace app {
 
@@ -27,7 +41,8 @@ namespace {
 const char* kUsage =
     "usage: tracklayer [play] [OPTIONS]\n"
     "\n"
-    "Plays the game in a window. Tap or click to start, drag left and right to steer.\n"
+    "Plays the game in a window. Tap, click or press Enter to start; drag, or hold the arrow keys\n"
+    "or a gamepad's stick or d-pad, to steer.\n"
     "\n"
     "options:\n"
     "  --size WxH          window size in pixels (default 540x960)\n"
@@ -37,20 +52,30 @@ const char* kUsage =
     "  --level N           store N as the level number before the game starts\n"
     "  --seed N            seed of the random source (default: from the clock)\n"
     "  --frames N          quit after N frames\n"
+    "  --record FILE       write the session's input as a script that replays it\n"
+    "  --input FILE        replay a recorded session (or any input script) instead of live input\n"
+    "  --bot               the bot plays, as sim --bot; a touch, click or key takes over\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
     "  --help              show this text\n";
 
-// Frames run from the real clock; a long stall (a dragged window, a debugger)
-// is taken as one capped frame by the engine's time step.
+constexpr float kLogicFrame = 1.0f / 60.0f;
+// After a stall (a dragged window, a debugger) at most this many logic frames
+// catch up at once; the rest of the stall is dropped and the game slows down.
+constexpr int kMaxCatchUp = 5;
+
+// The real clock between displayed frames.
 class FrameClock {
 public:
   FrameClock() : last_(SDL_GetPerformanceCounter()), frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
-  float Tick() {
+  double Tick() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - last_) / frequency_;
+    double dt = static_cast<double>(now - last_) / frequency_;
     last_ = now;
-    return static_cast<float>(dt);
+    // A 60 Hz display's frames jitter around 1/60 s; taken as exactly that,
+    // each one runs one logic frame rather than now none, now two.
+    if (std::abs(dt - kLogicFrame) < 0.002) dt = kLogicFrame;
+    return dt;
   }
   // Where vsync does not hold the frame (a virtual display), wait out the
   // rest of a 60 Hz frame instead of spinning.
@@ -66,6 +91,20 @@ private:
   double frequency_;
 };
 
+// Input that hands control from the bot to the person: a press of any kind
+// (F11 toggles fullscreen only). Moving the mouse alone does not.
+bool TakesOver(const eng::InputEvent& e) {
+  using Type = eng::InputEvent::Type;
+  switch (e.type) {
+    case Type::MouseDown:
+    case Type::TouchDown:
+    case Type::PadDown: return true;
+    case Type::KeyDown: return e.key != eng::Key::F11;
+    case Type::PadAxis: return std::abs(e.value) > 0.5f;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 int RunPlay(const Args& args) {
@@ -75,39 +114,70 @@ int RunPlay(const Args& args) {
     return 0;
   }
   GameOptions game;
-  const auto size = opts.Size("--size").value_or(std::make_pair(540, 960));
+  std::optional<std::pair<int, int>> size = opts.Size("--size");
   const bool fullscreen = opts.Flag("--fullscreen");
   game.prefsPath = opts.Value("--prefs").value_or("");
   game.dataDir = opts.Value("--data").value_or("");
   if (auto level = opts.Int("--level", 1)) game.level = *level;
   const std::optional<int> seed = opts.Int("--seed", 0);
-  game.seed = seed ? static_cast<std::uint64_t>(*seed) : SDL_GetPerformanceCounter();
-  const std::optional<int> frames = opts.Int("--frames", 1);
+  std::optional<int> frames = opts.Int("--frames", 1);
   const std::optional<std::string> screenshot = opts.Value("--screenshot");
   const std::optional<std::string> reportPath = opts.Value("--report");
+  const std::optional<std::string> recordPath = opts.Value("--record");
+  const std::optional<std::string> inputPath = opts.Value("--input");
+  const bool useBot = opts.Flag("--bot");
   opts.RejectRest();
+  if (inputPath && useBot) throw UsageError{"--input and --bot cannot be used together"};
+
+  // A replay starts as the recording did and ends where it ended; it never
+  // touches the saved game unless --prefs names a store.
+  std::optional<SessionReplay> replay;
+  if (inputPath) {
+    try {
+      replay = SessionReplay::Load(*inputPath);
+    } catch (const std::exception& e) {
+      throw UsageError{e.what()};
+    }
+    if (!frames && replay->frames) frames = replay->frames;
+    if (!size && replay->screen) size = replay->screen;
+    game.inMemoryPrefs = game.prefsPath.empty();
+  }
+  game.seed = seed ? static_cast<std::uint64_t>(*seed)
+                   : replay && replay->seed ? *replay->seed : SDL_GetPerformanceCounter();
+  std::vector<eng::PrefEntry> startPrefs;
+  game.beforeLoad = [&](eng::PreferenceStore& store) {
+    if (replay && game.inMemoryPrefs) replay->RestorePrefs(store);
+    if (recordPath) startPrefs = store.Entries();
+  };
 
   std::unique_ptr<eng::Window> window;
   try {
     eng::WindowOptions w;
-    w.width = size.first;
-    w.height = size.second;
+    w.width = size.value_or(std::make_pair(540, 960)).first;
+    w.height = size.value_or(std::make_pair(540, 960)).second;
     w.fullscreen = fullscreen;
     window = std::make_unique<eng::Window>(w);
   } catch (const eng::WindowError& e) {
-    std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless bot demo instead\n", e.what());
+    std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless %s instead\n", e.what(),
+                 replay ? "replay" : "bot demo");
     game.inMemoryPrefs = game.prefsPath.empty();
+    if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
     GameHost host(game);
+    std::optional<SessionRecorder> recorder;
+    if (recordPath) recorder.emplace(host.GetScene(), game.seed, startPrefs);
     HeadlessRun run;
     run.frames = frames.value_or(run.frames);
-    run.bot = true;
-    run.until = GameStateEnum::Finish;
+    run.bot = !replay;
+    run.script = replay ? &replay->script : nullptr;
+    if (!replay) run.until = GameStateEnum::Finish;
     RunHeadless(host, run);
+    if (recorder) recorder->Write(*recordPath);
     return 0;
   }
 
   game.screenWidth = window->DrawableWidth();
   game.screenHeight = window->DrawableHeight();
+  if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
   // Sound is optional: without a device the game runs silently (one log
   // line). Opened before the scene loads, so sources that play on awake are heard.
   const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
@@ -119,31 +189,63 @@ int RunPlay(const Args& args) {
   eng::SceneRenderer renderer(scene);
   std::optional<RunReport> report;
   if (reportPath) report.emplace(scene);
+  std::optional<SessionRecorder> recorder;
+  if (recordPath) recorder.emplace(scene, game.seed, startPrefs);
+  std::unique_ptr<RouteBot> bot = useBot ? std::make_unique<RouteBot>() : nullptr;
+
+  // The events polled since the last logic frame, fed before the next one.
+  std::vector<eng::InputEvent> pending;
+  eng::HeadlessLoop logic(scene, kLogicFrame);
+  if (replay) logic.SetScript(&replay->script);
+  logic.SetBeforeFrame([&](eng::Scene& s) {
+    eng::Input& input = s.GetInput();
+    if (replay) {
+      pending.clear();  // the recording plays; live input only steers the window
+    } else {
+      s.SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
+      if (bot && std::any_of(pending.begin(), pending.end(), TakesOver)) {
+        // The bot lets go this frame; the person's input comes in the next.
+        bot.reset();
+        if (input.GetMouseButton(0)) input.MouseUp(0, input.MousePosition());
+      } else {
+        for (const eng::InputEvent& e : pending) eng::ApplyInputEvent(e, input);
+        pending.clear();
+        if (bot) bot->BeforeFrame(s);
+      }
+    }
+    if (recorder) recorder->BeforeFrame();
+  });
+
   FrameClock clock;
+  double due = kLogicFrame;  // the first picture shows the first frame
   int frame = 0;
-  eng::Input& input = scene.GetInput();
   for (;;) {
-    input.BeginFrame();
-    if (!window->PollEvents(input)) break;
-    if (input.GetKeyDown(eng::Key::F11)) window->ToggleFullscreen();
+    const size_t before = pending.size();
+    if (!window->PollEvents(pending)) break;
+    for (size_t i = before; i < pending.size(); ++i)
+      if (pending[i].type == eng::InputEvent::Type::KeyDown && pending[i].key == eng::Key::F11) window->ToggleFullscreen();
     if (window->Minimised()) {
       // Paused: no frame runs and game time stands still; the time scale is untouched.
       SDL_Delay(50);
       clock.Reset();
       continue;
     }
-    scene.SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
-    scene.Frame(clock.Tick());
-    if (report) report->AfterFrame();
+    due = std::min(due + clock.Tick(), static_cast<double>(kMaxCatchUp * kLogicFrame));
+    bool last = false;
+    while (due >= kLogicFrame - 1e-6 && !last) {
+      logic.Step();
+      if (report) report->AfterFrame();
+      due -= kLogicFrame;
+      last = frames && ++frame >= *frames;
+    }
     renderer.Render(window->DrawableWidth(), window->DrawableHeight());
-    ++frame;
-    const bool last = frames && frame >= *frames;
     if (last && screenshot) eng::WriteScreenshotPng(*screenshot, window->DrawableWidth(), window->DrawableHeight());
     window->Swap();
     if (last) break;
     clock.Pace();
   }
   if (report) report->Write(*reportPath);
+  if (recorder) recorder->Write(*recordPath);
   eng::SetAudioBackend(nullptr);
   return 0;
 }

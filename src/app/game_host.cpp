@@ -23,6 +23,7 @@ GameHost::GameHost(const GameOptions& options) {
   scene_ = std::make_unique<eng::Scene>("Main");
   scene_->SetScreenSize(options.screenWidth, options.screenHeight);
   try {
+    if (options.beforeLoad) options.beforeLoad(eng::Prefs());
     eng::LoadScene(*scene_, "scenes/main.json");
   } catch (...) {
     scene_.reset();

@@ -4,6 +4,7 @@
 // the window, the headless simulation and the tests.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct GameOptions {
   std::uint64_t seed = 0;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // Runs once the store is installed and the level stored, before the scene
+  // loads: a replay writes its recorded start state, a recording reads it.
+  std::function<void(eng::PreferenceStore&)> beforeLoad;
 };
 
 class GameHost {
