@@ -22,6 +22,7 @@
 #include "app/command.h"
 #include "app/game_host.h"
 #include "app/headless_run.h"
+#include "app/live_input.h"
 #include "app/option_parser.h"
 #include "app/run_report.h"
 #include "app/session_recording.h"
@@ -32,7 +33,6 @@
 #include "platform/render/screenshot.h"
 #include "platform/window/window.h"
 #include "session/game_manager.h"
-#include "tools/route_bot.h"
 
 namespace app {
 
@@ -90,20 +90,6 @@ private:
   Uint64 last_;
   double frequency_;
 };
-
-// Input that hands control from the bot to the person: a press of any kind
-// (F11 toggles fullscreen only). Moving the mouse alone does not.
-bool TakesOver(const eng::InputEvent& e) {
-  using Type = eng::InputEvent::Type;
-  switch (e.type) {
-    case Type::MouseDown:
-    case Type::TouchDown:
-    case Type::PadDown: return true;
-    case Type::KeyDown: return e.key != eng::Key::F11;
-    case Type::PadAxis: return std::abs(e.value) > 0.5f;
-    default: return false;
-  }
-}
 
 }  // namespace
 
@@ -191,27 +177,18 @@ int RunPlay(const Args& args) {
   if (reportPath) report.emplace(scene);
   std::optional<SessionRecorder> recorder;
   if (recordPath) recorder.emplace(scene, game.seed, startPrefs);
-  std::unique_ptr<RouteBot> bot = useBot ? std::make_unique<RouteBot>() : nullptr;
+  LiveInput live(useBot);
+  std::vector<eng::InputEvent>& pending = live.Pending();
 
-  // The events polled since the last logic frame, fed before the next one.
-  std::vector<eng::InputEvent> pending;
+  // The logic frames; the events polled since the last one are fed before the next.
   eng::HeadlessLoop logic(scene, kLogicFrame);
   if (replay) logic.SetScript(&replay->script);
   logic.SetBeforeFrame([&](eng::Scene& s) {
-    eng::Input& input = s.GetInput();
     if (replay) {
       pending.clear();  // the recording plays; live input only steers the window
     } else {
       s.SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
-      if (bot && std::any_of(pending.begin(), pending.end(), TakesOver)) {
-        // The bot lets go this frame; the person's input comes in the next.
-        bot.reset();
-        if (input.GetMouseButton(0)) input.MouseUp(0, input.MousePosition());
-      } else {
-        for (const eng::InputEvent& e : pending) eng::ApplyInputEvent(e, input);
-        pending.clear();
-        if (bot) bot->BeforeFrame(s);
-      }
+      live.Feed(s);
     }
     if (recorder) recorder->BeforeFrame();
   });
