@@ -4,6 +4,7 @@
 #include "foundation/name_code.h"
 #include "game_fixture.h"
 #include "platform/window/sdl_input.h"
+#include "sdl_events.h"
 
 using eng::Vec2;
 using eng::Vec3;
@@ -12,26 +13,6 @@ namespace {
 
 float Yaw(const PlayerController& p) { return p.GetTransform().EulerAngles().y; }
 float YawError(float yaw, float expected) { return std::abs(eng::math::DeltaAngle(expected, yaw)); }
-
-SDL_Event Key(Uint32 type, SDL_Keycode code) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.sym = code;
-  return e;
-}
-SDL_Event PadButton(Uint32 type, SDL_GameControllerButton button) {
-  SDL_Event e{};
-  e.type = type;
-  e.cbutton.button = static_cast<Uint8>(button);
-  return e;
-}
-SDL_Event PadAxis(SDL_GameControllerAxis axis, Sint16 value) {
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERAXISMOTION;
-  e.caxis.axis = static_cast<Uint8>(axis);
-  e.caxis.value = value;
-  return e;
-}
 
 }  // namespace
 
@@ -45,7 +26,7 @@ protected:
     });
     Step(frames);
   }
-  void Enter() { Send({Key(SDL_KEYDOWN, SDLK_RETURN), Key(SDL_KEYUP, SDLK_RETURN)}); }
+  void Enter() { Send({SdlKey(SDL_KEYDOWN, SDLK_RETURN), SdlKey(SDL_KEYUP, SDLK_RETURN)}); }
 
   eng::SdlInputTranslator translator_;
 };
@@ -55,15 +36,15 @@ TEST_F(KeysAndPad, EnterAStartStartTheRun) {
     const char* name;
     SDL_Event down;
   } cases[] = {
-      {"Enter", Key(SDL_KEYDOWN, SDLK_RETURN)},
-      {"keypad Enter", Key(SDL_KEYDOWN, SDLK_KP_ENTER)},
-      {"gamepad A", PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)},
-      {"gamepad Start", PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)},
+      {"Enter", SdlKey(SDL_KEYDOWN, SDLK_RETURN)},
+      {"keypad Enter", SdlKey(SDL_KEYDOWN, SDLK_KP_ENTER)},
+      {"gamepad A", SdlPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)},
+      {"gamepad Start", SdlPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Boot();
-    Send({Key(SDL_KEYDOWN, SDLK_SPACE), PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)}, 3);
+    Send({SdlKey(SDL_KEYDOWN, SDLK_SPACE), SdlPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)}, 3);
     ASSERT_EQ(Session().gameState, GameStateEnum::Ready) << "another key started the run";
     Send({c.down});
     EXPECT_EQ(Session().gameState, GameStateEnum::Playing);
@@ -91,8 +72,8 @@ TEST_F(KeysAndPad, HeldArrowsSteerAsASteadyDrag) {
     StartRun();
     Player().keyTurnRate = std::abs(c.pixelsPerFrame) * 60.0f;
     Step();  // where the drag below presses
-    Send({Key(SDL_KEYDOWN, c.key)}, c.frames);
-    Send({Key(SDL_KEYUP, c.key)});
+    Send({SdlKey(SDL_KEYDOWN, c.key)}, c.frames);
+    Send({SdlKey(SDL_KEYUP, c.key)});
     const float byKey = Yaw(Player());
     const Vec3 placeByKey = Player().GetTransform().Position();
     TearDown();
@@ -116,13 +97,13 @@ TEST_F(KeysAndPad, HeldArrowsSteerAsASteadyDrag) {
 TEST_F(KeysAndPad, ReleasingTheKeyStopsTheTurnAndBothArrowsCancel) {
   Boot();
   StartRun();
-  Send({Key(SDL_KEYDOWN, SDLK_RIGHT)}, 20);
-  Send({Key(SDL_KEYUP, SDLK_RIGHT)});
+  Send({SdlKey(SDL_KEYDOWN, SDLK_RIGHT)}, 20);
+  Send({SdlKey(SDL_KEYUP, SDLK_RIGHT)});
   const float released = Yaw(Player());
   ASSERT_GT(YawError(released, 0.0f), 1.0f);
   Step(30);
   EXPECT_NEAR(Yaw(Player()), released, 1e-3f);
-  Send({Key(SDL_KEYDOWN, SDLK_RIGHT), Key(SDL_KEYDOWN, SDLK_LEFT)}, 30);
+  Send({SdlKey(SDL_KEYDOWN, SDLK_RIGHT), SdlKey(SDL_KEYDOWN, SDLK_LEFT)}, 30);
   EXPECT_NEAR(Yaw(Player()), released, 1e-3f);
 }
 
@@ -132,12 +113,12 @@ TEST_F(KeysAndPad, StickAndDPadSteer) {
     std::vector<SDL_Event> hold;
     float sign;  // +1 right, -1 left, 0 no turn
   } cases[] = {
-      {"stick right", {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 30000)}, 1},
-      {"stick left", {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000)}, -1},
-      {"stick inside the dead zone", {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 6000)}, 0},
-      {"stick pushed up only", {PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768)}, 0},
-      {"d-pad left", {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT)}, -1},
-      {"d-pad right", {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)}, 1},
+      {"stick right", {SdlPadAxis(SDL_CONTROLLER_AXIS_LEFTX, 30000)}, 1},
+      {"stick left", {SdlPadAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000)}, -1},
+      {"stick inside the dead zone", {SdlPadAxis(SDL_CONTROLLER_AXIS_LEFTX, 6000)}, 0},
+      {"stick pushed up only", {SdlPadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768)}, 0},
+      {"d-pad left", {SdlPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT)}, -1},
+      {"d-pad right", {SdlPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +138,7 @@ TEST_F(KeysAndPad, AHalfPushedStickTurnsSlowerThanAFullOne) {
   for (int i = 0; i < 2; ++i) {
     Boot();
     StartRun();
-    Send({PadAxis(SDL_CONTROLLER_AXIS_LEFTX, pushes[i])}, 20);
+    Send({SdlPadAxis(SDL_CONTROLLER_AXIS_LEFTX, pushes[i])}, 20);
     turned[i] = eng::math::DeltaAngle(0.0f, Yaw(Player()));
     TearDown();
   }
@@ -170,7 +151,7 @@ TEST_F(KeysAndPad, UnpluggingThePadLetsGo) {
   StartRun();
   SDL_Event removed{};
   removed.type = SDL_CONTROLLERDEVICEREMOVED;
-  Send({PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767)}, 20);
+  Send({SdlPadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767)}, 20);
   Send({removed});
   const float after = Yaw(Player());
   Step(20);
@@ -181,7 +162,7 @@ TEST_F(KeysAndPad, APointerHeldDownHasTheSteering) {
   Boot();
   StartRun();
   Press(EmptySpot());
-  Send({Key(SDL_KEYDOWN, SDLK_RIGHT)}, 30);
+  Send({SdlKey(SDL_KEYDOWN, SDLK_RIGHT)}, 30);
   EXPECT_NEAR(eng::math::DeltaAngle(0.0f, Yaw(Player())), 0.0f, 1e-3f);
 }
 

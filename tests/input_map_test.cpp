@@ -4,24 +4,11 @@
 
 #include "platform/core/input_map.h"
 #include "platform/window/sdl_input.h"
+#include "sdl_events.h"
 
 using namespace eng;
 
 namespace {
-
-SDL_Event Axis(SDL_GameControllerAxis axis, Sint16 value) {
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERAXISMOTION;
-  e.caxis.axis = static_cast<Uint8>(axis);
-  e.caxis.value = value;
-  return e;
-}
-SDL_Event Button(Uint32 type, int button) {
-  SDL_Event e{};
-  e.type = type;
-  e.cbutton.button = static_cast<Uint8>(button);
-  return e;
-}
 
 void Feed(Input& in, SdlInputTranslator& t, const SDL_Event& e) {
   if (auto translated = t.Translate(e)) ApplyInputEvent(*translated, in);
@@ -44,13 +31,13 @@ TEST(GamepadInput, SdlControllerEventsReachTheInputState) {
       {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, PadAxis::RightTrigger, 1.0f},
   };
   for (const auto& a : axes) {
-    Feed(in, t, Axis(a.axis, a.raw));
+    Feed(in, t, SdlPadAxis(a.axis, a.raw));
     EXPECT_NEAR(in.GetPadAxis(a.expectAxis), a.expect, 1e-4f) << PadAxisName(a.expectAxis);
   }
 
-  Feed(in, t, Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+  Feed(in, t, SdlPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
   EXPECT_TRUE(in.GetPadButtonDown(PadButton::Start));
-  EXPECT_FALSE(t.Translate(Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_MISC1)).has_value());
+  EXPECT_FALSE(t.Translate(SdlPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_MISC1)).has_value());
   in.BeginFrame();
   EXPECT_FALSE(in.GetPadButtonDown(PadButton::Start));
   EXPECT_TRUE(in.GetPadButton(PadButton::Start));

@@ -117,13 +117,8 @@ int RunPlay(const Args& args) {
 
   // A replay starts as the recording did and ends where it ended; it never
   // touches the saved game unless --prefs names a store.
-  std::optional<SessionReplay> replay;
-  if (inputPath) {
-    try {
-      replay = SessionReplay::Load(*inputPath);
-    } catch (const std::exception& e) {
-      throw UsageError{e.what()};
-    }
+  std::optional<SessionReplay> replay = LoadReplayOption(inputPath);
+  if (replay) {
     if (!frames && replay->frames) frames = replay->frames;
     if (!size && replay->screen) size = replay->screen;
     game.inMemoryPrefs = game.prefsPath.empty();

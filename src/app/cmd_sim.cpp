@@ -69,14 +69,7 @@ int RunSim(const Args& args) {
     if (!until) throw UsageError{"--until takes Ready, Playing, Failed, Completed or Finish, not '" + *untilName + "'"};
   }
 
-  std::optional<SessionReplay> replay;
-  if (inputPath) {
-    try {
-      replay = SessionReplay::Load(*inputPath);
-    } catch (const std::exception& e) {
-      throw UsageError{e.what()};
-    }
-  }
+  std::optional<SessionReplay> replay = LoadReplayOption(inputPath);
   // A recording brings its seed, length, screen and start state; the flags win.
   game.seed = seed ? static_cast<std::uint64_t>(*seed) : replay ? replay->seed.value_or(0) : 0;
   if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;

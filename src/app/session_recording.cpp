@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/command.h"
 #include "platform/core/scene.h"
 
 namespace app {
@@ -121,6 +122,15 @@ SessionReplay SessionReplay::Load(const std::string& path) {
     return replay;
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(path + ": " + e.what());
+  }
+}
+
+std::optional<SessionReplay> LoadReplayOption(const std::optional<std::string>& path) {
+  if (!path) return std::nullopt;
+  try {
+    return SessionReplay::Load(*path);
+  } catch (const std::exception& e) {
+    throw UsageError{e.what()};
   }
 }
 

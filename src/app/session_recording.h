@@ -53,4 +53,8 @@ struct SessionReplay {
   void RestorePrefs(eng::PreferenceStore& store) const;
 };
 
+// The replay named by an --input option, if one is; a file that cannot be
+// used is a usage error (UsageError) naming it and the fault.
+std::optional<SessionReplay> LoadReplayOption(const std::optional<std::string>& path);
+
 }  // namespace app
