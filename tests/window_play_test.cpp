@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,9 @@ struct VirtualDisplay {
 // game to end. Returns its exit status (-1 when it hung or never showed).
 int PlayInWindow(const VirtualDisplay& x, const std::string& dir, std::vector<std::string> args,
                  const std::function<void(const std::string& xdotool, const std::string& wid)>& drive) {
-  args.insert(args.begin(), {TRACKLAYER_BINARY, "play", "--size", "540x960", "--prefs", dir + "/prefs.sqlite3"});
+  // A replay brings its own saved game and keeps it in memory.
+  if (std::find(args.begin(), args.end(), "--input") == args.end()) args.insert(args.begin(), {"--prefs", dir + "/prefs.sqlite3"});
+  args.insert(args.begin(), {TRACKLAYER_BINARY, "play", "--size", "540x960"});
   const pid_t game = Spawn(args, {x.env, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
   if (game <= 0) return -1;
   Reaper reaper{game};
@@ -213,7 +216,16 @@ TEST_F(WindowPlay, KeyboardRunIsRecordedAndReplaysToTheSameReport) {
 
   const std::string replayed = dir_ + "/replayed.json";
   ASSERT_EQ(Shell(std::string(TRACKLAYER_BINARY) + " sim --input " + record + " --report " + replayed), 0);
-  EXPECT_EQ(ReadJson(replayed), played);
+  EXPECT_EQ(ReadJson(replayed), played) << "sim --input";
+
+  // In the window too, where the live keys are ignored and the replay ends where the recording did.
+  const std::string shown = dir_ + "/shown.json";
+  ASSERT_EQ(PlayInWindow(*display_, dir_, {"--input", record, "--report", shown},
+                         [](const std::string& x, const std::string& wid) {
+                           Shell(x + "mousemove --window " + wid + " 270 100 key Left");
+                         }),
+            0);
+  EXPECT_EQ(ReadJson(shown), played) << "play --input";
 }
 
 TEST_F(WindowPlay, TheBotPlaysInTheWindow) {
