@@ -126,13 +126,13 @@ void Input::MouseMove(Vec2 position) {
 }
 
 void Input::MouseDown(int button, Vec2 position) {
-  Notify({.type = InputEvent::Type::MouseDown, .id = button, .position = position});
+  if (Valid(button)) Notify({.type = InputEvent::Type::MouseDown, .id = button, .position = position});
   SetButtonDown(button, position);
   if (button == 0) SetTouchDown(0, position);
 }
 
 void Input::MouseUp(int button, Vec2 position) {
-  Notify({.type = InputEvent::Type::MouseUp, .id = button, .position = position});
+  if (Valid(button)) Notify({.type = InputEvent::Type::MouseUp, .id = button, .position = position});
   SetButtonUp(button, position);
   if (button == 0) SetTouchUp(0, position);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -58,7 +59,7 @@ InputScript InputScript::Parse(const nlohmann::json& doc) {
       base.button = e["button"].get<int>();
     }
     if (e.contains("finger")) {
-      if (!e["finger"].is_number_integer() || e["finger"].get<int>() < 0 || e["finger"].get<int>() > 9)
+      if (!e["finger"].is_number_integer() || e["finger"].get<std::int64_t>() < 0 || e["finger"].get<std::int64_t>() > 9)
         Bad(index, "\"finger\" must be a whole number from 0 to 9");
       base.finger = e["finger"].get<int>();
     }
@@ -149,7 +150,7 @@ InputScript InputScript::Parse(const nlohmann::json& doc) {
       ScriptedEvent x = base;
       x.type = ScriptedEvent::Type::Screen;
       for (const char* k : {"width", "height"})
-        if (!e.contains(k) || !e[k].is_number_integer() || e[k].get<int>() < 1 || e[k].get<int>() > 16384)
+        if (!e.contains(k) || !e[k].is_number_integer() || e[k].get<std::int64_t>() < 1 || e[k].get<std::int64_t>() > 16384)
           Bad(index, std::string("\"") + k + "\" must be a whole number from 1 to 16384");
       x.width = e["width"].get<int>();
       x.height = e["height"].get<int>();
