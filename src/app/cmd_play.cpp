@@ -16,6 +16,8 @@
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/core/log.h"
+#include "platform/render/screen_capture.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/window.h"
 #include "session/game_manager.h"
@@ -39,6 +41,9 @@ const char* kUsage =
     "  --frames N          quit after N frames\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
+    "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
+    "  --dev               developer keys: D erases the store, Space pauses, A resumes,\n"
+    "                      middle button screenshots, G gizmos; a frame-rate label\n"
     "  --help              show this text\n";
 
 // Frames run from the real clock; a long stall (a dragged window, a debugger)
@@ -66,6 +71,19 @@ private:
   double frequency_;
 };
 
+// Screenshots asked for during the frame, of the frame just drawn.
+void WriteRequestedShots(eng::Scene& scene, int width, int height) {
+  eng::ScreenCapture* capture = scene.FindSystem<eng::ScreenCapture>();
+  if (!capture) return;
+  for (const std::string& path : capture->Take()) {
+    try {
+      eng::WriteScreenshotPng(path, width, height);
+    } catch (const std::exception& e) {
+      eng::log::Error(e.what());
+    }
+  }
+}
+
 }  // namespace
 
 int RunPlay(const Args& args) {
@@ -85,6 +103,8 @@ int RunPlay(const Args& args) {
   const std::optional<int> frames = opts.Int("--frames", 1);
   const std::optional<std::string> screenshot = opts.Value("--screenshot");
   const std::optional<std::string> reportPath = opts.Value("--report");
+  if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
+  game.devTools = opts.Flag("--dev");
   opts.RejectRest();
 
   std::unique_ptr<eng::Window> window;
@@ -136,6 +156,7 @@ int RunPlay(const Args& args) {
     scene.Frame(clock.Tick());
     if (report) report->AfterFrame();
     renderer.Render(window->DrawableWidth(), window->DrawableHeight());
+    WriteRequestedShots(scene, window->DrawableWidth(), window->DrawableHeight());
     ++frame;
     const bool last = frames && frame >= *frames;
     if (last && screenshot) eng::WriteScreenshotPng(*screenshot, window->DrawableWidth(), window->DrawableHeight());

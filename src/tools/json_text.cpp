@@ -1,0 +1,44 @@
+#include "tools/json_text.h"
+
+namespace {
+
+bool IsFlat(const nlohmann::ordered_json& v) { return !v.is_object() && !v.is_array(); }
+
+bool AllFlat(const nlohmann::ordered_json& v) {
+  for (const auto& e : v)
+    if (!IsFlat(e)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string CompactJsonText(const nlohmann::ordered_json& value, int indent) {
+  const std::string pad(static_cast<std::size_t>(indent) * 2, ' ');
+  if (value.is_object()) {
+    const std::string flat = value.dump();
+    if (value.empty() || (AllFlat(value) && flat.size() < 70)) return flat;
+    std::string out = "{\n";
+    bool first = true;
+    for (const auto& [key, v] : value.items()) {
+      if (!first) out += ",\n";
+      first = false;
+      out += pad + "  " + nlohmann::ordered_json(key).dump() + ": " + CompactJsonText(v, indent + 1);
+    }
+    return out + "\n" + pad + "}";
+  }
+  if (value.is_array()) {
+    if (AllFlat(value)) {
+      std::string out = "[";
+      for (std::size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + value[i].dump();
+      return out + "]";
+    }
+    std::string out = "[\n";
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const auto& e = value[i];
+      const bool flatList = e.is_array() && AllFlat(e);
+      out += (i ? ",\n" : "") + pad + "  " + CompactJsonText(e, flatList ? 0 : indent + 1);
+    }
+    return out + "\n" + pad + "]";
+  }
+  return value.dump();
+}
