@@ -10,13 +10,26 @@ bool AllFlat(const nlohmann::ordered_json& v) {
   return true;
 }
 
+// A flat object on one line, spaced as our generators write it: {"a": 1, "b": [1, 2]}.
+std::string FlatObject(const nlohmann::ordered_json& value) {
+  std::string out = "{";
+  bool first = true;
+  for (const auto& [key, v] : value.items()) {
+    out += (first ? "" : ", ") + nlohmann::ordered_json(key).dump() + ": " + v.dump();
+    first = false;
+  }
+  return out + "}";
+}
+
 }  // namespace
 
 std::string CompactJsonText(const nlohmann::ordered_json& value, int indent) {
   const std::string pad(static_cast<std::size_t>(indent) * 2, ' ');
   if (value.is_object()) {
-    const std::string flat = value.dump();
-    if (value.empty() || (AllFlat(value) && flat.size() < 70)) return flat;
+    if (AllFlat(value)) {
+      const std::string flat = FlatObject(value);
+      if (flat.size() < 70) return flat;
+    }
     std::string out = "{\n";
     bool first = true;
     for (const auto& [key, v] : value.items()) {
