@@ -10,32 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "process_run.h"
 #include "temp_dir.h"
 
 namespace {
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-Outcome RunTracklayer(const TempDir& dir, const std::string& args) {
-  const std::string outPath = dir.File("out"), errPath = dir.File("err");
-  const std::string cmd = std::string("'") + TRACKLAYER_BINARY + "' " + args + " >'" + outPath + "' 2>'" + errPath + "'";
-  const int status = std::system(cmd.c_str());
-  Outcome o;
-  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.out = ReadAll(outPath);
-  o.err = ReadAll(errPath);
-  return o;
-}
 
 const char* kLevel = R"({"objects": [{"name": "L", "children": [
   {"name": "Walls", "components": [{"type": "FenceWall", "PathParent": {"ref": "L/Walls/Path"}}],
@@ -46,7 +24,7 @@ TEST(ToolsCommand, FenceWritesTheLevelInPlaceOrToOut) {
   TempDir dir;
   const std::string level = dir.File("level.json");
   std::ofstream(level) << kLevel;
-  const Outcome toOut = RunTracklayer(dir, "tools fence '" + level + "' --out '" + dir.File("built.json") + "'");
+  const ProcessOutcome toOut = RunTracklayer(dir, "tools fence '" + level + "' --out '" + dir.File("built.json") + "'");
   ASSERT_EQ(toOut.exitCode, 0) << toOut.err;
   EXPECT_EQ(ReadAll(level), kLevel) << "--out leaves the level alone";
   const nlohmann::json built = nlohmann::json::parse(ReadAll(dir.File("built.json")));
@@ -63,7 +41,7 @@ TEST(ToolsCommand, FenceWritesTheLevelInPlaceOrToOut) {
 
 TEST(ToolsCommand, RunCommandCallsTheNamedCommand) {
   TempDir dir;
-  const Outcome o = RunTracklayer(dir, "tools run-command ContextMemuDemo ContextMemuDemo Test");
+  const ProcessOutcome o = RunTracklayer(dir, "tools run-command ContextMemuDemo ContextMemuDemo Test");
   ASSERT_EQ(o.exitCode, 0) << o.err;
   EXPECT_NE(o.err.find("Test\n"), std::string::npos) << o.err;
 }
@@ -88,7 +66,7 @@ TEST(ToolsCommand, BadRequestsNameWhatIsWrong) {
       {"tools run-command A B", 2, "OBJECT COMPONENT COMMAND"},
   };
   for (const Case& c : cases) {
-    const Outcome o = RunTracklayer(dir, c.args);
+    const ProcessOutcome o = RunTracklayer(dir, c.args);
     EXPECT_EQ(o.exitCode, c.exitCode) << c.args;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << c.args << ": " << o.err;
   }
@@ -100,7 +78,7 @@ TEST(ToolsCommand, SimRunsTheToolsSceneFromAScript) {
   std::ofstream(dir.File("input.json")) << R"({"events": [
       {"frame": 2, "type": "press", "x": 540, "y": 800}, {"frame": 4, "type": "release"},
       {"frame": 5, "type": "key", "key": "Escape"}]})";
-  const Outcome o = RunTracklayer(dir, "sim --scene tools --frames 8 --input '" + dir.File("input.json") + "'");
+  const ProcessOutcome o = RunTracklayer(dir, "sim --scene tools --frames 8 --input '" + dir.File("input.json") + "'");
   ASSERT_EQ(o.exitCode, 0) << o.err;
   EXPECT_EQ(nlohmann::json::parse(o.out)["frames"], 8);
   EXPECT_EQ(RunTracklayer(dir, "sim --scene nowhere --frames 1").exitCode, 2);

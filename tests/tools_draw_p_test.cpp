@@ -33,6 +33,7 @@ struct Shape {
   eng::MeshFilter* mesh = nullptr;
 };
 
+std::vector<int> Head(const std::vector<int>& v, std::size_t n) { return std::vector<int>(v.begin(), v.begin() + static_cast<long>(n)); }
 std::vector<int> Tail(const std::vector<int>& v, std::size_t n) { return std::vector<int>(v.end() - static_cast<long>(n), v.end()); }
 
 TEST(DrawP, SmallShapesMatchTheirTables) {
@@ -66,7 +67,7 @@ TEST(DrawP, CircleIsAFanOfFiftyAroundTheCentre) {
     EXPECT_EQ(v[i].z, 0.0f);
   }
   EXPECT_NEAR(std::atan2(v[14].y, v[14].x), 13 * 2 * 3.14159265 / 50, 1e-5);
-  EXPECT_EQ(std::vector<int>(s.mesh->Triangles().begin(), s.mesh->Triangles().begin() + 6), (std::vector<int>{0, 2, 1, 0, 3, 2}));
+  EXPECT_EQ(Head(s.mesh->Triangles(), 6), (std::vector<int>{0, 2, 1, 0, 3, 2}));
   EXPECT_EQ(Tail(s.mesh->Triangles(), 6), (std::vector<int>{0, 50, 49, 0, 1, 50}));
 }
 
@@ -80,7 +81,7 @@ TEST(DrawP, RingIsTheBandBetweenTwoCircles) {
   for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(glm::length(v[i]), i % 2 == 0 ? 3.0f : 2.0f, 1e-5f) << i;
   EXPECT_EQ(v[0], Vec3(3, 0, 0));
   EXPECT_EQ(v[1], Vec3(2, 0, 0));
-  EXPECT_EQ(std::vector<int>(s.mesh->Triangles().begin(), s.mesh->Triangles().begin() + 6), (std::vector<int>{0, 1, 3, 0, 3, 2}));
+  EXPECT_EQ(Head(s.mesh->Triangles(), 6), (std::vector<int>{0, 1, 3, 0, 3, 2}));
   EXPECT_EQ(Tail(s.mesh->Triangles(), 6), (std::vector<int>{98, 99, 1, 98, 1, 0}));
 }
 
