@@ -19,7 +19,10 @@
 #include "platform/render/primitives.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/core/log.h"
+#include "platform/render/screen_capture.h"
 #include "render_scene_gl.h"
+#include "temp_dir.h"
 
 using namespace eng;
 
@@ -196,6 +199,30 @@ TEST_F(RunTimeMeshGl, GizmosDrawOverTheSceneWhileOn) {
   const Color c = Centre();
   EXPECT_GT(c.y, 0.6f) << "the sphere shows through the square";
   EXPECT_LT(c.x, 0.1f);
+}
+
+TEST_F(RunTimeMeshGl, QueuedScreenshotsAreWrittenFromTheDrawnFrame) {
+  const Color red(1, 0, 0, 1);
+  Square(red);
+  renderer_->Render(kSize, kSize, 0);  // the window's back buffer
+  TempDir dir;
+  ScreenCapture& capture = scene_->GetSystem<ScreenCapture>();
+  capture.Request(dir.File("a.png"));
+  capture.Request(dir.File("no/such/folder/b.png"));
+  capture.Request(dir.File("c.png"));
+  std::vector<std::string> errors;
+  log::SetSink([&](std::string_view line, bool error) {
+    if (error) errors.emplace_back(line);
+  });
+  capture.WritePending(kSize, kSize);
+  log::SetSink({});
+  EXPECT_TRUE(capture.Pending().empty());
+  EXPECT_EQ(errors.size(), 1u) << "the unwritable one is reported, the others written";
+  for (const char* name : {"a.png", "c.png"}) {
+    const Bitmap shot = ReadPng(dir.File(name));
+    ASSERT_EQ(shot.width, kSize);
+    EXPECT_TRUE(Near(PixelAt(shot, kSize / 2, kSize / 2), red)) << name;
+  }
 }
 
 }  // namespace

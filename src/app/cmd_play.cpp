@@ -16,7 +16,6 @@
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/core/log.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/window.h"
@@ -70,19 +69,6 @@ private:
   Uint64 last_;
   double frequency_;
 };
-
-// Screenshots asked for during the frame, of the frame just drawn.
-void WriteRequestedShots(eng::Scene& scene, int width, int height) {
-  eng::ScreenCapture* capture = scene.FindSystem<eng::ScreenCapture>();
-  if (!capture) return;
-  for (const std::string& path : capture->Take()) {
-    try {
-      eng::WriteScreenshotPng(path, width, height);
-    } catch (const std::exception& e) {
-      eng::log::Error(e.what());
-    }
-  }
-}
 
 }  // namespace
 
@@ -156,7 +142,9 @@ int RunPlay(const Args& args) {
     scene.Frame(clock.Tick());
     if (report) report->AfterFrame();
     renderer.Render(window->DrawableWidth(), window->DrawableHeight());
-    WriteRequestedShots(scene, window->DrawableWidth(), window->DrawableHeight());
+    // Screenshots asked for during the frame, of the frame just drawn.
+    if (auto* capture = scene.FindSystem<eng::ScreenCapture>())
+      capture->WritePending(window->DrawableWidth(), window->DrawableHeight());
     ++frame;
     const bool last = frames && frame >= *frames;
     if (last && screenshot) eng::WriteScreenshotPng(*screenshot, window->DrawableWidth(), window->DrawableHeight());

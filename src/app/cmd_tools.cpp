@@ -28,7 +28,7 @@ const char* kUsage =
     "fence        builds the walls of every FenceWall in the level template and writes the\n"
     "             template back (to --out FILE if given) with the walls as ordinary objects\n"
     "run-command  loads the scene (default tools) and runs the component's named command,\n"
-    "             e.g. 'tools run-command ContextMenuDemo ContextMemuDemo Test'; OBJECT is a\n"
+    "             e.g. 'tools run-command ContextMemuDemo ContextMemuDemo Test'; OBJECT is a\n"
     "             path like Root/Child; the scene file is not changed. --prefs: the store the\n"
     "             scene reads (default: a fresh one in memory)\n";
 
@@ -62,9 +62,18 @@ int Fence(const Parsed& p) {
   const std::string level = std::filesystem::absolute(p.words[0]).string();
   eng::Scene scene("Tools");
   const std::string text = CompactJsonText(BuildFenceWallDocument(scene, level)) + "\n";
+  // Written beside the target and moved over it, so a failed write leaves the old file whole.
   const std::string outPath = p.out.value_or(p.words[0]);
-  std::ofstream out(outPath, std::ios::binary);
-  if (!out || !(out << text) || !out.flush()) throw std::runtime_error(outPath + ": cannot write the level");
+  const std::string partial = outPath + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary);
+    if (!out || !(out << text) || !out.flush()) {
+      std::error_code ignored;
+      std::filesystem::remove(partial, ignored);
+      throw std::runtime_error(outPath + ": cannot write the level");
+    }
+  }
+  std::filesystem::rename(partial, outPath);
   return 0;
 }
 

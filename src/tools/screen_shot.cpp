@@ -27,6 +27,11 @@ std::string NewGuid() {
   return text;
 }
 
+// "1080x1920": the screen's width and height in pixels.
+std::string SizeText(const eng::Scene& scene) {
+  return std::to_string(scene.ScreenWidth()) + "x" + std::to_string(scene.ScreenHeight());
+}
+
 }  // namespace
 
 void ScreenShot::ShowTxt(const std::string& txt) { eng::log::Info("t---->" + txt); }
@@ -40,14 +45,10 @@ void ScreenShot::Update() {
 }
 
 std::string ScreenShot::ShotFolder() const {
-  const eng::Scene& scene = GetScene();
-  const std::string size = std::to_string(scene.ScreenWidth()) + "x" + std::to_string(scene.ScreenHeight());
-  return ReplaceAll(eng::DataFolder(), "/Assets", "/") + eng::ProductName() + "_Screenshot/" + size;
+  return ReplaceAll(eng::DataFolder(), "/Assets", "/") + eng::ProductName() + "_Screenshot/" + SizeText(GetScene());
 }
 
 void ScreenShot::Shoot() {
-  const eng::Scene& scene = GetScene();
-  const std::string size = std::to_string(scene.ScreenWidth()) + "x" + std::to_string(scene.ScreenHeight());
   std::string folder;
   try {
     folder = ShotFolder();
@@ -57,7 +58,7 @@ void ScreenShot::Shoot() {
     eng::log::Error(std::string("screenshot: ") + e.what());
     return;
   }
-  const std::string fileName = size + "_" + NewGuid() + ".png";
+  const std::string fileName = SizeText(GetScene()) + "_" + NewGuid() + ".png";
   GetScene().GetSystem<eng::ScreenCapture>().Request(folder + "/" + fileName);
   eng::log::Info("***Screenshot" + fileName + "***");
 }

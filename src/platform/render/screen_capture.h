@@ -1,8 +1,8 @@
 #pragma once
 // Screenshots asked for during a frame: components queue a file path, and
 // the window's loop writes each queued path as a PNG of the finished frame
-// (after drawing, before the swap). Headless runs draw nothing, so there
-// the queue is only read by tests and then dropped.
+// (after drawing, before the swap, WritePending). Headless runs draw
+// nothing, so there the queue is only read by tests.
 
 #include <string>
 #include <utility>
@@ -19,6 +19,10 @@ public:
   const std::vector<std::string>& Pending() const { return pending_; }
   // The queued paths, oldest first; the queue is empty afterwards.
   std::vector<std::string> Take() { return std::exchange(pending_, {}); }
+  // Writes every queued path as a PNG of the back buffer (needs the current
+  // OpenGL context, after drawing, before the swap) and empties the queue; a
+  // file that cannot be written is logged as an error and the rest go on.
+  void WritePending(int width, int height);
 
 private:
   std::vector<std::string> pending_;
