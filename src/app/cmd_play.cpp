@@ -30,6 +30,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/screen_capture.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/window.h"
 #include "session/game_manager.h"
@@ -57,6 +58,9 @@ const char* kUsage =
     "  --bot               the bot plays, as sim --bot; a touch, click or key takes over\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
+    "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
+    "  --dev               developer keys: D erases the store, Space pauses, A resumes,\n"
+    "                      middle button screenshots, G gizmos; a frame-rate label\n"
     "  --help              show this text\n";
 
 constexpr float kLogicFrame = 1.0f / 60.0f;
@@ -112,6 +116,8 @@ int RunPlay(const Args& args) {
   const std::optional<std::string> recordPath = opts.Value("--record");
   const std::optional<std::string> inputPath = opts.Value("--input");
   const bool useBot = opts.Flag("--bot");
+  if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
+  game.devTools = opts.Flag("--dev");
   opts.RejectRest();
   if (inputPath && useBot) throw UsageError{"--input and --bot cannot be used together"};
 
@@ -211,6 +217,9 @@ int RunPlay(const Args& args) {
       last = frames && ++frame >= *frames;
     }
     renderer.Render(window->DrawableWidth(), window->DrawableHeight());
+    // Screenshots asked for during the frame, of the frame just drawn.
+    if (auto* capture = scene.FindSystem<eng::ScreenCapture>())
+      capture->WritePending(window->DrawableWidth(), window->DrawableHeight());
     if (last && screenshot) eng::WriteScreenshotPng(*screenshot, window->DrawableWidth(), window->DrawableHeight());
     window->Swap();
     if (last) break;

@@ -32,6 +32,7 @@ const char* kUsage =
     "  --until STATE     stop once the state is Ready, Playing, Failed, Completed or Finish\n"
     "  --dt SECONDS      frame time (default 1/60)\n"
     "  --report FILE|-   where the report goes (default -: standard output)\n"
+    "  --scene NAME|FILE run another scene (tools: the drawing tools; default main)\n"
     "  --help            show this text\n";
 
 std::optional<GameStateEnum> StateByName(const std::string& name) {
@@ -61,6 +62,7 @@ int RunSim(const Args& args) {
   const std::optional<std::string> untilName = opts.Value("--until");
   const double dt = opts.Number("--dt", 1e-4, 1.0).value_or(1.0 / 60.0);
   const std::string reportPath = opts.Value("--report").value_or("-");
+  if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   opts.RejectRest();
   if (inputPath && bot) throw UsageError{"--input and --bot cannot be used together"};
   std::optional<GameStateEnum> until;

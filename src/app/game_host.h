@@ -25,7 +25,14 @@ struct GameOptions {
   // Runs once the store is installed and the level stored, before the scene
   // loads: a replay writes its recorded start state, a recording reads it.
   std::function<void(eng::PreferenceStore&)> beforeLoad;
+  std::string scene = "scenes/main.json";  // the scene document to load (see SceneOptionPath)
+  bool devTools = false;  // also load scenes/dev.json (developer keys, frame-rate label) and keep the log on
 };
+
+// The scene document a --scene value names: a bare name is a scene of the
+// assets folder ("tools" is scenes/tools.json); anything with a "/" or
+// ending in ".json" is a file, relative to the working directory.
+std::string SceneOptionPath(const std::string& value);
 
 class GameHost {
 public:
