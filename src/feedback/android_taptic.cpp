@@ -9,11 +9,10 @@
 
 namespace {
 
-// The API levels from which android.os.VibrationEffect exists.
+// android.os.VibrationEffect arrived with API level 26.
 constexpr std::int32_t kLastLevelWithoutEffects = 25;
 
 constexpr const char* kEffectClass = "android.os.VibrationEffect";
-constexpr const char* kVibrateEffect = "(Landroid/os/VibrationEffect;)V";
 
 std::vector<jlong> Longs(std::span<const std::int64_t> values) { return {values.begin(), values.end()}; }
 std::vector<jint> Ints(std::span<const std::int32_t> values) { return {values.begin(), values.end()}; }
@@ -83,46 +82,50 @@ void AndroidTaptic::AndroidVibrate(std::int64_t milliseconds) {
   if (AndroidVibrator) Java().CallVoidMethod(AndroidVibrator, "vibrate", "(J)V", {jlong{milliseconds}});
 }
 
+bool AndroidTaptic::PlayEffect() {
+  if (!VibrationEffect || !AndroidVibrator) return false;
+  Java().CallVoidMethod(AndroidVibrator, "vibrate", "(Landroid/os/VibrationEffect;)V", {VibrationEffect});
+  return true;
+}
+
 void AndroidTaptic::AndroidVibrate(std::int64_t milliseconds, std::int32_t amplitude) {
   StartUp();
   if (AndroidSDKVersion() <= kLastLevelWithoutEffects || !HasVibrationEffectClass()) {
     AndroidVibrate(milliseconds);
     return;
   }
-  const eng::JavaBridge& java = Java();
-  VibrationEffect = java.CallStaticObjectMethod(VibrationEffectClass, "createOneShot", "(JI)Landroid/os/VibrationEffect;",
-                                                {jlong{milliseconds}, jint{amplitude}});
-  if (VibrationEffect && AndroidVibrator)
-    java.CallVoidMethod(AndroidVibrator, "vibrate", kVibrateEffect, {VibrationEffect});
-  else
-    AndroidVibrate(milliseconds);
+  VibrationEffect = Java().CallStaticObjectMethod(VibrationEffectClass, "createOneShot", "(JI)Landroid/os/VibrationEffect;",
+                                                  {jlong{milliseconds}, jint{amplitude}});
+  if (!PlayEffect()) AndroidVibrate(milliseconds);
 }
 
 void AndroidTaptic::AndroidVibrate(std::span<const std::int64_t> pattern, std::int32_t repeat) {
   StartUp();
-  const eng::JavaBridge& java = Java();
   if (AndroidSDKVersion() <= kLastLevelWithoutEffects) {
-    if (AndroidVibrator) java.CallVoidMethod(AndroidVibrator, "vibrate", "([JI)V", {Longs(pattern), jint{repeat}});
+    VibratePattern(pattern, repeat);
     return;
   }
   if (!HasVibrationEffectClass()) return;
-  VibrationEffect = java.CallStaticObjectMethod(VibrationEffectClass, "createWaveform", "([JI)Landroid/os/VibrationEffect;",
-                                                {Longs(pattern), jint{repeat}});
-  if (VibrationEffect && AndroidVibrator) java.CallVoidMethod(AndroidVibrator, "vibrate", kVibrateEffect, {VibrationEffect});
+  VibrationEffect = Java().CallStaticObjectMethod(VibrationEffectClass, "createWaveform", "([JI)Landroid/os/VibrationEffect;",
+                                                  {Longs(pattern), jint{repeat}});
+  PlayEffect();
 }
 
 void AndroidTaptic::AndroidVibrate(std::span<const std::int64_t> pattern, std::span<const std::int32_t> amplitudes,
                                    std::int32_t repeat) {
   StartUp();
-  const eng::JavaBridge& java = Java();
   if (AndroidSDKVersion() <= kLastLevelWithoutEffects) {
-    if (AndroidVibrator) java.CallVoidMethod(AndroidVibrator, "vibrate", "([JI)V", {Longs(pattern), jint{repeat}});
+    VibratePattern(pattern, repeat);  // the strengths are dropped
     return;
   }
   if (!HasVibrationEffectClass()) return;
-  VibrationEffect = java.CallStaticObjectMethod(VibrationEffectClass, "createWaveform", "([J[II)Landroid/os/VibrationEffect;",
-                                                {Longs(pattern), Ints(amplitudes), jint{repeat}});
-  if (VibrationEffect && AndroidVibrator) java.CallVoidMethod(AndroidVibrator, "vibrate", kVibrateEffect, {VibrationEffect});
+  VibrationEffect = Java().CallStaticObjectMethod(VibrationEffectClass, "createWaveform", "([J[II)Landroid/os/VibrationEffect;",
+                                                  {Longs(pattern), Ints(amplitudes), jint{repeat}});
+  PlayEffect();
+}
+
+void AndroidTaptic::VibratePattern(std::span<const std::int64_t> pattern, std::int32_t repeat) {
+  if (AndroidVibrator) Java().CallVoidMethod(AndroidVibrator, "vibrate", "([JI)V", {Longs(pattern), jint{repeat}});
 }
 
 void AndroidTaptic::AndroidCancelVibrations() {

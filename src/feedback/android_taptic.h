@@ -83,6 +83,10 @@ public:
 private:
   static void StartUp();
   static bool HasVibrationEffectClass();
+  // Plays VibrationEffect; false when it or the vibrator is missing.
+  static bool PlayEffect();
+  // The duration-only waveform of API level 25 and lower.
+  static void VibratePattern(std::span<const std::int64_t> pattern, std::int32_t repeat);
   static const eng::JavaBridge& Java();
 
   static inline Platform platform_;
