@@ -61,6 +61,8 @@ inline std::string TestJavaProblem() { return "skipped, " + StartTestJava().prob
 
 struct JNIEnv_;
 inline JNIEnv_* TestJavaEnv() { return nullptr; }
-inline std::string TestJavaProblem() { return "skipped: built without a JDK (jni.h, javac and libjvm.so), so no JVM to test the Java bridge against"; }
+inline std::string TestJavaProblem() {
+  return "skipped: the build found no complete JDK (jni.h, javac and libjvm.so), so there is no JVM to test the Java bridge against";
+}
 
 #endif
