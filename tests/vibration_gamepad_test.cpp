@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "app/haptics_host.h"
 
 #include "feedback/gamepad_haptics.h"
 #include "platform/window/gamepad_rumble.h"
@@ -67,45 +71,102 @@ TEST_F(GamepadVibration, SwitchedOffOrUnknownKindsGiveNoPulse) {
   EXPECT_TRUE(rumble_->pulses.empty());
 }
 
-// SDL's virtual gamepad tells what its motors were asked for.
-struct Motors {
+// SDL's virtual gamepad, which tells what its motors were asked for.
+class VirtualPad {
+public:
+  VirtualPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Tracklayer test pad";
+    desc.userdata = this;
+    desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
+      static_cast<VirtualPad*>(self)->asked.emplace_back(low, high);
+      return 0;
+    };
+    index_ = SDL_JoystickAttachVirtualEx(&desc);
+  }
+  ~VirtualPad() { Detach(); }
+  VirtualPad(const VirtualPad&) = delete;
+  VirtualPad& operator=(const VirtualPad&) = delete;
+
+  bool Attached() const { return index_ >= 0 && SDL_IsGameController(index_); }
+  void Detach() {
+    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+    index_ = -1;
+  }
+
   std::vector<std::pair<Uint16, Uint16>> asked;
+
+private:
+  int index_ = -1;
 };
 
-int RecordRumble(void* userdata, Uint16 low, Uint16 high) {
-  static_cast<Motors*>(userdata)->asked.emplace_back(low, high);
-  return 0;
+// Starts SDL's game controller support for a test; false when a real
+// joystick is connected, since "no gamepad" could not be shown then.
+bool NoRealJoysticks(std::string& why) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+    why = "skipped: SDL's game controller support does not start here";
+    return false;
+  }
+  if (SDL_NumJoysticks() > 0) {
+    why = "skipped: a real joystick is connected, so \"no gamepad\" cannot be shown";
+    return false;
+  }
+  return true;
 }
 
+using Motors = std::vector<std::pair<Uint16, Uint16>>;
+
 TEST(GamepadRumble, PlaysOnEveryConnectedGamepadAndNoneWithout) {
-  SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
   eng::GamepadRumble rumble;
-  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << "skipped: SDL's game controller support does not start here";
-  if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "skipped: a real joystick is connected, so \"no gamepad\" cannot be shown";
+  std::string why;
+  if (!NoRealJoysticks(why)) GTEST_SKIP() << why;
   EXPECT_EQ(rumble.Play({1.0f, 80}), 0);
 
-  Motors motors;
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Tracklayer test pad";
-  desc.userdata = &motors;
-  desc.Rumble = RecordRumble;
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  ASSERT_TRUE(SDL_IsGameController(index));
-
+  VirtualPad pad;
+  ASSERT_TRUE(pad.Attached()) << SDL_GetError();
   EXPECT_EQ(rumble.Play({120 / 255.0f, 40}), 1);
   EXPECT_EQ(rumble.Play({1.0f, 80}), 1);
-  const std::vector<std::pair<Uint16, Uint16>> expected = {{30840, 30840}, {65535, 65535}};
-  EXPECT_EQ(motors.asked, expected);
+  EXPECT_EQ(pad.asked, (Motors{{30840, 30840}, {65535, 65535}}));
 
-  SDL_JoystickDetachVirtual(index);
-  motors.asked.clear();
+  pad.Detach();
+  pad.asked.clear();
   EXPECT_EQ(rumble.Play({1.0f, 80}), 0);
-  EXPECT_TRUE(motors.asked.empty());
+  EXPECT_TRUE(pad.asked.empty());
+}
+
+// Holds SDL's game controller support for a test, so devices outlive the
+// objects under test.
+struct ScopedControllers {
+  ScopedControllers() : started(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+  ~ScopedControllers() {
+    if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  bool started;
+};
+
+// The desktop game's wiring: while the host lives a coin's pulse reaches a
+// pad plugged in after it started; afterwards nothing does.
+TEST(GamepadRumble, TheDesktopHostSendsTriggersToGamepads) {
+  ScopedPrefs prefs;
+  VibratorManager::SetVibratorEnable(true);
+  ScopedControllers controllers;
+  std::string why;
+  if (!NoRealJoysticks(why)) GTEST_SKIP() << why;
+  auto host = std::make_unique<app::HapticsHost>();
+  VirtualPad pad;
+  ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+  VibratorManager::Trigger(0);
+  EXPECT_EQ(pad.asked, (Motors{{10280, 10280}}));
+  host.reset();
+  pad.asked.clear();
+  // Another strength: SDL passes a repeat of the running one to no device.
+  VibratorManager::Trigger(3);
+  EXPECT_TRUE(pad.asked.empty());
 }
 
 }  // namespace
