@@ -21,6 +21,7 @@
 
 #include "app/command.h"
 #include "app/game_host.h"
+#include "app/haptics_host.h"
 #include "app/headless_run.h"
 #include "app/live_input.h"
 #include "app/option_parser.h"
@@ -170,6 +171,8 @@ int RunPlay(const Args& args) {
   const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
   std::unique_ptr<eng::AudioBackend> audio = eng::OpenSdlMixerBackend(audioDir);
   eng::SetAudioBackend(audio.get());
+  // Gamepads rumble for the coins; released before the window closes SDL.
+  HapticsHost haptics;
   GameHost host(game);
   eng::Scene& scene = host.GetScene();
 
