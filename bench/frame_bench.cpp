@@ -1,11 +1,19 @@
-// One headless frame of a running level, with 100, 1,000 and 10,000 rails
-// already laid: the cost of a frame must not grow with the track.
+// One headless frame of level 1 and of a generated 10 km level (level 6 of
+// the benchmark assets), running, running after the finish line and idle
+// after the end, with 100 rails already laid. The cost of a frame must not
+// grow with the level or the track, and a steady frame allocates nothing:
+// "allocs" is the heap allocations per frame, counted by alloc_counter.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
+#include "alloc_counter.h"
 #include "app/game_host.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/loop/headless_loop.h"
+#include "platform/physics/physics_world.h"
 #include "player/create_rail.h"
 #include "player/player_controller.h"
 #include "pools/lpool_manager.h"
@@ -13,9 +21,14 @@
 
 namespace {
 
+constexpr int kRailsLaid = 100;
+constexpr int kRewindFrames = 600;
+
+const GameStateEnum kStates[] = {GameStateEnum::Playing, GameStateEnum::Completed, GameStateEnum::Finish};
+
 // Lays `count` rails and track points well away from the level, as a long
-// run would have left them, then starts the run.
-void Prepare(app::GameHost& host, int count) {
+// run would have left them, then puts the game in `state`.
+void Prepare(app::GameHost& host, int count, GameStateEnum state) {
   eng::Scene& scene = host.GetScene();
   eng::HeadlessLoop loop(scene);
   loop.Run(2);
@@ -27,40 +40,59 @@ void Prepare(app::GameHost& host, int count) {
     rails.trackSpline->AppendPoint(p);
   }
   rails.UpdateRailCount(1 << 30);
-  GameManager::Instance()->gameState = GameStateEnum::Playing;
+  GameManager::Instance()->gameState = state;
   player.Move();
 }
 
-// The character back at the start, so that it keeps running on the level.
-void Rewind(PlayerController& player) {
+// The character back at the start, so that it keeps running on the level,
+// and the rails laid since given back to their pool.
+void Rewind(PlayerController& player, size_t keepRails) {
   eng::CharacterController& c = *player.Character();
   c.SetEnabled(false);
   player.GetTransform().SetPosition(eng::Vec3(0.0f));
   player.GetTransform().SetRotation(eng::math::kIdentity);
   c.SetEnabled(true);
+  for (size_t i = keepRails; i < player.rails.size(); ++i)
+    if (player.rails[i]) player.rails[i]->SetActive(false);
+  player.rails.resize(keepRails);
 }
 
-void BM_RunningFrame(benchmark::State& state) {
+void BM_Frame(benchmark::State& state) {
   app::GameOptions options;
   options.inMemoryPrefs = true;
+  options.level = static_cast<int>(state.range(0));
+  if (options.level != 1) options.dataDir = TRACKLAYER_LONG_ASSET_DIR;
+  const GameStateEnum gameState = kStates[state.range(1)];
   app::GameHost host(options);
-  Prepare(host, static_cast<int>(state.range(0)));
+  Prepare(host, kRailsLaid, gameState);
   eng::Scene& scene = host.GetScene();
   eng::HeadlessLoop loop(scene);
   PlayerController& player = *PlayerController::Instance();
+  const size_t keep = player.rails.size();
+  loop.Run(kRewindFrames / 2);  // past the first frames' one-off work
+  Rewind(player, keep);
   int frames = 0;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCount();
     loop.Step();
-    if (++frames % 600 == 0) {
+    allocations += bench::AllocationCount() - before;
+    if (++frames % kRewindFrames == 0) {
       state.PauseTiming();
-      Rewind(player);
+      Rewind(player, keep);
       state.ResumeTiming();
     }
   }
+  state.SetLabel(GameStateName(gameState));
+  state.counters["colliders"] = static_cast<double>(scene.GetSystem<eng::PhysicsWorld>().Colliders().size());
   state.counters["rails"] = static_cast<double>(player.rails.size());
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   eng::log::SetEnabled(true);
 }
 
 }  // namespace
 
-BENCHMARK(BM_RunningFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)
+    ->ArgNames({"level", "state"})
+    ->ArgsProduct({{1, 6}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
