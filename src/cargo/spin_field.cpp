@@ -43,8 +43,21 @@ void SpinField::Place(BaseRotation& spinner) {
 }
 
 void SpinField::Turn(const std::vector<BaseRotation*>& spinners, float dt) {
-  for (BaseRotation* s : spinners)
-    if (!s->stop) s->GetTransform().RotateLocal(s->vDir, s->speed * dt);
+  // Spinners mostly share one axis and speed: one step's turn is built once for them.
+  eng::Vec3 axis(0.0f);
+  float degrees = 0.0f;
+  eng::Quat turn = eng::math::kIdentity;
+  for (BaseRotation* s : spinners) {
+    if (s->stop) continue;
+    const float d = s->speed * dt;
+    if (d != degrees || s->vDir != axis) {
+      axis = s->vDir;
+      degrees = d;
+      turn = eng::math::AngleAxis(degrees, axis);
+    }
+    eng::Transform& t = s->GetTransform();
+    t.SetLocalRotation(t.LocalRotation() * turn);
+  }
 }
 
 void SpinField::FixedStep(eng::Scene&, float dt) {
@@ -56,7 +69,7 @@ void SpinField::FixedStep(eng::Scene&, float dt) {
     return;
   }
   const eng::Vec3 eye = camera->GetTransform().Position();
-  const float reach = camera->farClip;
+  const float reach = std::min(kReach, camera->farClip);
   for (const Cell& c : cells_) {
     // Distance from the eye to the cell's square on the ground.
     const float x0 = static_cast<float>(c.x) * kCellSize, z0 = static_cast<float>(c.z) * kCellSize;

@@ -3,7 +3,9 @@
 // those the main camera can see: a long level holds thousands of goods and
 // coins, and a frame must not grow with it. Spinners are kept in coarse
 // ground cells (x and z) by where they stood at their first step; a cell is
-// turned when it lies within the camera's far clip distance. Without a main
+// turned when it lies within kReach of the camera (or its far clip distance,
+// if nearer): beyond that a gem is a few pixels and its turning is not
+// seen. Without a main
 // camera every spinner turns. A spinner left out simply holds its angle, out
 // of sight.
 //
@@ -30,7 +32,8 @@ public:
   void FixedStep(eng::Scene& scene, float dt) override;
 
 private:
-  static constexpr float kCellSize = 64.0f;
+  static constexpr float kCellSize = 32.0f;
+  static constexpr float kReach = 100.0f;
 
   struct Cell {
     std::int32_t x = 0, z = 0;
