@@ -18,6 +18,7 @@
 #include "player/player_controller.h"
 #include "pools/lpool_manager.h"
 #include "session/game_manager.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -26,35 +27,47 @@ constexpr int kRewindFrames = 600;
 
 const GameStateEnum kStates[] = {GameStateEnum::Playing, GameStateEnum::Completed, GameStateEnum::Finish};
 
-// Lays `count` rails and track points well away from the level, as a long
-// run would have left them, then puts the game in `state`.
+// Every rail back in its pool, then `count` rails laid well away from the
+// level, as a long run would have left them. Laid from the pool's head, so
+// that the rails the run lays next come from the pool too, as they do in a
+// run after the first.
+void LayRails(PlayerController& player, int count) {
+  LPoolManager::Find("Rail")->DesAll();
+  player.rails.clear();
+  for (int i = 0; i < count; ++i) {
+    const eng::Vec3 p(300.0f + static_cast<float>(i % 100), 0.05f, static_cast<float>(i / 100));
+    player.rails.emplace_back(&LPoolManager::Release("Rail", p, eng::math::kIdentity));
+  }
+}
+
+// Starts the run as a tap does (the hint and the shop go away), lays the rails and their track points, then
+// puts the game in `state`.
 void Prepare(app::GameHost& host, int count, GameStateEnum state) {
   eng::Scene& scene = host.GetScene();
   eng::HeadlessLoop loop(scene);
   loop.Run(2);
+  GameManager& session = *GameManager::Instance();
+  session.tapToStart->SetActive(false);
+  UIManager::instance->upgradePanel->GetGameObject().SetActive(false);
   PlayerController& player = *PlayerController::Instance();
   CreateRail& rails = *player.GetGameObject().GetComponent<CreateRail>();
-  for (int i = 0; i < count; ++i) {
-    const eng::Vec3 p(300.0f + static_cast<float>(i % 100), 0.05f, static_cast<float>(i / 100));
-    player.rails.emplace_back(&LPoolManager::Release("Rail", p, eng::math::kIdentity));
-    rails.trackSpline->AppendPoint(p);
-  }
+  LayRails(player, count);
+  for (int i = 0; i < count; ++i)
+    rails.trackSpline->AppendPoint(player.rails[static_cast<size_t>(i)]->GetTransform().Position());
   rails.UpdateRailCount(1 << 30);
-  GameManager::Instance()->gameState = state;
+  session.gameState = state;
   player.Move();
 }
 
 // The character back at the start, so that it keeps running on the level,
-// and the rails laid since given back to their pool.
-void Rewind(PlayerController& player, size_t keepRails) {
+// and the track back to the rails laid before.
+void Rewind(PlayerController& player, int rails) {
   eng::CharacterController& c = *player.Character();
   c.SetEnabled(false);
   player.GetTransform().SetPosition(eng::Vec3(0.0f));
   player.GetTransform().SetRotation(eng::math::kIdentity);
   c.SetEnabled(true);
-  for (size_t i = keepRails; i < player.rails.size(); ++i)
-    if (player.rails[i]) player.rails[i]->SetActive(false);
-  player.rails.resize(keepRails);
+  LayRails(player, rails);
 }
 
 void BM_Frame(benchmark::State& state) {
@@ -68,9 +81,8 @@ void BM_Frame(benchmark::State& state) {
   eng::Scene& scene = host.GetScene();
   eng::HeadlessLoop loop(scene);
   PlayerController& player = *PlayerController::Instance();
-  const size_t keep = player.rails.size();
   loop.Run(kRewindFrames / 2);  // past the first frames' one-off work
-  Rewind(player, keep);
+  Rewind(player, kRailsLaid);
   int frames = 0;
   std::uint64_t allocations = 0;
   for (auto _ : state) {
@@ -79,7 +91,7 @@ void BM_Frame(benchmark::State& state) {
     allocations += bench::AllocationCount() - before;
     if (++frames % kRewindFrames == 0) {
       state.PauseTiming();
-      Rewind(player, keep);
+      Rewind(player, kRailsLaid);
       state.ResumeTiming();
     }
   }
