@@ -105,14 +105,17 @@ class Level:
     # Nearest route point: distance across, and the route's own z there.
     # With lead_in the route also runs straight back from its start, where
     # the train and the first rails wait before the run.
-    def across(self, x, z, lead_in=False):
-        best = (1e9, 0.0)
+    def segments_near(self, z, lead_in):
+        """The route's segments, in order, that may hold the nearest point to a
+        point at z: all of them here."""
         pts = self.route
         if lead_in:
             pts = [(pts[0][0], pts[0][1] - LEAD_IN)] + pts
-        for i in range(len(pts) - 1):
-            ax, az = pts[i]
-            bx, bz = pts[i + 1]
+        return zip(pts, pts[1:])
+
+    def across(self, x, z, lead_in=False):
+        best = (1e9, 0.0)
+        for (ax, az), (bx, bz) in self.segments_near(z, lead_in):
             dx, dz = bx - ax, bz - az
             L2 = dx * dx + dz * dz or 1e-9
             t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / L2))
@@ -512,7 +515,7 @@ class LongLevel(Level):
         self._buckets = None
         super().__init__(6, "Long Run", control, hills, ponds, gaps, seed)
 
-    def across(self, x, z, lead_in=False):
+    def segments_near(self, z, lead_in):
         if self._buckets is None:
             pts = [(self.route[0][0], self.route[0][1] - LEAD_IN)] + self.route
             self._segments = list(zip(pts, pts[1:]))
@@ -520,19 +523,8 @@ class LongLevel(Level):
             for i, ((ax, az), (bx, bz)) in enumerate(self._segments):
                 for b in range(int(math.floor(min(az, bz) / self.BUCKET)) - 2, int(math.floor(max(az, bz) / self.BUCKET)) + 3):
                     self._buckets.setdefault(b, []).append(i)
-        best = (1e9, 0.0)
-        for i in self._buckets.get(int(math.floor(z / self.BUCKET)), ()):
-            if i == 0 and not lead_in:
-                continue
-            (ax, az), (bx, bz) = self._segments[i]
-            dx, dz = bx - ax, bz - az
-            L2 = dx * dx + dz * dz or 1e-9
-            t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / L2))
-            px, pz = ax + dx * t, az + dz * t
-            d = math.hypot(x - px, z - pz)
-            if d < best[0]:
-                best = (d, pz)
-        return best
+        # Segment 0 is the lead-in.
+        return [self._segments[i] for i in self._buckets.get(int(math.floor(z / self.BUCKET)), ()) if i > 0 or lead_in]
 
 
 def dumps(value, indent=0):
