@@ -4,10 +4,9 @@
 // coins, and a frame must not grow with it. Spinners are kept in coarse
 // ground cells (x and z) by where they stood at their first step; a cell is
 // turned when it lies within kReach of the camera (or its far clip distance,
-// if nearer): beyond that a gem is a few pixels and its turning is not
-// seen. Without a main
-// camera every spinner turns. A spinner left out simply holds its angle, out
-// of sight.
+// if nearer): beyond that a gem is a few pixels and its turning is not seen.
+// Without a main camera every spinner turns. A spinner left out simply holds
+// its angle, out of sight.
 //
 // Get it with scene.GetSystem<SpinField>().
 

@@ -14,7 +14,8 @@ class GameObject;
 
 // Told when the world placement of a transform it watches may have changed
 // (its own, a parent's, or a scale): once per change after the placement was
-// last read, which is what lets the physics world resync only what moved.
+// last read, which is what lets the physics world resync, and the scene
+// drawer re-send, only what moved.
 class TransformWatcher {
 public:
   virtual void TransformChanged() = 0;
