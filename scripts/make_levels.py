@@ -19,10 +19,12 @@ the banks beyond the walls (from a fixed seed per level, so the files only
 change when the levels do). None of it collides or triggers.
 """
 
+import argparse
 import json
 import math
 import os
 import random
+import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "levels")
@@ -103,14 +105,17 @@ class Level:
     # Nearest route point: distance across, and the route's own z there.
     # With lead_in the route also runs straight back from its start, where
     # the train and the first rails wait before the run.
-    def across(self, x, z, lead_in=False):
-        best = (1e9, 0.0)
+    def segments_near(self, z, lead_in):
+        """The route's segments, in order, that may hold the nearest point to a
+        point at z: all of them here."""
         pts = self.route
         if lead_in:
             pts = [(pts[0][0], pts[0][1] - LEAD_IN)] + pts
-        for i in range(len(pts) - 1):
-            ax, az = pts[i]
-            bx, bz = pts[i + 1]
+        return zip(pts, pts[1:])
+
+    def across(self, x, z, lead_in=False):
+        best = (1e9, 0.0)
+        for (ax, az), (bx, bz) in self.segments_near(z, lead_in):
             dx, dz = bx - ax, bz - az
             L2 = dx * dx + dz * dz or 1e-9
             t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / L2))
@@ -522,6 +527,39 @@ LEVELS = [
 ]
 
 
+class LongLevel(Level):
+    """A generated level of any length with the shipped levels' rules, for the
+    benchmarks: only ever written into a build folder, never shipped. The
+    nearest-route search looks only at route points near z, so that building
+    a 10 km level takes seconds rather than hours."""
+
+    BUCKET = 20.0
+
+    def __init__(self, length, seed=5):
+        rng = random.Random(seed)
+        control = [(0, 0), (0, 18)]
+        z = 18.0
+        while z < length:
+            z += 26.0
+            control.append((round(rng.uniform(-14.0, 14.0), 1), z))
+        hills = [(hz, 14, round(rng.uniform(1.5, 4.0), 1)) for hz in range(50, int(length) - 30, 60)]
+        ponds = [(pz, 5.8 if i % 2 else -5.8, 1.2, 3) for i, pz in enumerate(range(90, int(length) - 40, 150))]
+        gaps = [(gz, -5.8 if i % 2 else 5.8, 1.2, 3) for i, gz in enumerate(range(165, int(length) - 40, 300))]
+        self._buckets = None
+        super().__init__(6, "Long Run", control, hills, ponds, gaps, seed)
+
+    def segments_near(self, z, lead_in):
+        if self._buckets is None:
+            pts = [(self.route[0][0], self.route[0][1] - LEAD_IN)] + self.route
+            self._segments = list(zip(pts, pts[1:]))
+            self._buckets = {}
+            for i, ((ax, az), (bx, bz)) in enumerate(self._segments):
+                for b in range(int(math.floor(min(az, bz) / self.BUCKET)) - 2, int(math.floor(max(az, bz) / self.BUCKET)) + 3):
+                    self._buckets.setdefault(b, []).append(i)
+        # Segment 0 is the lead-in.
+        return [self._segments[i] for i in self._buckets.get(int(math.floor(z / self.BUCKET)), ()) if i > 0 or lead_in]
+
+
 def dumps(value, indent=0):
     """JSON with objects indented and lists of numbers kept on one line."""
     pad = "  " * indent
@@ -540,7 +578,38 @@ def dumps(value, indent=0):
     return json.dumps(value)
 
 
+def write_long_assets(length, out):
+    """A copy of the assets folder whose level list ends with a generated
+    level of `length` units (level 6)."""
+    src = os.path.join(HERE, "..", "assets")
+    tmp = out + ".tmp"
+    shutil.rmtree(tmp, ignore_errors=True)
+    shutil.copytree(src, tmp)
+    with open(os.path.join(tmp, "levels", "level_long.json"), "w") as f:
+        f.write(dumps(LongLevel(length).build()) + "\n")
+    main_path = os.path.join(tmp, "scenes", "main.json")
+    with open(main_path) as f:
+        text = f.read()
+    last = '{"asset": "levels/level_%02d.json"}' % LEVELS[-1].index
+    if last not in text:
+        raise ValueError("main.json: no entry " + last)
+    with open(main_path, "w") as f:
+        f.write(text.replace(last, last + ', {"asset": "levels/level_long.json"}', 1))
+    shutil.rmtree(out, ignore_errors=True)
+    os.rename(tmp, out)
+
+
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--long", type=float, metavar="UNITS",
+                        help="instead, write a copy of assets/ with a generated level this long added as level 6")
+    parser.add_argument("--out", metavar="DIR", help="where --long writes its assets folder")
+    args = parser.parse_args()
+    if args.long is not None:
+        if not args.out:
+            parser.error("--long needs --out")
+        write_long_assets(args.long, args.out)
+        return
     os.makedirs(OUT, exist_ok=True)
     for level in LEVELS:
         doc = level.build()

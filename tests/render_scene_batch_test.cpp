@@ -93,6 +93,25 @@ TEST_F(RenderSceneBatch, AnyNumberOfRailsIsOneDrawCall) {
   EXPECT_EQ(s.world.drawCalls, 2);
 }
 
+TEST_F(RenderSceneBatch, RailsDrawWhereTheyNowAreAfterTheyOrTheirParentMove) {
+  // 128 rails are four chunks; the first two chunks are moved out of view,
+  // then the holder of them all, which brings those two back and takes the
+  // other two away.
+  GameObject& holder = scene_->CreateGameObject("Track");
+  std::vector<GameObject*> rails;
+  for (int i = 0; i < 128; ++i) {
+    rails.push_back(&AddRail(static_cast<float>(i) * 0.1f));
+    rails.back()->GetTransform().SetParent(&holder.GetTransform());
+  }
+  EXPECT_EQ(Render().world.instances, 128);
+  for (int i = 0; i < 64; ++i) rails[static_cast<size_t>(i)]->GetTransform().SetPosition(Vec3(0, 0, 5000));
+  EXPECT_EQ(Render().world.instances, 64);
+  holder.GetTransform().SetPosition(Vec3(0, 0, -5000));
+  EXPECT_EQ(Render().world.instances, 64);
+  holder.GetTransform().SetPosition(Vec3(0, 0, 9000));
+  EXPECT_EQ(Render().world.instances, 0);
+}
+
 TEST_F(RenderSceneBatch, TerrainFollowsItsCollidersGrid) {
   GameObject& ground = scene_->CreateGameObject("Ground");
   ground.GetTransform().SetPosition(Vec3(-10, 0, 0));

@@ -11,6 +11,14 @@ bool SameMaterial(const Material& a, const Material& b) {
          a.receiveShadow == b.receiveShadow && a.unlit == b.unlit;
 }
 
+void InstanceGroup::Changed(int slot) {
+  if (changed.size() >= std::max<std::size_t>(1024, members.size())) {
+    changedStart += changed.size();
+    changed.clear();
+  }
+  changed.push_back(slot);
+}
+
 InstanceGroup& RenderWorld::GroupFor(int mesh, const Material& material) {
   for (const auto& g : groups_)
     if (g->mesh == mesh && SameMaterial(g->material, material)) return *g;
@@ -29,6 +37,10 @@ void RenderWorld::Add(MeshRenderer& r) {
     r.slot_ = static_cast<int>(g.members.size());
     g.members.push_back(&r);
     ++g.revision;
+    g.Changed(r.slot_);
+    // Read once, so that its next move is reported (see TransformWatcher).
+    r.GetTransform().LocalToWorldMatrix();
+    r.GetTransform().AddWatcher(r);
   } else {
     r.slot_ = static_cast<int>(singles_.size());
     singles_.push_back(&r);
@@ -43,7 +55,11 @@ void RenderWorld::Remove(MeshRenderer& r) {
   list[slot] = list.back();
   list[slot]->slot_ = r.slot_;
   list.pop_back();
-  if (r.group_) ++r.group_->revision;
+  if (r.group_) {
+    ++r.group_->revision;
+    if (slot < list.size()) r.group_->Changed(r.slot_);
+    r.GetTransform().RemoveWatcher(r);
+  }
   r.group_ = nullptr;
   r.slot_ = -1;
 }

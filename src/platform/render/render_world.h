@@ -8,9 +8,12 @@
 // leaving moves the last member into its slot, so the drawer can mirror the
 // list index for index into its batch (see SceneRenderer). Groups are never
 // removed, only emptied: their index stays valid for the life of the scene.
+// Each group also logs the slots whose member moved or was replaced, so the
+// drawer looks only at those, not at every rail of the track.
 //
 // Data only, no OpenGL: headless runs keep the lists too, for next to nothing.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +33,14 @@ struct InstanceGroup {
   std::vector<MeshRenderer*> members;
   // Bumped whenever membership changes.
   std::uint64_t revision = 0;
+  // Slots whose member moved or changed, oldest first; changedStart numbers
+  // the first entry. Readers keep the number they have read up to. The log
+  // is dropped once it outgrows the group: a reader left behind its start
+  // compares every slot once.
+  std::vector<int> changed;
+  std::uint64_t changedStart = 0;
+  std::uint64_t ChangedEnd() const { return changedStart + changed.size(); }
+  void Changed(int slot);
 };
 
 class RenderWorld : public SceneSystem {

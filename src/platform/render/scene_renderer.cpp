@@ -67,6 +67,7 @@ struct SceneRenderer::Impl {
   };
   struct BatchEntry {
     std::unique_ptr<InstanceBatch> batch;  // null until the group first has members
+    std::uint64_t seen = 0;                // the group's change log read up to here
   };
   // A runner is posed on the CPU into one mesh: one draw call instead of one
   // per limb (each costs the software rasteriser more than its triangles).
@@ -209,18 +210,24 @@ void SceneRenderer::Impl::DrawBatches() {
       if (!mesh) continue;
       entry.batch = std::make_unique<InstanceBatch>(*mesh, group.material);
     }
-    // The batch mirrors the member list index for index; only what differs
-    // from last frame is marked, so still rails cost a compare each.
+    // The batch mirrors the member list index for index. New members are
+    // added; of the rest only the slots the group logged as changed are
+    // looked at, so rails that lie still cost nothing.
     InstanceBatch& batch = *entry.batch;
     const std::size_t n = group.members.size();
     while (batch.Count() > n) batch.RemoveSwap(batch.Count() - 1);
-    for (std::size_t i = 0; i < n; ++i) {
+    while (batch.Count() < n) batch.Add(group.members[batch.Count()]->GetTransform().LocalToWorldMatrix());
+    auto refresh = [&](std::size_t i) {
       const Mat4& m = group.members[i]->GetTransform().LocalToWorldMatrix();
-      if (i >= batch.Count())
-        batch.Add(m);
-      else if (batch.Matrices()[i] != m)
-        batch.Set(i, m);
+      if (batch.Matrices()[i] != m) batch.Set(i, m);
+    };
+    if (entry.seen < group.changedStart) {
+      for (std::size_t i = 0; i < n; ++i) refresh(i);
+    } else {
+      for (std::size_t k = entry.seen - group.changedStart; k < group.changed.size(); ++k)
+        if (const auto slot = static_cast<std::size_t>(group.changed[k]); slot < n) refresh(slot);
     }
+    entry.seen = group.ChangedEnd();
     if (n == 0) continue;
     renderer.Draw(batch);
     ++stats.instanceBatches;
