@@ -26,7 +26,10 @@ const char* kUsage =
     "  --seed N          seed of the random source (default 0)\n"
     "  --input FILE      scripted pointer and key events (JSON)\n"
     "  --bot             play like a person: tap to start, then steer along the level's route\n"
-    "  --frames N        run at most N frames (default 36000)\n"
+    "  --levels N        with --bot: play N runs in a row, tapping Next level or Try again\n"
+    "  --career N        with --bot: N runs from level 1 on a fresh store, buying the\n"
+    "                    cheapest affordable upgrade card before each run\n"
+    "  --frames N        run at most N frames (default 36000; with --levels or --career, per run)\n"
     "  --until STATE     stop once the state is Ready, Playing, Failed, Completed or Finish\n"
     "  --dt SECONDS      frame time (default 1/60)\n"
     "  --report FILE|-   where the report goes (default -: standard output)\n"
@@ -56,11 +59,17 @@ int RunSim(const Args& args) {
   const std::optional<std::string> inputPath = opts.Value("--input");
   const bool bot = opts.Flag("--bot");
   const int frames = opts.Int("--frames", 0).value_or(36000);
+  const std::optional<int> levels = opts.Int("--levels", 1);
+  const std::optional<int> career = opts.Int("--career", 1);
   const std::optional<std::string> untilName = opts.Value("--until");
   const double dt = opts.Number("--dt", 1e-4, 1.0).value_or(1.0 / 60.0);
   const std::string reportPath = opts.Value("--report").value_or("-");
   opts.RejectRest();
   if (inputPath && bot) throw UsageError{"--input and --bot cannot be used together"};
+  if (levels && career) throw UsageError{"--levels and --career cannot be used together"};
+  if ((levels || career) && !bot) throw UsageError{"--levels and --career need --bot"};
+  if ((levels || career) && untilName) throw UsageError{"--until cannot be used with --levels or --career"};
+  if (career && (!game.prefsPath.empty() || game.level)) throw UsageError{"--career starts from a fresh store: no --prefs or --level"};
   std::optional<GameStateEnum> until;
   if (untilName) {
     until = StateByName(*untilName);
@@ -84,6 +93,8 @@ int RunSim(const Args& args) {
   run.script = script ? &*script : nullptr;
   run.until = until;
   run.reportPath = reportPath;
+  run.levels = levels.value_or(career.value_or(0));
+  run.career = career.has_value();
   RunHeadless(host, run);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/headless_run.h"
 
+#include "app/level_runner.h"
 #include "app/run_report.h"
 #include "platform/loop/headless_loop.h"
 #include "session/game_manager.h"
@@ -9,6 +10,17 @@ namespace app {
 
 void RunHeadless(GameHost& host, const HeadlessRun& run) {
   eng::Scene& scene = host.GetScene();
+  if (run.levels > 0) {
+    // Hundreds of levels: the event list would only grow, so it is left out.
+    RunReport report(scene, RunReport::Events::Untraced);
+    const std::vector<LevelRecord> records =
+        PlayLevels(scene, {.runs = run.levels, .career = run.career, .maxFramesPerLevel = run.frames, .frameSeconds = run.frameSeconds});
+    nlohmann::json list = nlohmann::json::array();
+    for (const LevelRecord& r : records) list.push_back(r.ToJson());
+    report.SetExtra("levels", std::move(list));
+    report.Write(run.reportPath);
+    return;
+  }
   eng::HeadlessLoop loop(scene, run.frameSeconds);
   if (run.script) loop.SetScript(run.script);
   RouteBot bot;

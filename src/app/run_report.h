@@ -15,7 +15,8 @@ namespace app {
 
 class RunReport {
 public:
-  explicit RunReport(eng::Scene& scene);
+  enum class Events { Traced, Untraced };
+  explicit RunReport(eng::Scene& scene, Events events = Events::Traced);
   ~RunReport();
   RunReport(const RunReport&) = delete;
   RunReport& operator=(const RunReport&) = delete;
@@ -23,12 +24,16 @@ public:
   // Called after every frame: notes state changes.
   void AfterFrame();
   nlohmann::json ToJson() const;
+  // A further top-level entry of the report.
+  void SetExtra(const std::string& key, nlohmann::json value) { extra_[key] = std::move(value); }
   // Writes to a file, or standard output for "-". Throws std::runtime_error.
   void Write(const std::string& path) const;
 
 private:
   eng::Scene& scene_;
   nlohmann::json events_ = nlohmann::json::array();
+  bool traced_;
+  nlohmann::json extra_ = nlohmann::json::object();
   bool haveState_ = false;
   GameStateEnum lastState_ = GameStateEnum::Ready;
 };
