@@ -12,7 +12,7 @@
 namespace {
 
 // Its rail budget runs out on the first grade of the rails upgrade.
-constexpr int kFailingLevel = 3;
+constexpr int kFailingLevel = 6;
 
 std::vector<app::LevelRecord> Play(int level, int runs) {
   app::GameOptions options;

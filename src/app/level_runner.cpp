@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "cargo/carriage_manage.h"
 #include "cargo/coin_collect.h"
 #include "cargo/diamond.h"
 #include "player/create_rail.h"
@@ -37,6 +38,14 @@ int CoinsTaken(eng::GameObject& level, int* total) {
   return taken;
 }
 
+int FreeSlots() {
+  int free = 0;
+  if (const CarriageManage* train = CarriageManage::Instance())
+    for (const auto& carriage : train->carriages)
+      if (carriage) free += static_cast<int>(carriage->posQuene.size());
+  return free;
+}
+
 }  // namespace
 
 long ResidentKb() {
@@ -59,6 +68,7 @@ nlohmann::json LevelRecord::ToJson() const {
           {"railMaxCount", railMax},
           {"goods", goods},
           {"goodsTotal", goodsTotal},
+          {"slots", slots},
           {"coins", coins},
           {"coinsTotal", coinsTotal},
           {"frames", frames},
@@ -113,6 +123,7 @@ bool LevelRunner::AfterFrame() {
     current_.capacityGrade = shop.upgradeData_Carriage.level;
     current_.railGrade = shop.upgradeData_RailCount.level;
     current_.moneyBefore = Money();
+    current_.slots = FreeSlots();
     startFrame_ = scene_.GetTime().FrameCount();
     started_ = true;
   }

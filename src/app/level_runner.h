@@ -26,6 +26,7 @@ struct LevelRecord {
   int moneyAfter = 0;     // when the result panel showed
   int railsLeft = 0, railMax = 0;
   int goods = 0, goodsTotal = 0;  // goods that boarded the train, of those in the level
+  int slots = 0;                  // free cargo slots at the start tap
   int coins = 0, coinsTotal = 0;  // coin pick-ups taken, of those in the level
   int frames = 0;                 // from the start tap to the result panel
   long rssKb = 0;                 // resident memory when the record closed

@@ -15,7 +15,8 @@
 
 namespace {
 constexpr int kWaitFrames = 20;      // a person looks before tapping
-constexpr float kLookAhead = 6.0f;   // route distance ahead of the character
+constexpr float kLookAhead = 6.0f;   // route distance ahead of the character, at least
+constexpr float kLookAheadTime = 0.8f;  // seconds of running ahead: a faster runner looks further
 constexpr float kMaxDragPx = 45.0f;  // pixels a finger moves in one frame
 constexpr float kMaxLead = 80.0f;    // keep well inside the game's 90-degree lead
 }  // namespace
@@ -51,7 +52,7 @@ bool RouteBot::DesiredYaw(float& yaw) {
   routeIndex_ = bestIndex;
   // Walk ahead along the route.
   eng::Vec2 at = flat(p);
-  float left = kLookAhead;
+  float left = std::max(kLookAhead, PlayerController::Instance()->speed * kLookAheadTime);
   eng::Vec2 aim = flat(pts.back());
   for (size_t i = routeIndex_ + 1; i < pts.size(); ++i) {
     const float d = glm::distance(at, flat(pts[i]));
