@@ -33,6 +33,8 @@ WALL_HEIGHT = 4.0
 RUN_OUT = 28.0        # straight run from the finish line to the end volume
 LEAD_IN = 40.0        # the ground stays level this far back from the start, under the waiting train
 FENCE_SECTION = 2.0   # length of one fence section (the "fence" mesh)
+END_VIEW_OFFSET = (3.0, 15.0, -26.0)  # the level camera, from the end point
+END_VIEW_AIM = (0.0, 0.5, 2.5)        # and where it looks, from the end point
 WEAVE = 1.6           # how far goods and coins stray from the centre line
 
 
@@ -329,20 +331,21 @@ class Level:
                     n_coin += 1
                 next_coins += rng.uniform(20.0, 30.0)
             travelled += seg
-        ex, ez = self.end_x, self.end_z
-        sx, sz = ex + HALF_WIDTH + 3.5, ez - 6
+        # The station that celebrates sits at the finish line, where the
+        # runner is when the moment comes: confetti either side of the
+        # runner, inside the shot of either camera.
+        fx, fz = self.finish
         name = "Level_%02d" % self.index
         confetti = lambda n, dx, c0, c1: {
-            "name": n, "position": [dx, 2.5, 0], "rotation": [-90, 0, 0],
+            "name": n, "position": [dx, 3.0, 1.0], "rotation": [-90, 0, 0],
             "components": [{"type": "ParticleSystem", "count": 60, "lifetime": 1.6, "startSpeed": 7, "shape": "Cone",
                             "coneAngle": 30, "startSize": 0.35, "endSize": 0.1, "startColor": c0, "endColor": c1,
                             "gravity": 6, "playOnAwake": False}]}
-        out.append({"name": "Station", "position": [round(sx, 2), round(self.ground(sx, sz), 2), round(sz, 2)], "rotation": [0, -90, 0],
+        out.append({"name": "Station", "position": [round(fx, 2), round(self.ground(fx, fz), 2), round(fz, 2)],
                     "components": [
-                        {"type": "Station", "particles": [{"ref": name + "/Station/ConfettiA"}, {"ref": name + "/Station/ConfettiB"}]},
-                        {"type": "MeshRenderer", "mesh": "station"}],
-                    "children": [confetti("ConfettiA", -1.5, [1.0, 0.85, 0.2, 1], [1.0, 0.4, 0.3, 0.0]),
-                                 confetti("ConfettiB", 1.5, [0.4, 0.85, 1.0, 1], [0.6, 1.0, 0.5, 0.0])]})
+                        {"type": "Station", "particles": [{"ref": name + "/Station/ConfettiA"}, {"ref": name + "/Station/ConfettiB"}]}],
+                    "children": [confetti("ConfettiA", -3.0, [1.0, 0.85, 0.2, 1], [1.0, 0.4, 0.3, 0.0]),
+                                 confetti("ConfettiB", 3.0, [0.4, 0.85, 1.0, 1], [0.6, 1.0, 0.5, 0.0])]})
         return out
 
     def walls(self):
@@ -537,18 +540,21 @@ class Level:
     def in_end_view(self, x, z):
         # Near the level camera or between it and the end: nothing tall there.
         ex, ez = self.end_x, self.end_z
-        cx, cz = ex + 13.0, ez - 15.0
-        lx, lz = ex, ez + 3.0
+        cx, cz = ex + END_VIEW_OFFSET[0], ez + END_VIEW_OFFSET[2]
+        lx, lz = ex + END_VIEW_AIM[0], ez + END_VIEW_AIM[2] + 6.0  # on to the sell points
         dx, dz = lx - cx, lz - cz
         t = max(0.0, min(1.0, ((x - cx) * dx + (z - cz) * dz) / (dx * dx + dz * dz)))
         return math.hypot(x - (cx + dx * t), z - (cz + dz * t)) < 7.0 or math.hypot(x - cx, z - cz) < 10.0
 
     def level_camera(self, ex, gy, ez):
-        cam = (ex + 13.0, gy + 11.0, ez - 15.0)
-        look = (ex, gy + 1.0, ez + 3.0)
+        cam = (ex + END_VIEW_OFFSET[0], gy + END_VIEW_OFFSET[1], ez + END_VIEW_OFFSET[2])
+        look = (ex + END_VIEW_AIM[0], gy + END_VIEW_AIM[1], ez + END_VIEW_AIM[2])
         dx, dy, dz = look[0] - cam[0], look[1] - cam[1], look[2] - cam[2]
         yaw = math.degrees(math.atan2(dx, dz))
         pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+        # Behind and above the end, over the track: from the finish line on it
+        # sees the runner come in, then the stopped train below and both sell
+        # points ahead, with the goods' flight between.
         return {"name": "LevelCamera", "position": [round(c, 3) for c in cam], "rotation": [round(pitch, 3), round(yaw, 3), 0],
                 "components": [{"type": "VirtualCamera", "priority": 9, "fieldOfView": 50}]}
 
