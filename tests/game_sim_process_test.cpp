@@ -92,6 +92,7 @@ TEST(SimProcess, BadArgumentsExitTwoWithAMessage) {
       {"--bot --levels 0", "--levels"},
       {"--bot --career 2 --level 4", "--career"},
       {"--bot --levels 2 --until Finish", "--until"},
+      {"--bot --levels 2 --audio", "--audio"},
   };
   for (const auto& c : cases) {
     const Outcome o = RunSim(dir, c.args);

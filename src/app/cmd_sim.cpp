@@ -2,6 +2,7 @@
 // reports what happened as JSON.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "app/game_host.h"
 #include "app/headless_run.h"
 #include "app/option_parser.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/sdl_mixer_backend.h"
+#include "platform/data/scene_loader.h"
 
 namespace app {
 
@@ -32,6 +36,8 @@ const char* kUsage =
     "  --frames N        run at most N frames (default 36000; with --levels or --career, per run)\n"
     "  --until STATE     stop once the state is Ready, Playing, Failed, Completed or Finish\n"
     "  --dt SECONDS      frame time (default 1/60)\n"
+    "  --audio           play the sound on the audio device, in real time (SDL_AUDIODRIVER=disk\n"
+    "                    with SDL_DISKAUDIOFILE=FILE writes the mix to a file); exit 2 without one\n"
     "  --report FILE|-   where the report goes (default -: standard output)\n"
     "  --help            show this text\n";
 
@@ -64,6 +70,7 @@ int RunSim(const Args& args) {
   const std::optional<std::string> untilName = opts.Value("--until");
   const double dt = opts.Number("--dt", 1e-4, 1.0).value_or(1.0 / 60.0);
   const std::string reportPath = opts.Value("--report").value_or("-");
+  const bool audio = opts.Flag("--audio");
   opts.RejectRest();
   if (inputPath && bot) throw UsageError{"--input and --bot cannot be used together"};
   if (levels && career) throw UsageError{"--levels and --career cannot be used together"};
@@ -85,6 +92,21 @@ int RunSim(const Args& args) {
     }
   }
 
+  if (audio && (levels || career)) throw UsageError{"--audio plays one run: not with --levels or --career"};
+  // Opened before the scene loads, so sources that play on awake are heard.
+  std::unique_ptr<eng::AudioBackend> sound;
+  if (audio) {
+    const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
+    sound = eng::OpenSdlMixerBackend(audioDir);
+    if (!sound) throw UsageError{"--audio: no audio device could be opened"};
+    eng::SetAudioBackend(sound.get());
+  }
+  struct Unset {
+    bool on;
+    ~Unset() {
+      if (on) eng::SetAudioBackend(nullptr);
+    }
+  } unset{audio};
   GameHost host(game);
   HeadlessRun run;
   run.frames = frames;
@@ -95,6 +117,7 @@ int RunSim(const Args& args) {
   run.reportPath = reportPath;
   run.levels = levels.value_or(career.value_or(0));
   run.career = career.has_value();
+  run.realTime = audio;
   RunHeadless(host, run);
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "app/headless_run.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/level_runner.h"
 #include "app/run_report.h"
 #include "platform/loop/headless_loop.h"
@@ -24,7 +27,13 @@ void RunHeadless(GameHost& host, const HeadlessRun& run) {
   eng::HeadlessLoop loop(scene, run.frameSeconds);
   if (run.script) loop.SetScript(run.script);
   RouteBot bot;
-  if (run.bot) loop.SetBeforeFrame([&](eng::Scene& s) { bot.BeforeFrame(s); });
+  const auto start = std::chrono::steady_clock::now();
+  long frame = 0;
+  loop.SetBeforeFrame([&](eng::Scene& s) {
+    if (run.realTime)
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame++) * run.frameSeconds));
+    if (run.bot) bot.BeforeFrame(s);
+  });
   RunReport report(scene);
   loop.Run(run.frames, [&] {
     report.AfterFrame();

@@ -31,6 +31,11 @@ RunReport::~RunReport() {
 
 void RunReport::AfterFrame() {
   if (!traced_) return;
+  if (DataManager::HasGameData()) {
+    const int money = DataManager::gameData().player.Money;
+    if (money != lastMoney_) events_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"money", money}});
+    lastMoney_ = money;
+  }
   GameManager* session = GameManager::Instance();
   if (!session) return;
   if (haveState_ && session->gameState == lastState_) return;

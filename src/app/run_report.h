@@ -1,7 +1,7 @@
 #pragma once
 // Watches a running game and writes what happened as one JSON object:
 // the state, the level, the balance, the rail budget, the character's place,
-// the train's gap, and every event raised and every state change with its frame.
+// the train's gap, and every event raised, state change and new balance with its frame.
 
 #include <string>
 #include <vector>
@@ -36,6 +36,7 @@ private:
   nlohmann::json extra_ = nlohmann::json::object();
   bool haveState_ = false;
   GameStateEnum lastState_ = GameStateEnum::Ready;
+  int lastMoney_ = 0;  // a fresh record's balance: the first entry is the first change
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "cargo/diamond.h"
 
+#include "feedback/audio_manager.h"
 #include "cargo/carriage_manage.h"
 #include "feedback/vibrator_manager.h"
 #include "foundation/bezier.h"
@@ -56,6 +57,7 @@ void Diamond::MoveToCarriage() {
   eng::tween::LocalScale(self, endScale, time);
   eng::tween::LocalRotate(self, Vec3(0.0f), time);
   diamondState = DiamondState::InCarriage;
+  AudioManager::PlayMoment(NameCode::SoundPickup);
 }
 
 void Diamond::MoveToSell() {
@@ -73,6 +75,7 @@ void Diamond::MoveToSell() {
     VibratorManager::Trigger(0);
   });
   eng::tween::LocalScale(self, startScale, 0.5f);
+  AudioManager::PlayMoment(NameCode::SoundWhoosh);
 }
 
 void Diamond::UpgradeScale() { endScale = UpgradeManager::Instance()->endScale; }

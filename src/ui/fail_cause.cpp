@@ -1,5 +1,7 @@
 #include "ui/fail_cause.h"
 
+#include "feedback/audio_manager.h"
+#include "foundation/name_code.h"
 #include "platform/physics/character_controller.h"
 #include "player/player_controller.h"
 
@@ -14,4 +16,6 @@ void FailCause::OnEnable() {
   if (title) title->SetText(rails ? railsTitle : fallTitle);
   if (hint) hint->SetText(rails ? railsHint : fallHint);
   if (railsIcon) railsIcon->SetActive(rails);
+  if (!rails) AudioManager::PlayMoment(NameCode::SoundSmash);  // the fall itself
+  AudioManager::PlayMoment(NameCode::SoundFail);
 }
