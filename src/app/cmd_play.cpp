@@ -38,6 +38,8 @@ const char* kUsage =
     "  --seed N            seed of the random source (default: from the clock)\n"
     "  --frames N          quit after N frames\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
+    "  --msaa N            samples per pixel for smooth edges (default 4; 0: none)\n"
+    "  --hard-shadows      one shadow tap a fragment instead of four (for slow machines)\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
     "  --help              show this text\n";
 
@@ -85,6 +87,10 @@ int RunPlay(const Args& args) {
   const std::optional<int> frames = opts.Int("--frames", 1);
   const std::optional<std::string> screenshot = opts.Value("--screenshot");
   const std::optional<std::string> reportPath = opts.Value("--report");
+  // Both hold 60 frames a second at 540 x 960 on Mesa's software renderer
+  // with its default threads (see bench-render in the README).
+  const int msaa = opts.Int("--msaa", 0).value_or(4);
+  const bool softShadows = !opts.Flag("--hard-shadows");
   opts.RejectRest();
 
   std::unique_ptr<eng::Window> window;
@@ -93,6 +99,7 @@ int RunPlay(const Args& args) {
     w.width = size.first;
     w.height = size.second;
     w.fullscreen = fullscreen;
+    w.msaaSamples = msaa;
     window = std::make_unique<eng::Window>(w);
   } catch (const eng::WindowError& e) {
     std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless bot demo instead\n", e.what());
@@ -116,7 +123,7 @@ int RunPlay(const Args& args) {
   GameHost host(game);
   eng::Scene& scene = host.GetScene();
 
-  eng::SceneRenderer renderer(scene);
+  eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.softShadows = softShadows});
   std::optional<RunReport> report;
   if (reportPath) report.emplace(scene);
   FrameClock clock;
