@@ -41,6 +41,12 @@ credits = [e["frame"] * dt for e in report["events"] if "money" in e]
 if not credits:
     problems.append("no coins were credited in the run")
 else:
+    # The device opens before the scene loads; the loop starts with the
+    # scene, which is the game's time 0.
+    onset = next((i for i, r in enumerate(rms) if r > 0), len(rms))
+    if onset * WINDOW > 1.0:
+        problems.append("nothing is heard in the first second (%.2f s of silence)" % (onset * WINDOW))
+    rms = rms[onset:]
     # The loop alone: from the start to before the first good boarded (its
     # jump sounds 0.7 s before it credits) or coin taken.
     alone = rms[1:int((credits[0] - 0.8) / WINDOW)]

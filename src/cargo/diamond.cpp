@@ -43,7 +43,10 @@ void Diamond::OnTriggerEnter(eng::Collider& other) {
 void Diamond::MoveToCarriage() {
   CarriageManage& train = *CarriageManage::Instance();
   const std::optional<Vec3> slot = train.GetPos();
-  if (!slot) return;  // the train is full: the good stays and can be picked up later
+  if (!slot) {  // the train is full: the good stays and can be picked up later
+    AudioManager::PlayMoment(NameCode::SoundGlassbreak);
+    return;
+  }
   if (auto* box = GetGameObject().GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
   if (rotation) rotation->stop = true;
   eng::Transform& self = GetTransform();

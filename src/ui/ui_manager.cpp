@@ -28,7 +28,7 @@ void UIManager::Start() {
     LevelManager::Instance()->NextLevel();
   });
   restartBtn->AddListener([] {
-    AudioManager::PlayMoment(NameCode::SoundClick);
+    AudioManager::PlayMoment(NameCode::SoundRecycle);  // the laid rails go back to their pool
     LevelManager::Instance()->RestartLevel();
   });
   Init();
