@@ -77,6 +77,7 @@ int RunSim(const Args& args) {
   if ((levels || career) && !bot) throw UsageError{"--levels and --career need --bot"};
   if ((levels || career) && untilName) throw UsageError{"--until cannot be used with --levels or --career"};
   if (career && (!game.prefsPath.empty() || game.level)) throw UsageError{"--career starts from a fresh store: no --prefs or --level"};
+  if (audio && (levels || career)) throw UsageError{"--audio plays one run: not with --levels or --career"};
   std::optional<GameStateEnum> until;
   if (untilName) {
     until = StateByName(*untilName);
@@ -92,7 +93,6 @@ int RunSim(const Args& args) {
     }
   }
 
-  if (audio && (levels || career)) throw UsageError{"--audio plays one run: not with --levels or --career"};
   // Opened before the scene loads, so sources that play on awake are heard.
   std::unique_ptr<eng::AudioBackend> sound;
   if (audio) {
