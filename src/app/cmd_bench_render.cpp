@@ -54,6 +54,8 @@ const char* kUsage =
     "  --level N          the level to run (default 1)\n"
     "  --warmup N         frames the bot runs before rails are topped up (default 240)\n"
     "  --no-shadows       draw without the shadow map only\n"
+    "  --soft-shadows     four shadow taps a fragment instead of one\n"
+    "  --msaa N           multisampled window with N samples (default 0: none)\n"
     "  --screenshot FILE  keep the last measured frame as a PNG\n"
     "  --help             show this text\n";
 
@@ -104,6 +106,8 @@ int RunBenchRender(const Args& args) {
   const int level = opts.Int("--level", 1).value_or(1);
   const int warmup = opts.Int("--warmup", 0).value_or(240);
   const bool shadows = !opts.Flag("--no-shadows");
+  const bool softShadows = opts.Flag("--soft-shadows");
+  const int msaa = opts.Int("--msaa", 0).value_or(0);
   const std::string screenshot = opts.Value("--screenshot").value_or("");
   opts.RejectRest();
 
@@ -114,7 +118,8 @@ int RunBenchRender(const Args& args) {
                                                               .height = size.second,
                                                               .resizable = false,
                                                               .vsync = false,
-                                                              .hidden = true});
+                                                              .hidden = true,
+                                                              .msaaSamples = msaa});
   } catch (const eng::WindowError& e) {
     std::fprintf(stderr, "tracklayer bench-render: no display to draw on (%s)\n", e.what());
     return 1;
@@ -136,9 +141,9 @@ int RunBenchRender(const Args& args) {
   eng::Scene& scene = host->GetScene();
   // The first renderer draws as asked; the second, without shadows, only
   // for the comparison.
-  eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.shadows = shadows});
+  eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.shadows = shadows, .softShadows = softShadows});
   std::unique_ptr<eng::SceneRenderer> plain;
-  if (shadows) plain = std::make_unique<eng::SceneRenderer>(scene, eng::SceneRendererOptions{.shadows = false});
+  if (shadows) plain = std::make_unique<eng::SceneRenderer>(scene, eng::SceneRendererOptions{.shadows = false, .softShadows = softShadows});
   eng::HeadlessLoop loop(scene);
   RouteBot bot;
   loop.SetBeforeFrame([&](eng::Scene& s) { bot.BeforeFrame(s); });

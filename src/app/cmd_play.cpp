@@ -58,6 +58,8 @@ const char* kUsage =
     "  --input FILE        replay a recorded session (or any input script) instead of live input\n"
     "  --bot               the bot plays, as sim --bot; a touch, click or key takes over\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
+    "  --msaa N            samples per pixel for smooth edges (default 4; 0: none)\n"
+    "  --hard-shadows      one shadow tap a fragment instead of four (for slow machines)\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
     "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
     "  --dev               developer keys: D erases the store, Space pauses, A resumes,\n"
@@ -119,6 +121,10 @@ int RunPlay(const Args& args) {
   const bool useBot = opts.Flag("--bot");
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
+  // Both hold 60 frames a second at 540 x 960 on Mesa's software renderer
+  // with its default threads (see bench-render in the README).
+  const int msaa = opts.Int("--msaa", 0).value_or(4);
+  const bool softShadows = !opts.Flag("--hard-shadows");
   opts.RejectRest();
   if (inputPath && useBot) throw UsageError{"--input and --bot cannot be used together"};
 
@@ -144,6 +150,7 @@ int RunPlay(const Args& args) {
     w.width = size.value_or(std::make_pair(540, 960)).first;
     w.height = size.value_or(std::make_pair(540, 960)).second;
     w.fullscreen = fullscreen;
+    w.msaaSamples = msaa;
     window = std::make_unique<eng::Window>(w);
   } catch (const eng::WindowError& e) {
     std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless %s instead\n", e.what(),
@@ -176,7 +183,7 @@ int RunPlay(const Args& args) {
   GameHost host(game);
   eng::Scene& scene = host.GetScene();
 
-  eng::SceneRenderer renderer(scene);
+  eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.softShadows = softShadows});
   std::optional<RunReport> report;
   if (reportPath) report.emplace(scene);
   std::optional<SessionRecorder> recorder;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/palette.h"
 #include "platform/render/mesh.h"
 
 namespace eng {
@@ -42,11 +43,27 @@ MeshData BuildPrismRoof(const Vec3& size, const Color& color);  // ridge along X
 // slope: below deepHeight dark rock fading into the bottom of a pit; steep
 // faces rock; below sandHeight sand; above hillHeight high grass; grass
 // facets vary a little so flat ground still reads as low-poly.
+// The ground's colours, one base tone per band (the meadow's by default).
+struct TerrainColors {
+  Color low = palette::kGrass;             // level ground near the track
+  Color lowLight = palette::kGrassLight;   // its lighter facets
+  Color high = palette::kGrassDark;        // toward the hill band
+  Color hill = palette::kHill;             // above hillHeight
+  Color steep = palette::kRock;            // slopes, mixed with `high`
+  Color shore = palette::kSand;            // below sandHeight
+  Color shoreDark = palette::kSandDark;
+
+  bool operator==(const TerrainColors&) const = default;
+};
+
 struct TerrainStyle {
   float sandHeight = 0.15f;
   float hillHeight = 2.5f;
   float steepNormalY = 0.72f;  // faces whose normal's y is below this are rock
   float deepHeight = -2.0f;    // below this: a pit, darker the deeper
+  TerrainColors colors;
+
+  bool operator==(const TerrainStyle&) const = default;
 };
 
 // The ground drawn from the same data as the terrain collider (see

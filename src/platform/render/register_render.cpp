@@ -2,6 +2,7 @@
 
 #include "platform/data/registry.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_scatter.h"
 #include "platform/render/runner_renderer.h"
@@ -19,6 +20,7 @@ void RegisterRenderComponents() {
   registry.Add<MeshScatter>("MeshScatter");
   registry.Add<TerrainRenderer>("TerrainRenderer");
   registry.Add<RunnerRenderer>("RunnerRenderer");
+  registry.Add<Atmosphere>("Atmosphere");
 }
 
 }  // namespace eng

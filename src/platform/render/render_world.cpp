@@ -76,6 +76,12 @@ void RenderWorld::Add(RunnerRenderer& r) {
 
 void RenderWorld::Remove(RunnerRenderer& r) { std::erase(runners_, &r); }
 
+void RenderWorld::Add(Atmosphere& a) {
+  if (std::find(atmospheres_.begin(), atmospheres_.end(), &a) == atmospheres_.end()) atmospheres_.push_back(&a);
+}
+
+void RenderWorld::Remove(Atmosphere& a) { std::erase(atmospheres_, &a); }
+
 void RenderWorld::Add(MeshScatter& s) {
   if (std::find(scatters_.begin(), scatters_.end(), &s) == scatters_.end()) scatters_.push_back(&s);
 }

@@ -26,6 +26,7 @@ class MeshRenderer;
 class TerrainRenderer;
 class RunnerRenderer;
 class MeshScatter;
+class Atmosphere;
 
 struct InstanceGroup {
   int mesh = -1;  // MeshLibrary index
@@ -57,6 +58,8 @@ public:
   void Remove(RunnerRenderer& renderer);
   void Add(MeshScatter& scatter);
   void Remove(MeshScatter& scatter);
+  void Add(Atmosphere& atmosphere);
+  void Remove(Atmosphere& atmosphere);
 
   // Mesh renderers drawn one by one (not instanced).
   const std::vector<MeshRenderer*>& Singles() const { return singles_; }
@@ -64,6 +67,8 @@ public:
   const std::vector<TerrainRenderer*>& Terrains() const { return terrains_; }
   const std::vector<RunnerRenderer*>& Runners() const { return runners_; }
   const std::vector<MeshScatter*>& Scatters() const { return scatters_; }
+  // The atmosphere enabled last, or null.
+  const Atmosphere* CurrentAtmosphere() const { return atmospheres_.empty() ? nullptr : atmospheres_.back(); }
 
 private:
   InstanceGroup& GroupFor(int mesh, const Material& material);
@@ -73,6 +78,7 @@ private:
   std::vector<TerrainRenderer*> terrains_;
   std::vector<RunnerRenderer*> runners_;
   std::vector<MeshScatter*> scatters_;
+  std::vector<Atmosphere*> atmospheres_;  // in the order they were enabled
 };
 
 // Exact equality: renderers share a batch only when their materials are the same.

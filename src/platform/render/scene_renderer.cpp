@@ -21,6 +21,7 @@
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_scatter.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/render_world.h"
 #include "platform/render/runner_renderer.h"
 #include "platform/render/terrain_renderer.h"
@@ -42,9 +43,7 @@ struct TerrainSource {
 
   bool operator==(const TerrainSource& o) const {
     return key == o.key && heights == o.heights && samples == o.samples && meshVertices == o.meshVertices &&
-           meshIndices == o.meshIndices && style.sandHeight == o.style.sandHeight &&
-           style.hillHeight == o.style.hillHeight && style.steepNormalY == o.style.steepNormalY &&
-           style.deepHeight == o.style.deepHeight;
+           meshIndices == o.meshIndices && style == o.style;
   }
 };
 
@@ -332,6 +331,8 @@ void SceneRenderer::Impl::Render(int width, int height, GLuint framebuffer) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   FrameSettings fs = environment;
+  if (const RenderWorld* world = scene.FindSystem<RenderWorld>())
+    if (const Atmosphere* look = world->CurrentAtmosphere()) look->ApplyTo(fs);
   fs.width = width;
   fs.height = height;
   fs.framebuffer = framebuffer;
