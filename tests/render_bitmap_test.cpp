@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/render/icons.h"
+#include "art/icons.h"
 #include "platform/render/bitmap.h"
 
 using namespace eng;

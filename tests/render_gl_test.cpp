@@ -20,7 +20,7 @@
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/icon_atlas.h"
 #include "platform/render/instanced.h"
-#include "platform/render/mesh_builder.h"
+#include "art/props.h"
 #include "platform/render/render_demo.h"
 #include "platform/render/render_target.h"
 #include "platform/render/renderer.h"

@@ -6,8 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/physics/terrain_data.h"
-#include "platform/render/mesh_builder.h"
-#include "platform/render/palette.h"
+#include "art/props.h"
+#include "art/palette.h"
 
 using namespace eng;
 

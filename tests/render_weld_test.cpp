@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/terrain_data.h"
-#include "platform/render/mesh_builder.h"
+#include "art/props.h"
 #include "platform/render/mesh_library.h"
 
 using namespace eng;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/render/icons.h"
+#include "art/icons.h"
 #include "platform/render/sprite_batch.h"
 #include "platform/render/texture.h"
 

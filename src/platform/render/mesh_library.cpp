@@ -3,9 +3,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/render/mesh_builder.h"
-#include "platform/render/palette.h"
-#include "platform/render/scenery_builder.h"
+#include "art/props.h"
+#include "art/palette.h"
+#include "art/scenery.h"
 
 namespace eng {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/data/registry.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_scatter.h"
-#include "platform/render/runner_renderer.h"
+#include "art/runner_renderer.h"
 #include "platform/render/terrain_renderer.h"
 
 namespace eng {

@@ -27,7 +27,7 @@
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/instanced.h"
 #include "platform/render/material.h"
-#include "platform/render/palette.h"
+#include "art/palette.h"
 #include "platform/render/shader.h"
 #include "platform/render/shadow_map.h"
 

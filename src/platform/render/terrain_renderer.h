@@ -11,7 +11,7 @@
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
-#include "platform/render/mesh_builder.h"
+#include "art/props.h"
 
 namespace eng {
 

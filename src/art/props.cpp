@@ -1,4 +1,4 @@
-#include "platform/render/mesh_builder.h"
+#include "art/props.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 
 #include "platform/physics/terrain_data.h"
 #include "platform/render/model_matrix.h"
-#include "platform/render/palette.h"
+#include "art/palette.h"
 
 namespace eng {
 namespace {

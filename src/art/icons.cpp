@@ -1,11 +1,11 @@
-#include "platform/render/icons.h"
+#include "art/icons.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
-#include "platform/render/palette.h"
+#include "art/palette.h"
 
 namespace eng {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/data/registry.h"
-#include "platform/render/mesh_builder.h"
+#include "art/props.h"
 
 namespace eng {
 

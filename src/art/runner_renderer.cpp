@@ -1,4 +1,4 @@
-#include "platform/render/runner_renderer.h"
+#include "art/runner_renderer.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"

@@ -1,13 +1,13 @@
-#include "platform/render/scenery_builder.h"
+#include "art/scenery.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/mesh_builder.h"
+#include "art/props.h"
 #include "platform/render/model_matrix.h"
-#include "platform/render/palette.h"
+#include "art/palette.h"
 
 namespace eng {
 namespace {
