@@ -98,7 +98,8 @@ TEST(WindowPlay, RealMouseStartsTheRunAndSteers) {
   pid_t xvfb = -1;
   for (int attempt = 0; attempt < 5 && xvfb <= 0; ++attempt) {
     const int number = 90 + (getpid() + attempt * 37) % 800;
-    display = ":" + std::to_string(number);
+    display = ":";  // appended apart: GCC 12's -O2 -Wrestrict misfires on ":" + std::to_string(n)
+    display += std::to_string(number);
     const pid_t pid = Spawn({"Xvfb", display, "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {});
     if (pid <= 0) continue;
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
