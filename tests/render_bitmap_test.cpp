@@ -8,6 +8,7 @@
 #include "platform/render/bitmap.h"
 
 using namespace eng;
+using namespace art;
 
 namespace {
 std::string TempPath(const std::string& name) {

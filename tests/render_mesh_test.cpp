@@ -7,9 +7,12 @@
 
 #include "platform/physics/terrain_data.h"
 #include "art/props.h"
+#include "art/register_art.h"
+#include "platform/render/terrain_mesh.h"
 #include "art/palette.h"
 
 using namespace eng;
+using namespace art;
 
 namespace {
 
@@ -122,6 +125,7 @@ TEST(RenderMesh, MakeFlatGivesEveryTriangleItsOwnFaceNormal) {
 }
 
 TEST(RenderMesh, TerrainMatchesTheColliderData) {
+  RegisterArt();  // the game's ground colours
   HeightGrid grid;
   grid.columns = 5;
   grid.rows = 4;

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "art/register_art.h"
 #include "platform/camera/camera.h"
 #include "platform/core/scene.h"
 #include "platform/data/registry.h"
@@ -34,6 +35,7 @@ protected:
     SceneGlTest::SetUp();
     if (IsSkipped()) return;
     RegisterPlatformComponents();
+    art::RegisterArt();  // the props and their mesh names
     scene_ = std::make_unique<Scene>("Batch");
     scene_->SetScreenSize(kW, kH);
     // High above the start of the track, looking down along it.

@@ -7,7 +7,10 @@
 
 #include "art/palette.h"
 
-namespace eng {
+namespace art {
+
+using namespace eng;
+
 namespace {
 
 using Sdf = std::function<float(Vec2)>;
@@ -218,4 +221,4 @@ int IconSliceBorder(Icon icon, int size) {
   }
 }
 
-}  // namespace eng
+}  // namespace art

@@ -3,56 +3,49 @@
 #include <functional>
 #include <stdexcept>
 
-#include "art/props.h"
-#include "art/palette.h"
-#include "art/scenery.h"
+#include "platform/render/primitives.h"
 
 namespace eng {
 namespace {
 
-// The finish arch spans the levels' track area (two walls 14 apart).
-constexpr float kFinishSpan = 14.0f;
-
 struct Entry {
   std::string name;
-  std::function<MeshData()> build;
+  MeshLibrary::Builder build;
 };
 
-// Primitives are white, unit sized and centred, for tinting and scaling in
-// scene data; props carry their palette colours.
-const std::vector<Entry>& Entries() {
-  static const std::vector<Entry> entries = {
-      {"box", [] { return BuildBox(Vec3(1.0f), Color(1.0f)); }},
-      {"sphere", [] { return BuildIcosphere(0.5f, 1, Color(1.0f)); }},
-      {"cylinder", [] { return BuildCylinder(0.5f, 1.0f, 12, Color(1.0f)); }},
-      {"plane", [] { return BuildPlane(Color(1.0f)); }},
-      {"rail", [] { return BuildRailPiece(); }},
-      {"locomotive", [] { return BuildLocomotive(); }},
-      {"carriage", [] { return BuildCarriage(); }},
-      {"runner", [] { return BuildRunner(); }},
-      {"rollrail", [] { return BuildRailRoll(); }},
-      {"coin", [] { return BuildCoin(); }},
-      {"gem", [] { return BuildGem(palette::kGemCyan); }},
-      {"gem_pink", [] { return BuildGem(palette::kGemPink); }},
-      {"gem_purple", [] { return BuildGem(palette::kGemPurple); }},
-      {"crate", [] { return BuildCrate(); }},
-      {"station", [] { return BuildStation(); }},
-      {"sellpoint", [] { return BuildSellPoint(); }},
-      {"water", [] { return BuildWaterPlane(1.0f, 1.0f, 4, 4); }},
-      {"pit", [] { return BuildPlane(palette::kPit); }},
-      {"tree", [] { return BuildTree(); }},
-      {"rock", [] { return BuildRock(1.0f, 0); }},
-      {"rock2", [] { return BuildRock(1.0f, 7); }},
-      {"bush", [] { return BuildBush(); }},
-      {"fence", [] { return BuildFenceSection(); }},
-      {"flag", [] { return BuildFlag(); }},
-      {"finish", [] { return BuildFinishArch(kFinishSpan); }},
-      {"bufferstop", [] { return BuildBufferStop(); }},
-  };
-  return entries;
+struct Library {
+  std::vector<Entry> entries;
+  std::vector<std::string> names;  // the same, for Names()
+};
+
+Library& Lib() {
+  static Library lib = [] {
+    Library l;
+    const auto add = [&](const char* name, MeshLibrary::Builder build) {
+      l.entries.push_back(Entry{name, std::move(build)});
+      l.names.emplace_back(name);
+    };
+    add("box", [] { return BuildBox(Vec3(1.0f), Color(1.0f)); });
+    add("sphere", [] { return BuildIcosphere(0.5f, 1, Color(1.0f)); });
+    add("cylinder", [] { return BuildCylinder(0.5f, 1.0f, 12, Color(1.0f)); });
+    add("plane", [] { return BuildPlane(Color(1.0f)); });
+    return l;
+  }();
+  return lib;
 }
 
+const std::vector<Entry>& Entries() { return Lib().entries; }
+
 }  // namespace
+
+int MeshLibrary::Add(std::string name, Builder build) {
+  if (name.empty()) throw std::invalid_argument("a mesh needs a name");
+  if (Find(name) >= 0) throw std::invalid_argument("mesh \"" + name + "\" is already in the library");
+  Library& lib = Lib();
+  lib.names.push_back(name);
+  lib.entries.push_back(Entry{std::move(name), std::move(build)});
+  return static_cast<int>(lib.entries.size()) - 1;
+}
 
 int MeshLibrary::Find(std::string_view name) {
   const auto& e = Entries();
@@ -65,14 +58,7 @@ int MeshLibrary::Count() { return static_cast<int>(Entries().size()); }
 
 const std::string& MeshLibrary::Name(int id) { return Entries().at(static_cast<size_t>(id)).name; }
 
-const std::vector<std::string>& MeshLibrary::Names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> out;
-    for (const Entry& e : Entries()) out.push_back(e.name);
-    return out;
-  }();
-  return names;
-}
+const std::vector<std::string>& MeshLibrary::Names() { return Lib().names; }
 
 MeshData MeshLibrary::Build(int id) { return Entries().at(static_cast<size_t>(id)).build(); }
 

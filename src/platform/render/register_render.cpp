@@ -3,7 +3,7 @@
 #include "platform/data/registry.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_scatter.h"
-#include "art/runner_renderer.h"
+#include "platform/render/parts_model_renderer.h"
 #include "platform/render/terrain_renderer.h"
 
 namespace eng {
@@ -16,7 +16,7 @@ void RegisterRenderComponents() {
   registry.Add<MeshRenderer>("MeshRenderer");
   registry.Add<MeshScatter>("MeshScatter");
   registry.Add<TerrainRenderer>("TerrainRenderer");
-  registry.Add<RunnerRenderer>("RunnerRenderer");
+  registry.Add<PartsModelRenderer>("PartsModelRenderer");
 }
 
 }  // namespace eng

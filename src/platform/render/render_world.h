@@ -1,6 +1,6 @@
 #pragma once
 // What a scene has to draw: every enabled MeshRenderer, MeshScatter,
-// TerrainRenderer and RunnerRenderer, kept as they are enabled and disabled, so that drawing a
+// TerrainRenderer and PartsModelRenderer, kept as they are enabled and disabled, so that drawing a
 // frame never searches the scene.
 //
 // Instanced mesh renderers are grouped by mesh and material; each group is
@@ -21,7 +21,7 @@ namespace eng {
 
 class MeshRenderer;
 class TerrainRenderer;
-class RunnerRenderer;
+class PartsModelRenderer;
 class MeshScatter;
 
 struct InstanceGroup {
@@ -42,8 +42,8 @@ public:
   void Remove(MeshRenderer& renderer);
   void Add(TerrainRenderer& renderer);
   void Remove(TerrainRenderer& renderer);
-  void Add(RunnerRenderer& renderer);
-  void Remove(RunnerRenderer& renderer);
+  void Add(PartsModelRenderer& renderer);
+  void Remove(PartsModelRenderer& renderer);
   void Add(MeshScatter& scatter);
   void Remove(MeshScatter& scatter);
 
@@ -51,7 +51,7 @@ public:
   const std::vector<MeshRenderer*>& Singles() const { return singles_; }
   const std::vector<std::unique_ptr<InstanceGroup>>& Groups() const { return groups_; }
   const std::vector<TerrainRenderer*>& Terrains() const { return terrains_; }
-  const std::vector<RunnerRenderer*>& Runners() const { return runners_; }
+  const std::vector<PartsModelRenderer*>& PartsModels() const { return partsModels_; }
   const std::vector<MeshScatter*>& Scatters() const { return scatters_; }
 
 private:
@@ -60,7 +60,7 @@ private:
   std::vector<MeshRenderer*> singles_;
   std::vector<std::unique_ptr<InstanceGroup>> groups_;
   std::vector<TerrainRenderer*> terrains_;
-  std::vector<RunnerRenderer*> runners_;
+  std::vector<PartsModelRenderer*> partsModels_;
   std::vector<MeshScatter*> scatters_;
 };
 

@@ -6,7 +6,7 @@
 //
 //   batch.Begin(width, height);
 //   batch.DrawRect({10, 10}, {200, 40}, palette::kUiShade);
-//   batch.DrawSprite(icons.Get(Icon::Coin), {60, 900}, {64, 64});
+//   batch.DrawSprite(icons.Get("coin"), {60, 900}, {64, 64});
 //   text.Draw(batch, "120", {100, 880}, 40, palette::kUiTextLight);
 //   batch.End();
 

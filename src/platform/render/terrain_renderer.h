@@ -4,14 +4,13 @@
 // the first time it is drawn and again whenever the collider's grid or
 // mesh changes.
 //
-// Colours come from height and slope: faces below `deepHeight` dark rock
-// (gaps), faces steeper than `steepNormalY` rock, faces below `sandHeight`
-// sand (pond shores), faces above `hillHeight` dark hill grass, the rest
-// grass brightening toward low ground.
+// Colours come from the terrain colouring in use (see terrain_mesh.h),
+// which reads the height and slope bands below: `deepHeight` (gaps),
+// `steepNormalY`, `sandHeight` (pond shores) and `hillHeight`.
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
-#include "art/props.h"
+#include "platform/render/terrain_mesh.h"
 
 namespace eng {
 
