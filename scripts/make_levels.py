@@ -26,6 +26,9 @@ import random
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "levels")
+# The station is drawn from a glTF file exported from its builder
+# (scripts/export_models.sh): the shipped proof that model files load.
+STATION_MODEL = "models/station.glb"
 
 CELL = 2.0
 HALF_WIDTH = 7.0      # half the width of the track area between the walls
@@ -256,7 +259,7 @@ class Level:
         out.append({"name": "Station", "position": [round(sx, 2), round(self.ground(sx, sz), 2), round(sz, 2)], "rotation": [0, -90, 0],
                     "components": [
                         {"type": "Station", "particles": [{"ref": name + "/Station/ConfettiA"}, {"ref": name + "/Station/ConfettiB"}]},
-                        {"type": "MeshRenderer", "mesh": "station"}],
+                        {"type": "MeshRenderer", "mesh": STATION_MODEL}],
                     "children": [confetti("ConfettiA", -1.5, [1.0, 0.85, 0.2, 1], [1.0, 0.4, 0.3, 0.0]),
                                  confetti("ConfettiB", 1.5, [0.4, 0.85, 1.0, 1], [0.6, 1.0, 0.5, 0.0])]})
         return out
@@ -350,7 +353,7 @@ class Level:
              "components": [self.mesh("flag")]},
             # The platform's edge runs beside the track, on the left.
             {"name": "Station", "position": [round(ex - 2.15, 2), round(self.ground(ex - 2.15, sz), 2), sz],
-             "components": [self.mesh("station")]},
+             "components": [self.mesh(STATION_MODEL)]},
             {"name": "BufferStop", "position": [ex, round(self.ground(ex, bz), 2), bz],
              "components": [self.mesh("bufferstop")]},
         ]

@@ -1,8 +1,11 @@
 #include "platform/render/mesh_library.h"
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
+#include "platform/data/scene_loader.h"
+#include "platform/render/gltf_model.h"
 #include "platform/render/primitives.h"
 
 namespace eng {
@@ -68,6 +71,16 @@ std::string MeshLibrary::NameList() {
   return out;
 }
 
+bool MeshLibrary::IsModelPath(std::string_view name) { return name.ends_with(".glb") || name.ends_with(".gltf"); }
+
+int MeshLibrary::LoadModel(const std::string& assetPath) {
+  if (const int id = Find(assetPath); id >= 0) return id;
+  // Read now, so a broken file is refused with the scene that names it;
+  // drawing builds copies of the kept mesh.
+  auto mesh = std::make_shared<const MeshData>(LoadGltfModel(AssetPath(assetPath)));
+  return Add(assetPath, [mesh] { return *mesh; });
+}
+
 MeshName::MeshName(std::string_view meshName) : name(meshName), id(MeshLibrary::Find(meshName)) {
   if (id < 0)
     throw std::invalid_argument("unknown mesh \"" + name + "\" (known: " + MeshLibrary::NameList() + ")");
@@ -76,7 +89,14 @@ MeshName::MeshName(std::string_view meshName) : name(meshName), id(MeshLibrary::
 void FieldCodec<MeshName>::Read(const nlohmann::json& j, MeshName& m, LoadContext& ctx) {
   if (!j.is_string()) ctx.Fail("expected a mesh name (" + MeshLibrary::NameList() + ")");
   const std::string name = j.get<std::string>();
-  const int id = MeshLibrary::Find(name);
+  int id = MeshLibrary::Find(name);
+  if (id < 0 && MeshLibrary::IsModelPath(name)) {
+    try {
+      id = MeshLibrary::LoadModel(name);
+    } catch (const ModelError& e) {
+      ctx.Fail(e.what());
+    }
+  }
   if (id < 0) ctx.Fail("unknown mesh \"" + name + "\" (known: " + MeshLibrary::NameList() + ")");
   m.name = name;
   m.id = id;

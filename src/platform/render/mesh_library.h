@@ -8,7 +8,9 @@
 // valid for the life of the process.
 //
 // MeshName is the authored field type: reading an unknown name refuses the
-// document with the list of known names.
+// document with the list of known names; a name ending in .gltf or .glb is
+// a model file under the asset root, loaded then (a broken one refuses the
+// document with the file and the reason).
 
 #include <functional>
 #include <string>
@@ -36,6 +38,13 @@ public:
   static MeshData Build(int id);
   // "box, sphere, ..." for error messages.
   static std::string NameList();
+
+  // A model file (.gltf or .glb, see gltf_model.h) named by its path under
+  // the asset root, e.g. "models/crate.glb": read and added under that name
+  // the first time, its index after. Throws ModelError naming the file and
+  // what is wrong with it.
+  static int LoadModel(const std::string& assetPath);
+  static bool IsModelPath(std::string_view name);
 };
 
 // A library mesh chosen by name; id -1 is none.
