@@ -38,21 +38,22 @@ void AddIcons() {
     IconLibrary::AddImage(eng::IconImage{kIconNames[static_cast<size_t>(i)], [icon](int size) { return MakeIcon(icon, size); },
                                          [icon](int size) { return IconSliceBorder(icon, size); }});
   }
-  IconLibrary::AddSprite("pill", "gauge_bar", SpriteStyle::Pill);
-  IconLibrary::AddSprite("card", "rounded_rect", SpriteStyle::Card);
-  IconLibrary::AddSprite("panel", "rounded_rect", SpriteStyle::Sliced);
-  IconLibrary::AddSprite("coin", "coin");
-  IconLibrary::AddSprite("hand", "hand");
-  IconLibrary::AddSprite("speed", "speed");
-  IconLibrary::AddSprite("capacity", "capacity");
-  IconLibrary::AddSprite("rail", "rail_track");
-  IconLibrary::AddSprite("circle", "circle");
-  IconLibrary::AddSprite("ring", "ring");
-  IconLibrary::AddSprite("gear", "gear");
-  IconLibrary::AddSprite("sound_on", "speaker_on");
-  IconLibrary::AddSprite("sound_off", "speaker_off");
-  IconLibrary::AddSprite("vibration_on", "vibration_on");
-  IconLibrary::AddSprite("vibration_off", "vibration_off");
+  struct Named {
+    const char* sprite;
+    const char* image;
+    SpriteStyle style;
+  };
+  static constexpr Named kSprites[] = {
+      {"pill", "gauge_bar", SpriteStyle::Pill},          {"card", "rounded_rect", SpriteStyle::Card},
+      {"panel", "rounded_rect", SpriteStyle::Sliced},    {"coin", "coin", SpriteStyle::Stretch},
+      {"hand", "hand", SpriteStyle::Stretch},            {"speed", "speed", SpriteStyle::Stretch},
+      {"capacity", "capacity", SpriteStyle::Stretch},    {"rail", "rail_track", SpriteStyle::Stretch},
+      {"circle", "circle", SpriteStyle::Stretch},        {"ring", "ring", SpriteStyle::Stretch},
+      {"gear", "gear", SpriteStyle::Stretch},            {"sound_on", "speaker_on", SpriteStyle::Stretch},
+      {"sound_off", "speaker_off", SpriteStyle::Stretch}, {"vibration_on", "vibration_on", SpriteStyle::Stretch},
+      {"vibration_off", "vibration_off", SpriteStyle::Stretch},
+  };
+  for (const Named& n : kSprites) IconLibrary::AddSprite(n.sprite, n.image, n.style);
 }
 
 // A warm sun with a cool fill so shadows stay blue, not black; generous
