@@ -14,7 +14,10 @@
 #include "platform/data/scene_loader.h"
 #include "platform/fx/particle_system.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/gltf_model.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/terrain_renderer.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "render_scene_gl.h"
+#include "temp_dir.h"
 
 using namespace eng;
 
@@ -186,4 +190,20 @@ TEST_F(RenderSceneBatch, ParticlesWorldCanvasesAndPngSprites) {
   EXPECT_TRUE(Near(PixelAt(img, kW * 0.5f, kH * 0.5f), Color(0, 1, 1, 1)));
   const Vec3 onBoard = Camera::Main(*scene_)->WorldToScreenPoint(Vec3(-3, 0, 8));
   EXPECT_TRUE(Near(PixelAt(img, onBoard.x, onBoard.y), Color(1, 0, 0, 1), 0.1f));
+}
+
+TEST_F(RenderSceneBatch, ModelFileLoadedAfterTheRendererIsDrawn) {
+  Render();  // the renderer has seen the library as it was
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "models");
+  WriteGlbModel(BuildBox(Vec3(2.0f), Color(1.0f)), dir.File("models/late_box.glb"));
+  const std::string previousRoot = AssetRoot();
+  SetAssetRoot(dir.path.string());
+  MeshLibrary::LoadModel("models/late_box.glb");
+  SetAssetRoot(previousRoot);
+  GameObject& box = scene_->CreateGameObject("Box");
+  box.AddComponent<MeshRenderer>()->SetMesh("models/late_box.glb");
+  const SceneRenderStats& s = Render();
+  EXPECT_EQ(s.meshes, 1);
+  EXPECT_EQ(s.world.triangles, 12);
 }

@@ -90,7 +90,9 @@ struct SceneRenderer::Impl {
   }
 
   const GpuMesh* LibraryMesh(int id) {
-    if (id < 0 || id >= static_cast<int>(meshes.size())) return nullptr;
+    if (id < 0 || id >= MeshLibrary::Count()) return nullptr;
+    // Model files join the library as scenes name them, after this renderer was made.
+    if (id >= static_cast<int>(meshes.size())) meshes.resize(static_cast<size_t>(MeshLibrary::Count()));
     std::unique_ptr<GpuMesh>& m = meshes[static_cast<size_t>(id)];
     if (!m) m = std::make_unique<GpuMesh>(MeshLibrary::Build(id));
     return m.get();
