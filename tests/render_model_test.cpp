@@ -2,11 +2,14 @@
 // from, placement and colours of a hand-written file, and refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +60,8 @@ std::string WriteTriangle(const TempDir& dir, const std::vector<std::uint16_t>& 
 
 }  // namespace
 
+// Fails when the station's builder changed after the model was written:
+// run scripts/export_models.sh.
 TEST(RenderModel, ShippedStationIsItsBuilderMesh) {
   const MeshData built = art::BuildStation();
   const MeshData loaded = LoadGltfModel(std::string(TRACKLAYER_ASSET_DIR) + "/models/station.glb");
@@ -162,4 +167,23 @@ TEST(RenderModel, SceneDataNamesModelFilesLikeLibraryMeshes) {
   EXPECT_NE(error.find("props.json"), std::string::npos) << error;
   EXPECT_NE(error.find("models/missing.glb: cannot be read"), std::string::npos) << error;
   SetAssetRoot(previousRoot);
+}
+
+TEST(RenderModel, ExportCommandWritesTheLibraryMesh) {
+  art::RegisterArt();
+  TempDir dir;
+  const std::string out = dir.File("crate.glb");
+  auto run = [&](const std::string& args) {
+    const int status = std::system((std::string(TRACKLAYER_BINARY) + " export-model " + args + " 2>/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run("--mesh crate --out " + out), 0);
+  const MeshData built = MeshLibrary::Build(MeshLibrary::Find("crate"));
+  const MeshData loaded = LoadGltfModel(out);
+  EXPECT_EQ(loaded.indices, built.indices);
+  EXPECT_EQ(loaded.ComputeBounds().max, built.ComputeBounds().max);
+  // Bad usage exits 2; a file that cannot be written exits 1.
+  EXPECT_EQ(run("--mesh teapot --out " + out), 2);
+  EXPECT_EQ(run("--out " + out), 2);
+  EXPECT_EQ(run("--mesh crate --out " + dir.File("no/such/dir.glb")), 1);
 }

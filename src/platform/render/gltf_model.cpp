@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -356,8 +357,16 @@ void WriteGlbModel(const MeshData& mesh, const std::string& path) {
   model.asset.version = "2.0";
   model.asset.generator = "tracklayer export-model";
 
+  // Into memory first: the library's own file writing does not report a
+  // file it could not open.
   tinygltf::TinyGLTF writer;
-  if (!writer.WriteGltfSceneToFile(&model, path, true, true, false, true)) throw ModelError(path + ": cannot be written");
+  std::ostringstream glb;
+  if (!writer.WriteGltfSceneToStream(&model, glb, false, true)) throw ModelError(path + ": cannot be encoded");
+  std::ofstream file(path, std::ios::binary);
+  const std::string bytes = glb.str();
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) throw ModelError(path + ": cannot be written");
 }
 
 }  // namespace eng
