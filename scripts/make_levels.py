@@ -28,6 +28,9 @@ import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "levels")
+# The station is drawn from a glTF file exported from its builder
+# (scripts/export_models.sh): the shipped proof that model files load.
+STATION_MODEL = "models/station.glb"
 
 CELL = 2.0
 HALF_WIDTH = 7.0      # half the width of the track area between the walls
@@ -478,7 +481,7 @@ class Level:
              "components": [self.mesh("flag")]},
             # The platform's edge runs beside the track, on the left.
             {"name": "Station", "position": [round(ex - 2.15, 2), round(self.ground(ex - 2.15, sz), 2), sz],
-             "components": [self.mesh("station")]},
+             "components": [self.mesh(STATION_MODEL)]},
             {"name": "BufferStop", "position": [ex, round(self.ground(ex, bz), 2), bz],
              "components": [self.mesh("bufferstop")]},
         ]

@@ -13,8 +13,6 @@ void Atmosphere::Reflect(TypeBuilder<Atmosphere>& t) {
 }
 
 void Atmosphere::ApplyTo(FrameSettings& fs) const {
-  // The default environment's shares of the ambient colour from above and below.
-  constexpr float kSkyShare = 0.74f, kGroundShare = 0.52f;
   fs.clearColor = horizon;
   fs.fog.color = Vec3(horizon);
   fs.fog.density = fogDensity;

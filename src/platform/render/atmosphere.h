@@ -6,7 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
-#include "platform/render/palette.h"
+#include "platform/render/world_look.h"
 
 namespace eng {
 
@@ -14,13 +14,17 @@ struct FrameSettings;
 
 class Atmosphere : public Component {
 public:
-  Color horizon = palette::kSky;     // fog, clear colour and the sky's lower edge
-  Color zenith = palette::kSkyZenith;
+  // The shares of `ambient` that fill from the sky and from the ground.
+  static constexpr float kSkyShare = 0.74f, kGroundShare = 0.52f;
+
+  // Unset colours keep the game's default look (see world_look.h).
+  Color horizon = Color(DefaultLook().horizon, 1.0f);  // fog, clear colour and the sky's lower edge
+  Color zenith = Color(DefaultLook().zenith, 1.0f);
   float fogDensity = 0.018f;         // per unit beyond fogStart
   float fogStart = 24.0f;
-  Color light = palette::kSunLight;  // the sun's colour
+  Color light = Color(DefaultLook().sunLight, 1.0f);  // the sun's colour
   float intensity = 0.66f;
-  Color ambient = palette::kAmbient; // fill from the sky; the ground gives a darker share
+  Color ambient = Color(DefaultLook().skyAmbient / kSkyShare, 1.0f);  // fill from the sky; the ground gives a darker share
 
   static void Reflect(TypeBuilder<Atmosphere>& t);
 

@@ -5,7 +5,7 @@
 #include "platform/render/atmosphere.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_scatter.h"
-#include "platform/render/runner_renderer.h"
+#include "platform/render/parts_model_renderer.h"
 #include "platform/render/terrain_renderer.h"
 
 namespace eng {
@@ -19,7 +19,7 @@ void RegisterRenderComponents() {
   registry.Add<MeshFilter>("MeshFilter");
   registry.Add<MeshScatter>("MeshScatter");
   registry.Add<TerrainRenderer>("TerrainRenderer");
-  registry.Add<RunnerRenderer>("RunnerRenderer");
+  registry.Add<PartsModelRenderer>("PartsModelRenderer");
   registry.Add<Atmosphere>("Atmosphere");
 }
 

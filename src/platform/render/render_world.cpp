@@ -70,11 +70,11 @@ void RenderWorld::Add(TerrainRenderer& r) {
 
 void RenderWorld::Remove(TerrainRenderer& r) { std::erase(terrains_, &r); }
 
-void RenderWorld::Add(RunnerRenderer& r) {
-  if (std::find(runners_.begin(), runners_.end(), &r) == runners_.end()) runners_.push_back(&r);
+void RenderWorld::Add(PartsModelRenderer& r) {
+  if (std::find(partsModels_.begin(), partsModels_.end(), &r) == partsModels_.end()) partsModels_.push_back(&r);
 }
 
-void RenderWorld::Remove(RunnerRenderer& r) { std::erase(runners_, &r); }
+void RenderWorld::Remove(PartsModelRenderer& r) { std::erase(partsModels_, &r); }
 
 void RenderWorld::Add(Atmosphere& a) {
   if (std::find(atmospheres_.begin(), atmospheres_.end(), &a) == atmospheres_.end()) atmospheres_.push_back(&a);

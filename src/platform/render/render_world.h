@@ -1,6 +1,6 @@
 #pragma once
 // What a scene has to draw: every enabled MeshRenderer, MeshScatter,
-// TerrainRenderer and RunnerRenderer, kept as they are enabled and disabled, so that drawing a
+// TerrainRenderer and PartsModelRenderer, kept as they are enabled and disabled, so that drawing a
 // frame never searches the scene.
 //
 // Instanced mesh renderers are grouped by mesh and material; each group is
@@ -24,7 +24,7 @@ namespace eng {
 
 class MeshRenderer;
 class TerrainRenderer;
-class RunnerRenderer;
+class PartsModelRenderer;
 class MeshScatter;
 class Atmosphere;
 
@@ -54,8 +54,8 @@ public:
   void Remove(MeshRenderer& renderer);
   void Add(TerrainRenderer& renderer);
   void Remove(TerrainRenderer& renderer);
-  void Add(RunnerRenderer& renderer);
-  void Remove(RunnerRenderer& renderer);
+  void Add(PartsModelRenderer& renderer);
+  void Remove(PartsModelRenderer& renderer);
   void Add(MeshScatter& scatter);
   void Remove(MeshScatter& scatter);
   void Add(Atmosphere& atmosphere);
@@ -65,7 +65,7 @@ public:
   const std::vector<MeshRenderer*>& Singles() const { return singles_; }
   const std::vector<std::unique_ptr<InstanceGroup>>& Groups() const { return groups_; }
   const std::vector<TerrainRenderer*>& Terrains() const { return terrains_; }
-  const std::vector<RunnerRenderer*>& Runners() const { return runners_; }
+  const std::vector<PartsModelRenderer*>& PartsModels() const { return partsModels_; }
   const std::vector<MeshScatter*>& Scatters() const { return scatters_; }
   // The atmosphere enabled last, or null.
   const Atmosphere* CurrentAtmosphere() const { return atmospheres_.empty() ? nullptr : atmospheres_.back(); }
@@ -76,7 +76,7 @@ private:
   std::vector<MeshRenderer*> singles_;
   std::vector<std::unique_ptr<InstanceGroup>> groups_;
   std::vector<TerrainRenderer*> terrains_;
-  std::vector<RunnerRenderer*> runners_;
+  std::vector<PartsModelRenderer*> partsModels_;
   std::vector<MeshScatter*> scatters_;
   std::vector<Atmosphere*> atmospheres_;  // in the order they were enabled
 };

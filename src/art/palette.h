@@ -10,7 +10,9 @@
 
 #include "platform/core/math.h"
 
-namespace eng::palette {
+namespace art::palette {
+
+using eng::Color;
 
 // 0xRRGGBB to a colour, alpha 1.
 inline Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
@@ -97,4 +99,4 @@ inline const Color kUiOrange = Hex(0xFF9F2E);
 inline const Color kUiRed = Hex(0xE8504A);
 inline const Color kUiBlue = Hex(0x4AA3F0);
 
-}  // namespace eng::palette
+}  // namespace art::palette

@@ -1,49 +1,24 @@
-#include "platform/render/mesh_builder.h"
+#include "art/props.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/physics/terrain_data.h"
+#include "art/palette.h"
 #include "platform/render/model_matrix.h"
-#include "platform/render/palette.h"
 
-namespace eng {
-namespace {
+namespace art {
 
+using namespace eng;
 using model::RotateX;
 using model::RotateY;
 using model::RotateZ;
 using model::Scale;
 using model::Translate;
 
-// Small integer hash for repeatable facet colour jitter.
-float Hash01(int a, int b, int c = 0) {
-  std::uint32_t h = static_cast<std::uint32_t>(a) * 73856093u ^ static_cast<std::uint32_t>(b) * 19349663u ^
-                    static_cast<std::uint32_t>(c) * 83492791u;
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  h ^= h >> 15;
-  return static_cast<float>(h & 0xFFFFu) / 65535.0f;
-}
-
-Color Shade(const Color& c, float factor) { return Color(Vec3(c) * factor, c.w); }
-
-// Adds a triangle turned so its normal points away from `inside`: convex
-// pieces can be listed in any order.
-void AddTriangleOutward(MeshData& m, Vec3 a, Vec3 b, Vec3 c, const Vec3& inside, const Color& color) {
-  if (glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - inside) < 0.0f) std::swap(b, c);
-  m.AddTriangle(a, b, c, color);
-}
-void AddQuadOutward(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec3& inside, const Color& color) {
-  if (glm::dot(glm::cross(b - a, c - a), (a + b + c + d) / 4.0f - inside) < 0.0f) std::swap(b, d);
-  m.AddQuad(a, b, c, d, color);
-}
+namespace {
 
 // A wheel: a short cylinder around the X axis, iron tyre with a steel hub.
 void AddWheel(MeshData& m, const Vec3& center, float radius, float width) {
@@ -54,207 +29,6 @@ void AddWheel(MeshData& m, const Vec3& center, float radius, float width) {
 }
 
 }  // namespace
-
-// ---- Primitives -----------------------------------------------------------
-
-namespace {
-void AddUnitBoxFaces(MeshData& mesh, const Mat4& transform, const Color& color, bool withBottom) {
-  const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
-  for (int axis = 0; axis < 3; ++axis) {
-    for (int sign = -1; sign <= 1; sign += 2) {
-      if (!withBottom && axis == 1 && sign < 0) continue;
-      Vec3 n(0.0f), u(0.0f), v(0.0f);
-      n[axis] = 0.5f * static_cast<float>(sign);
-      u[(axis + 1) % 3] = 0.5f;
-      v[(axis + 2) % 3] = 0.5f;
-      if (sign < 0) std::swap(u, v);  // keeps cross(u, v) along n
-      auto P = [&](const Vec3& p) { return Vec3(transform * Vec4(p, 1.0f)); };
-      const Vec3 a = P(n - u - v), b = P(n + u - v), c = P(n + u + v), d = P(n - u + v);
-      if (mirrored)
-        mesh.AddQuad(a, d, c, b, color);
-      else
-        mesh.AddQuad(a, b, c, d, color);
-    }
-  }
-}
-}  // namespace
-
-void AddBox(MeshData& mesh, const Vec3& center, const Vec3& size, const Color& color, bool withBottom) {
-  AddUnitBoxFaces(mesh, Translate(center) * Scale(size), color, withBottom);
-}
-
-void AddBox(MeshData& mesh, const Mat4& transform, const Color& color) {
-  AddUnitBoxFaces(mesh, transform, color, true);
-}
-
-MeshData BuildBox(const Vec3& size, const Color& color) {
-  MeshData m;
-  AddBox(m, Vec3(0.0f), size, color);
-  return m;
-}
-
-MeshData BuildIcosphere(float radius, int subdivisions, const Color& color, bool flat) {
-  const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-  std::vector<Vec3> pts = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                           {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  for (Vec3& p : pts) p = glm::normalize(p);
-  std::vector<std::array<std::uint32_t, 3>> faces = {
-      {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-      {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-      {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
-  for (int s = 0; s < subdivisions; ++s) {
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> mid;
-    auto Mid = [&](std::uint32_t a, std::uint32_t b) {
-      const auto key = std::minmax(a, b);
-      auto it = mid.find(key);
-      if (it != mid.end()) return it->second;
-      pts.push_back(glm::normalize(pts[a] + pts[b]));
-      const auto idx = static_cast<std::uint32_t>(pts.size() - 1);
-      mid.emplace(key, idx);
-      return idx;
-    };
-    std::vector<std::array<std::uint32_t, 3>> next;
-    next.reserve(faces.size() * 4);
-    for (const auto& f : faces) {
-      const std::uint32_t ab = Mid(f[0], f[1]), bc = Mid(f[1], f[2]), ca = Mid(f[2], f[0]);
-      next.push_back({f[0], ab, ca});
-      next.push_back({f[1], bc, ab});
-      next.push_back({f[2], ca, bc});
-      next.push_back({ab, bc, ca});
-    }
-    faces = std::move(next);
-  }
-  MeshData m;
-  for (const Vec3& p : pts) m.AddVertex({p * radius, p, color});
-  for (auto f : faces) {
-    const Vec3 a = pts[f[0]], b = pts[f[1]], c = pts[f[2]];
-    if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0f) std::swap(f[1], f[2]);
-    m.AddIndices(f[0], f[1], f[2]);
-  }
-  if (flat) m.MakeFlat();
-  return m;
-}
-
-MeshData BuildCylinder(float radius, float height, int segments, const Color& color, bool flat) {
-  MeshData m;
-  const float h = height * 0.5f;
-  auto Ring = [&](int k, float y) {
-    const float a = 2.0f * kPi * static_cast<float>(k % segments) / static_cast<float>(segments);
-    return Vec3(radius * std::cos(a), y, radius * std::sin(a));
-  };
-  if (flat) {
-    for (int k = 0; k < segments; ++k)
-      AddQuadOutward(m, Ring(k, -h), Ring(k + 1, -h), Ring(k + 1, h), Ring(k, h), Vec3(0.0f), color);
-  } else {
-    for (int k = 0; k <= segments; ++k) {
-      const Vec3 b = Ring(k, -h);
-      const Vec3 n = glm::normalize(Vec3(b.x, 0, b.z));
-      m.AddVertex({b, n, color});
-      m.AddVertex({Ring(k, h), n, color});
-    }
-    for (int k = 0; k < segments; ++k) {
-      const auto i = static_cast<std::uint32_t>(2 * k);
-      // bottom k, top k, top k+1 faces outward (see mesh.h on winding).
-      m.AddIndices(i, i + 1, i + 3);
-      m.AddIndices(i, i + 3, i + 2);
-    }
-  }
-  for (int k = 0; k < segments; ++k) {
-    AddTriangleOutward(m, Vec3(0, h, 0), Ring(k, h), Ring(k + 1, h), Vec3(0.0f), color);
-    AddTriangleOutward(m, Vec3(0, -h, 0), Ring(k, -h), Ring(k + 1, -h), Vec3(0.0f), color);
-  }
-  return m;
-}
-
-MeshData BuildPrismRoof(const Vec3& size, const Color& color) {
-  MeshData m;
-  const float x = size.x * 0.5f, y = size.y, z = size.z * 0.5f;
-  const Vec3 inside(0, y * 0.3f, 0);
-  const Vec3 fl(-x, 0, -z), fr(x, 0, -z), bl(-x, 0, z), br(x, 0, z), rl(-x, y, 0), rr(x, y, 0);
-  AddQuadOutward(m, fl, fr, rr, rl, inside, color);
-  AddQuadOutward(m, bl, br, rr, rl, inside, Shade(color, 0.96f));
-  AddTriangleOutward(m, fl, bl, rl, inside, color);
-  AddTriangleOutward(m, fr, br, rr, inside, color);
-  return m;
-}
-
-// ---- Terrain ---------------------------------------------------------------
-
-namespace {
-Color TerrainColor(float meanHeight, float normalY, float jitter, const TerrainStyle& style) {
-  // One base tone per band; facets vary only a few percent so the light,
-  // not the colouring, carves out the hills.
-  const TerrainColors& k = style.colors;
-  Color c;
-  if (meanHeight < style.deepHeight) {
-    // A deep hole sinks into darkness: the eye reads depth, not a flat smudge.
-    const Color wall = math::LerpColor(palette::kRock, palette::kRockDark, jitter);
-    c = math::LerpColor(wall, palette::kPit, 0.35f + 0.65f * math::Clamp01((style.deepHeight - meanHeight) / 4.0f));
-  } else if (normalY < style.steepNormalY) {
-    c = math::LerpColor(k.high, k.steep, 0.5f + 0.3f * jitter);
-  } else if (meanHeight < style.sandHeight) {
-    c = math::LerpColor(k.shore, k.shoreDark, jitter * 0.5f);
-  } else if (meanHeight > style.hillHeight) {
-    c = math::LerpColor(k.high, k.hill, 0.4f + 0.4f * jitter);
-  } else {
-    // Low ground brightens toward the track, high ground darkens.
-    const float t = math::Clamp01(meanHeight / std::max(style.hillHeight, 1e-3f));
-    c = math::LerpColor(math::LerpColor(k.low, k.lowLight, 0.7f * jitter), k.high, 0.6f * t);
-  }
-  return Shade(c, 0.96f + 0.08f * jitter);
-}
-
-void AddTerrainTriangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c, float jitter, const TerrainStyle& style) {
-  Vec3 n = FaceNormal(a, b, c);
-  if (n.y < 0.0f) {
-    std::swap(b, c);
-    n = -n;
-  }
-  const float mean = (a.y + b.y + c.y) / 3.0f;
-  // Half the variation comes in patches a few units wide, so a meadow
-  // reads as patchy grass rather than noise.
-  const Vec3 centre = (a + b + c) / 3.0f;
-  const float patch = Hash01(static_cast<int>(std::floor(centre.x / 5.0f)), static_cast<int>(std::floor(centre.z / 5.0f)), 3);
-  m.AddTriangle(a, b, c, TerrainColor(mean, n.y, 0.5f * jitter + 0.5f * patch, style));
-}
-
-MeshData TerrainFromIndexed(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
-                            const TerrainStyle& style) {
-  MeshData m;
-  m.vertices.reserve(indices.size());
-  m.indices.reserve(indices.size());
-  for (size_t i = 0; i + 2 < indices.size(); i += 3)
-    AddTerrainTriangle(m, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
-                       Hash01(static_cast<int>(i / 3), 7), style);
-  return m;
-}
-}  // namespace
-
-MeshData BuildTerrain(const HeightGrid& grid, const TerrainStyle& style) {
-  const std::string problem = grid.Problem();
-  if (!problem.empty()) throw std::invalid_argument("terrain grid: " + problem);
-  std::vector<Vec3> vertices;
-  std::vector<std::uint32_t> indices;
-  grid.AppendTriangles(vertices, indices);
-  return TerrainFromIndexed(vertices, indices, style);
-}
-
-MeshData BuildTerrain(const TerrainMesh& mesh, const TerrainStyle& style) {
-  const std::string problem = mesh.Problem();
-  if (!problem.empty()) throw std::invalid_argument("terrain mesh: " + problem);
-  const std::vector<std::uint32_t> indices(mesh.indices.begin(), mesh.indices.end());
-  return TerrainFromIndexed(mesh.vertices, indices, style);
-}
-
-MeshData BuildTerrainFromTriangles(const std::vector<Vec3>& positions, const TerrainStyle& style) {
-  if (positions.size() % 3 != 0)
-    throw std::invalid_argument("terrain triangles need three positions each, got " +
-                                std::to_string(positions.size()));
-  MeshData m;
-  for (size_t i = 0; i + 2 < positions.size(); i += 3)
-    AddTerrainTriangle(m, positions[i], positions[i + 1], positions[i + 2], Hash01(static_cast<int>(i / 3), 7), style);
-  return m;
-}
 
 MeshData BuildWaterPlane(float sizeX, float sizeZ, int cellsX, int cellsZ) {
   MeshData m;
@@ -532,4 +306,4 @@ MeshData BuildTree(float height) {
   return m;
 }
 
-}  // namespace eng
+}  // namespace art

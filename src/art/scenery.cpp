@@ -1,32 +1,24 @@
-#include "platform/render/scenery_builder.h"
+#include "art/scenery.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/mesh_builder.h"
+#include "art/props.h"
+#include "art/palette.h"
 #include "platform/render/model_matrix.h"
-#include "platform/render/palette.h"
 
-namespace eng {
-namespace {
+namespace art {
 
+using namespace eng;
 using model::RotateX;
 using model::RotateY;
 using model::RotateZ;
 using model::Scale;
 using model::Translate;
 
-Color Shade(const Color& c, float factor) { return Color(Vec3(c) * factor, c.w); }
-
-float Hash01(int a, int b) {
-  std::uint32_t h = static_cast<std::uint32_t>(a) * 73856093u ^ static_cast<std::uint32_t>(b) * 19349663u;
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  h ^= h >> 15;
-  return static_cast<float>(h & 0xFFFFu) / 65535.0f;
-}
+namespace {
 
 // Axis-aligned quads on a plane of constant z or y, wound to face the given way.
 void AddQuadFacingZ(MeshData& m, float x0, float y0, float x1, float y1, float z, bool towardMinusZ, const Color& c) {
@@ -47,12 +39,6 @@ void AddTwoSidedTriangle(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& 
 }
 
 }  // namespace
-
-MeshData BuildPlane(const Color& color) {
-  MeshData m;
-  AddQuadFacingUp(m, -0.5f, -0.5f, 0.5f, 0.5f, 0.0f, color);
-  return m;
-}
 
 MeshData BuildRock(float size, int seed) {
   // A lumpy icosahedron: shared corners pushed in and out before the facets
@@ -177,4 +163,4 @@ MeshData BuildRailRoll() {
   return m;
 }
 
-}  // namespace eng
+}  // namespace art

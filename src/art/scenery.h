@@ -2,16 +2,15 @@
 // Procedural meshes that dress a level around the track: rocks, bushes,
 // fence sections, flags, the finish arch, the buffer stop at the end of the
 // line, the roll of rail the runner carries, plain planes. Same rules as
-// mesh_builder.h: engine axes, origin on the ground unless noted, palette
+// props.h: engine axes, origin on the ground unless noted, palette
 // colours in the vertices, flat shaded.
 
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
 
-namespace eng {
+namespace art {
 
-// A square of 1 x 1 centred on the origin at y = 0, facing up.
-MeshData BuildPlane(const Color& color);
+using eng::MeshData;
 
 // A boulder about `size` across and a little less high, sitting slightly
 // sunk into y = 0; `seed` varies the facets so neighbours differ.
@@ -45,4 +44,4 @@ MeshData BuildBufferStop();
 // 0.52 across and 0.62 wide: what the runner carries on its back.
 MeshData BuildRailRoll();
 
-}  // namespace eng
+}  // namespace art

@@ -6,7 +6,9 @@
 
 #include "platform/render/bitmap.h"
 
-namespace eng {
+namespace art {
+
+using eng::Bitmap;
 
 enum class Icon {
   White,         // solid square: plain rectangles share the icon texture
@@ -33,4 +35,4 @@ Bitmap MakeIcon(Icon icon, int size);
 // that are not meant to be stretched.
 int IconSliceBorder(Icon icon, int size);
 
-}  // namespace eng
+}  // namespace art

@@ -1,13 +1,16 @@
-#include "platform/render/icons.h"
+#include "art/icons.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
-#include "platform/render/palette.h"
+#include "art/palette.h"
 
-namespace eng {
+namespace art {
+
+using namespace eng;
+
 namespace {
 
 using Sdf = std::function<float(Vec2)>;
@@ -218,4 +221,4 @@ int IconSliceBorder(Icon icon, int size) {
   }
 }
 
-}  // namespace eng
+}  // namespace art

@@ -1,5 +1,5 @@
 #pragma once
-// Procedural low-poly meshes: primitives, terrain and the game's props.
+// The game's props, built procedurally from the engine's primitives.
 //
 // Every prop is built in its own space with the engine's axes (+X right,
 // +Y up, +Z forward) and its origin on the ground (y = 0) unless noted,
@@ -10,70 +10,17 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/render/palette.h"
 #include "platform/render/mesh.h"
+#include "platform/render/primitives.h"
 
-namespace eng {
+namespace art {
 
-struct HeightGrid;
-struct TerrainMesh;
+using eng::Color;
+using eng::Mat4;
+using eng::MeshData;
+using eng::Vec3;
 
-// ---- Primitives -----------------------------------------------------------
-
-// Axis-aligned box of `size` centred on `center`. Drops the bottom face when
-// asked: things that sit on the ground never show it.
-void AddBox(MeshData& mesh, const Vec3& center, const Vec3& size, const Color& color, bool withBottom = true);
-// A unit box (-0.5..0.5) placed by `transform`.
-void AddBox(MeshData& mesh, const Mat4& transform, const Color& color);
-MeshData BuildBox(const Vec3& size, const Color& color);
-
-// Icosahedron subdivided `subdivisions` times (0: 20 faces, 1: 80, 2: 320).
-MeshData BuildIcosphere(float radius, int subdivisions, const Color& color, bool flat = true);
-
-// Cylinder around the Y axis from y = -height/2 to +height/2 with caps;
-// `segments` sides. Smooth sides share normals around, caps stay flat.
-MeshData BuildCylinder(float radius, float height, int segments, const Color& color, bool flat = true);
-
-// Square pyramid / prism roof pieces used by the buildings.
-MeshData BuildPrismRoof(const Vec3& size, const Color& color);  // ridge along X, base at y = 0
-
-// ---- Terrain ---------------------------------------------------------------
-
-// How the ground is coloured, by each face's mean height (local y) and
-// slope: below deepHeight dark rock fading into the bottom of a pit; steep
-// faces rock; below sandHeight sand; above hillHeight high grass; grass
-// facets vary a little so flat ground still reads as low-poly.
-// The ground's colours, one base tone per band (the meadow's by default).
-struct TerrainColors {
-  Color low = palette::kGrass;             // level ground near the track
-  Color lowLight = palette::kGrassLight;   // its lighter facets
-  Color high = palette::kGrassDark;        // toward the hill band
-  Color hill = palette::kHill;             // above hillHeight
-  Color steep = palette::kRock;            // slopes, mixed with `high`
-  Color shore = palette::kSand;            // below sandHeight
-  Color shoreDark = palette::kSandDark;
-
-  bool operator==(const TerrainColors&) const = default;
-};
-
-struct TerrainStyle {
-  float sandHeight = 0.15f;
-  float hillHeight = 2.5f;
-  float steepNormalY = 0.72f;  // faces whose normal's y is below this are rock
-  float deepHeight = -2.0f;    // below this: a pit, darker the deeper
-  TerrainColors colors;
-
-  bool operator==(const TerrainStyle&) const = default;
-};
-
-// The ground drawn from the same data as the terrain collider (see
-// platform/physics/terrain_data.h), triangle for triangle, so what is seen
-// is what is walked on. Flat shaded, every face turned up. Throw
-// std::invalid_argument naming the problem when the data is unusable.
-MeshData BuildTerrain(const HeightGrid& grid, const TerrainStyle& style = {});
-MeshData BuildTerrain(const TerrainMesh& mesh, const TerrainStyle& style = {});
-// Flat terrain from a triangle soup (three positions per triangle).
-MeshData BuildTerrainFromTriangles(const std::vector<Vec3>& positions, const TerrainStyle& style = {});
+// ---- Ground ----------------------------------------------------------------
 
 // Flat water surface of sizeX x sizeZ centred on the origin at y = 0,
 // cellsX x cellsZ cells, facets tinted between two blues.
@@ -135,4 +82,4 @@ MeshData BuildSellPoint();
 // Roadside tree about `height` tall: a trunk under two faceted crowns.
 MeshData BuildTree(float height = 2.6f);
 
-}  // namespace eng
+}  // namespace art
