@@ -58,7 +58,8 @@ const char* kUsage =
     "  --input FILE        replay a recorded session (or any input script) instead of live input\n"
     "  --bot               the bot plays, as sim --bot; a touch, click or key takes over\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
-    "  --msaa N            samples per pixel for smooth edges (default 4; 0: none)\n"
+    "  --msaa N            samples per pixel for smooth edges (default 4 with four or more\n"
+    "                      cores, else 0: none)\n"
     "  --hard-shadows      one shadow tap a fragment instead of four (for slow machines)\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
     "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
@@ -121,9 +122,10 @@ int RunPlay(const Args& args) {
   const bool useBot = opts.Flag("--bot");
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
-  // Both hold 60 frames a second at 540 x 960 on Mesa's software renderer
-  // with its default threads (see bench-render in the README).
-  const int msaa = opts.Int("--msaa", 0).value_or(4);
+  // Soft shadows hold 60 frames a second at 540 x 960 on Mesa's software
+  // renderer even with two threads; four samples only with four or more
+  // cores (a third of a 2-core frame), so there edges stay hard unless asked.
+  const int msaa = opts.Int("--msaa", 0).value_or(SDL_GetCPUCount() >= 4 ? 4 : 0);
   const bool softShadows = !opts.Flag("--hard-shadows");
   opts.RejectRest();
   if (inputPath && useBot) throw UsageError{"--input and --bot cannot be used together"};
