@@ -85,7 +85,9 @@ int RunSim(const Args& args) {
   run.until = until;
   run.reportPath = reportPath;
   RunHeadless(host, run);
-  return 0;
+  // A step that threw was logged and the run went on; the exit code keeps
+  // it from passing unnoticed.
+  return host.GetScene().StepErrorCount() > 0 ? kExitStepErrors : 0;
 }
 
 }  // namespace app

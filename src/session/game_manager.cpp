@@ -18,7 +18,7 @@
 #include "ui/ui_manager.h"
 
 void GameManager::Awake() {
-  SingletonManager<GameManager>::Awake();
+  if (!Register()) return;
   mainCamera = eng::Camera::Main(GetScene());
 }
 

@@ -44,6 +44,8 @@ private:
   void Instantiate(eng::GameObject& levelTemplate);
   // Steps shared by both level changes, after the level number is settled.
   void ReplaceLevelAndReset();
+  // Deactivates the current copy and destroys it at the end of the frame.
+  void RetireCurrentLevel();
 
   std::vector<eng::Ref<eng::GameObject>> levels;
   eng::Ref<eng::GameObject> levelParent;

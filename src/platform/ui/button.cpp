@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/ui/image.h"
 
 namespace eng {
@@ -60,7 +61,7 @@ void Button::ApplyTint() {
 void Button::Click() {
   const auto listeners = listeners_;
   for (const auto& listener : listeners)
-    if (listener) listener();
+    if (listener) GetScene().RunStep(*this, "Click", listener);
 }
 
 }  // namespace eng
