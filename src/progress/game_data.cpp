@@ -1,5 +1,6 @@
 #include "progress/game_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -36,11 +37,30 @@ bool ReadDecimal(const nlohmann::json& o, const char* key, Decimal& out, std::st
     reason = std::string("\"") + key + "\" is not a number";
     return false;
   }
-  out = o[key].get<double>();
+  const double v = o[key].get<double>();
+  // The game reads these as floats: anything beyond would not convert.
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+    reason = std::string("\"") + key + "\" is out of range";
+    return false;
+  }
+  out = v;
   return true;
 }
 
 }  // namespace
+
+GameData Default() {
+  GameData d;
+  d.player.Speed = 4;
+  d.player.Money = 0;
+  d.player.TurnSpeed = 1.5;
+  return d;
+}
+
+void Credit(Player& player, int amount) {
+  const long long sum = static_cast<long long>(player.Money) + amount;
+  player.Money = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 std::string ToJson(const GameData& data) {
   return "{\"player\":{\"TurnSpeed\":" + DecimalText(data.player.TurnSpeed) +
@@ -51,7 +71,8 @@ bool FromJson(const std::string& text, GameData& out, std::string& reason) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors and numbers no double can hold (1e400) alike.
     reason = std::string("not valid JSON: ") + e.what();
     return false;
   }
@@ -60,7 +81,7 @@ bool FromJson(const std::string& text, GameData& out, std::string& reason) {
     return false;
   }
   const auto& p = doc["player"];
-  GameData d;
+  GameData d = Default();
   if (!ReadDecimal(p, "TurnSpeed", d.player.TurnSpeed, reason) || !ReadDecimal(p, "Speed", d.player.Speed, reason))
     return false;
   if (p.contains("Money")) {
@@ -75,7 +96,7 @@ bool FromJson(const std::string& text, GameData& out, std::string& reason) {
       reason = "\"Money\" is out of range";
       return false;
     }
-    d.player.Money = static_cast<int>(v);
+    d.player.Money = std::max(0, static_cast<int>(v));
   }
   out = d;
   return true;

@@ -82,7 +82,7 @@ eng::Routine GameManager::PickMoney(eng::GameObject* pos, int count, bool scale,
     co_await eng::WaitForSeconds{0.02f};
   }
   GameData& data = DataManager::gameData();
-  data.player.Money += price;
+  game_data::Credit(data.player, price);
   DataManager::UpdateData(data);
   UIManager::GetPanel<ResManager>()->RefreshMoney();
   VibratorManager::Trigger(0);
