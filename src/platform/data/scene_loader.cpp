@@ -73,7 +73,11 @@ protected:
   }
 
 private:
-  GameObject& BuildObject(const nlohmann::json& j, Transform* parent, bool isRoot = false) {
+  GameObject& BuildObject(const nlohmann::json& j, Transform* parent, bool isRoot = false, int depth = 1) {
+    // The building recursion (and every later walk of the tree) would
+    // overflow the stack on absurd nesting long before memory ran out.
+    if (depth > kMaxObjectDepth)
+      Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (!j.is_object()) Fail("expected an object description");
     if (!j.contains("name") || !j["name"].is_string()) Fail("an object needs a \"name\" string");
     const std::string name = j["name"].get<std::string>();
@@ -91,7 +95,7 @@ private:
       } else if (key == "layer") {
         int layer = -1;
         if (v.is_string()) layer = layers::FromName(v.get<std::string>());
-        else if (v.is_number_integer()) layer = v.get<int>();
+        else if (v.is_number_integer()) layer = codec::Integer(v, *this);
         if (layer < 0 || layer > 31) Fail("expected a layer name or a number 0-31");
         go.SetLayer(layer);
       } else if (key == "active") {
@@ -117,7 +121,7 @@ private:
         FieldScope field(*this, "children");
         Fail("expected an array");
       }
-      for (const auto& c : j["children"]) BuildObject(c, &go.GetTransform());
+      for (const auto& c : j["children"]) BuildObject(c, &go.GetTransform(), false, depth + 1);
     }
     return go;
   }

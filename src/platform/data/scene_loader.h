@@ -30,6 +30,9 @@ std::string AssetPath(std::string_view relative);
 // Reads and parses a JSON file; throws SceneLoadError naming the file.
 nlohmann::json ReadJsonFile(const std::string& path);
 
+// Objects nested deeper than this in one document are refused.
+constexpr int kMaxObjectDepth = 64;
+
 // Loads a scene document: creates its objects, resolves references, then
 // activates the roots in document order (Awake and OnEnable run then).
 std::vector<GameObject*> LoadScene(Scene& scene, const std::string& path);
