@@ -21,6 +21,11 @@ if(TRACKLAYER_FUZZ)
   # Every library object gets the coverage hooks; only the fuzz executables
   # link the libFuzzer driver (the library keeps its main-less form).
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # clang 14 cannot emit the function-type check together with the coverage
+  # hooks in coroutine frames ("Cannot represent a difference across sections").
+  if(TRACKLAYER_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 
 # The fuzz targets, one executable each: fuzz/<name>_fuzz.cpp.

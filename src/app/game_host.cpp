@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/data/scene_loader.h"
 #include "platform/prefs/prefs.h"
+#include "session/scene_check.h"
 
 namespace app {
 
@@ -23,7 +24,7 @@ GameHost::GameHost(const GameOptions& options) {
   scene_ = std::make_unique<eng::Scene>("Main");
   scene_->SetScreenSize(options.screenWidth, options.screenHeight);
   try {
-    eng::LoadScene(*scene_, "scenes/main.json");
+    eng::LoadScene(*scene_, "scenes/main.json", scene_check::MainScene);
   } catch (...) {
     scene_.reset();
     eng::SetPrefs(std::move(previousPrefs_));

@@ -39,6 +39,12 @@ public:
   const std::string& CurrentTemplateName() const { return currentTemplate_; }
   eng::GameObject* LevelParent() const { return levelParent.Get(); }
   int TemplateCount() const { return static_cast<int>(levels.size()); }
+  // The level templates in play order (null where a reference is unset).
+  std::vector<eng::GameObject*> Templates() const {
+    std::vector<eng::GameObject*> out;
+    for (const auto& level : levels) out.push_back(level.Get());
+    return out;
+  }
 
 private:
   void Instantiate(eng::GameObject& levelTemplate);

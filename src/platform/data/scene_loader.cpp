@@ -34,7 +34,8 @@ public:
 
   // Builds every root of the document under parent, resolving references.
   // On failure the built objects are removed again and the error propagates.
-  std::vector<GameObject*> Build(const nlohmann::json& doc, Transform* parent, bool requireSingleRoot) {
+  std::vector<GameObject*> Build(const nlohmann::json& doc, Transform* parent, bool requireSingleRoot,
+                                 const DocumentCheck& check = {}) {
     if (!doc.is_object()) Fail("expected a JSON object with \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "objects") Fail("unknown key \"" + it.key() + "\" (a document holds \"objects\")");
@@ -45,6 +46,7 @@ public:
     try {
       for (const auto& o : objects) BuildObject(o, parent, /*isRoot=*/true);
       ResolveDeferred();
+      if (check) check(roots_, file_);
     } catch (...) {
       for (GameObject* go : roots_) scene_.DestroyImmediate(*go);
       roots_.clear();
@@ -173,16 +175,26 @@ nlohmann::json ReadJsonFile(const std::string& path) {
   }
 }
 
-std::vector<GameObject*> LoadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& fileName) {
+std::vector<GameObject*> LoadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& fileName,
+                                       const DocumentCheck& check) {
   DocumentLoader loader(scene, fileName);
-  std::vector<GameObject*> roots = loader.Build(doc, nullptr, false);
+  std::vector<GameObject*> roots = loader.Build(doc, nullptr, false, check);
   loader.Activate();
   return roots;
 }
 
-std::vector<GameObject*> LoadScene(Scene& scene, const std::string& path) {
+std::vector<GameObject*> LoadScene(Scene& scene, const std::string& path, const DocumentCheck& check) {
   const std::string full = AssetPath(path);
-  return LoadSceneJson(scene, ReadJsonFile(full), full);
+  return LoadSceneJson(scene, ReadJsonFile(full), full, check);
+}
+
+std::string TemplateFileOf(const Scene& scene, const GameObject& root) {
+  const auto& cache = TemplateCache();
+  const auto it = cache.find(&scene);
+  if (it == cache.end()) return "";
+  for (const auto& [path, loaded] : it->second)
+    if (loaded.Get() == &root) return AssetPath(path);
+  return "";
 }
 
 GameObject& LoadTemplate(Scene& scene, const std::string& path) {
