@@ -13,8 +13,13 @@
 // (the first frame is 1); one of them is required. Pointer events drive the
 // primary mouse button, and through it touch 0; "button" picks another
 // mouse button (0 primary, 1 secondary, 2 middle). A drag presses at its
-// start, moves once per frame and releases at its end; a tap presses and
+// start, moves once per frame and releases at its end (its moves are made
+// as they fall due, so a long drag costs no memory); a tap presses and
 // releases one frame later.
+//
+// Limits: "t" and "duration" up to kMaxSeconds, "frame" and "frames" up to
+// kMaxFrame, positions within ±kMaxCoordinate pixels; anything beyond is
+// refused, never wrapped or narrowed.
 
 #include <string>
 #include <vector>
@@ -26,17 +31,25 @@
 namespace eng {
 
 struct ScriptedEvent {
-  enum class Type { Press, Move, Release, Key, KeyUp };
+  enum class Type { Press, Move, Release, Key, KeyUp, Drag };
   Type type = Type::Press;
   double time = -1.0;  // seconds, or -1 when timed by frame
   int frame = -1;
   Vec2 position{0.0f};
   int button = 0;
   Key key = Key::Unknown;
+  // Drag only: where it ends, in how many moves, over how long (time-timed).
+  Vec2 to{0.0f};
+  int steps = 0;
+  double duration = 0.0;
 };
 
 class InputScript {
 public:
+  static constexpr double kMaxSeconds = 1e6;
+  static constexpr int kMaxFrame = 1000000000;
+  static constexpr double kMaxCoordinate = 1e6;
+
   // Throws std::runtime_error naming the event and the problem.
   static InputScript Parse(const nlohmann::json& doc);
   static InputScript Load(const std::string& path);
@@ -44,11 +57,26 @@ public:
   void Add(const ScriptedEvent& e);
   // Feeds every event due by this frame (frame number, real time) into input.
   void Apply(Input& input, int frame, double time);
-  bool Finished() const { return next_ >= events_.size(); }
+  bool Finished() const { return next_ >= events_.size() && drags_.empty(); }
 
 private:
+  // A drag under way: its press has been fed; `next` is the move to come
+  // (1..steps), steps + 1 its release.
+  struct ActiveDrag {
+    ScriptedEvent spec;
+    size_t order = 0;  // index of the drag among the events, for ties
+    int next = 1;
+  };
+  static ScriptedEvent StepOf(const ActiveDrag& d);
+  static bool Before(const ScriptedEvent& a, const ScriptedEvent& b);
+  void Feed(Input& input, const ScriptedEvent& e);
+
   std::vector<ScriptedEvent> events_;  // kept in order of addition
   size_t next_ = 0;
+  // One clock for all events: in time (or frame) order, drags' moves merged
+  // in. With both clocks the events run in the order written.
+  bool sorted_ = false;
+  std::vector<ActiveDrag> drags_;
   Vec2 lastPointer_{0.0f};
 };
 
