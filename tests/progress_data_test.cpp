@@ -23,6 +23,22 @@ TEST(SavedRecord, CompactTextWithExactDecimals) {
   EXPECT_EQ(game_data::ToJson(d), R"({"player":{"TurnSpeed":1.5,"Speed":0.0000125,"Money":-12}})");
 }
 
+// Written without an exponent, every value reads back exactly, however small
+// or large.
+TEST(SavedRecord, DecimalsRoundTripExactly) {
+  for (const double v : {2.22322232206e-14, -3.5e-9, 1e-300, 1.2345678901234567e25, 9.87e15, 0.1, 123.456}) {
+    GameData d = game_data::Default();
+    d.player.Speed = v;
+    const std::string text = game_data::ToJson(d);
+    EXPECT_EQ(text.find("e-"), std::string::npos) << text;
+    EXPECT_EQ(text.find("e+"), std::string::npos) << text;
+    GameData back;
+    std::string why;
+    ASSERT_TRUE(game_data::FromJson(text, back, why)) << text << ": " << why;
+    EXPECT_EQ(back.player.Speed, v) << text;
+  }
+}
+
 TEST(SavedRecord, ReadsAnyOrderAndMissingMembersTakeTheDefaults) {
   GameData d;
   std::string why;

@@ -22,13 +22,28 @@ std::string DecimalText(Decimal v) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   std::string s(buf, r.ptr);
-  if (s.find('e') == std::string::npos) return s;
-  // Spell out what the shortest form wrote with an exponent.
-  std::snprintf(buf, sizeof buf, "%.20f", v);
-  s = buf;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
+  const size_t e = s.find('e');
+  if (e == std::string::npos) return s;
+  // Spell out the shortest form's digits without the exponent, moving the
+  // decimal point: every digit kept, so the text reads back to the same value.
+  const bool negative = s[0] == '-';
+  std::string digits;
+  int point = -1;  // digits before the decimal point in the mantissa
+  for (size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (s[i] == '.') point = static_cast<int>(digits.size());
+    else digits += s[i];
+  }
+  if (point < 0) point = static_cast<int>(digits.size());
+  point += std::stoi(s.substr(e + 1));
+  std::string out;
+  if (point <= 0) {
+    out = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+  } else if (point >= static_cast<int>(digits.size())) {
+    out = digits + std::string(static_cast<size_t>(point) - digits.size(), '0');
+  } else {
+    out = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+  }
+  return negative ? "-" + out : out;
 }
 
 bool ReadDecimal(const nlohmann::json& o, const char* key, Decimal& out, std::string& reason) {
