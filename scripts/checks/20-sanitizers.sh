@@ -28,9 +28,17 @@ def walk(o):
     if c["type"] == "LevelManager": return len(c["levels"])
   return max([walk(ch) or 0 for ch in o.get("children", [])] + [0])
 print(max(walk(o) or 0 for o in d["objects"]))')
+# The later levels need the top upgrade grades (as a player who bought them).
+store=$(mktemp -d /tmp/tracklayer-asan.XXXXXX)
+trap 'rm -rf "$store"' EXIT
 for ((level = 1; level <= levels; level++)); do
-  report=$(timeout 600 build/asan/tracklayer sim --bot --level "$level" --until Completed --frames 30000)
+  rm -f "$store"/prefs.sqlite3*
+  for key in SpeedGrade CapacityGrade PreRailCountGrade; do
+    build/asan/tracklayer prefs --prefs "$store/prefs.sqlite3" set "$key" int 6
+  done
+  report=$(timeout 600 build/asan/tracklayer sim --prefs "$store/prefs.sqlite3" --bot --level "$level" \
+    --until Finish --frames 30000)
   state=$(python3 -c 'import json,sys; r=json.load(sys.stdin); print(r["state"], r["errorCount"])' <<<"$report")
-  [ "$state" = "Completed 0" ] || { echo "level $level under the sanitizers: $state" >&2; exit 1; }
+  [ "$state" = "Finish 0" ] || { echo "level $level under the sanitizers: $state (state, errors)" >&2; exit 1; }
 done
 echo "sanitizers: the suite and the bot through $levels levels, no report"
