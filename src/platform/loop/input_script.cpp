@@ -28,9 +28,10 @@ double Num(const nlohmann::json& e, const char* key, size_t index) {
 int Count(const nlohmann::json& e, const char* key, size_t index, const std::string& problem) {
   if (!e.contains(key) || !e[key].is_number_integer()) Bad(index, problem);
   const nlohmann::json& v = e[key];
-  const bool inRange = v.is_number_unsigned() ? v.get<unsigned long long>() <= InputScript::kMaxFrame
-                                              : v.get<long long>() >= 1 && v.get<long long>() <= InputScript::kMaxFrame;
-  if (!inRange || v.get<long long>() < 1) Bad(index, problem);
+  // Unsigned first: a value beyond long long would wrap when read as one.
+  const bool fits = v.is_number_unsigned() ? v.get<unsigned long long>() <= InputScript::kMaxFrame
+                                           : v.get<long long>() <= InputScript::kMaxFrame;
+  if (!fits || v.get<long long>() < 1) Bad(index, problem);
   return static_cast<int>(v.get<long long>());
 }
 
