@@ -109,10 +109,12 @@ TEST_F(LevelChange, NextAndRestart) {
       EXPECT_EQ(kTemplates.count(Levels().CurrentTemplateName()), 1u) << Levels().CurrentTemplateName();
     }
     EXPECT_EQ(CountEvents(NameCode::GameReStartEvent), c.restart ? 1 : 0);
-    EXPECT_EQ(Levels().LevelParent()->GetTransform().ChildCount(), 2);
+    EXPECT_EQ(ActiveCopies(Levels()), 1);
     ExpectReadyForANewRun();
     Step();
     EXPECT_EQ(Session().gameState, GameStateEnum::Ready);
+    // The finished copy is gone by the end of the frame.
+    EXPECT_EQ(Levels().LevelParent()->GetTransform().ChildCount(), 1);
     TearDown();
     trackStart_.clear();
     trainStart_.clear();
@@ -129,10 +131,13 @@ TEST_F(LevelChange, BeyondTheListTemplatesAreDrawnAtRandom) {
     EXPECT_EQ(Levels().levelNumText->GetText(), "Level " + std::to_string(kTemplateCount + 1 + i));
     EXPECT_EQ(ActiveCopies(Levels()), 1);
   }
-  EXPECT_EQ(Levels().LevelParent()->GetTransform().ChildCount(), 13);
   EXPECT_GE(drawn.size(), 2u);
   for (const auto& name : drawn) EXPECT_EQ(kTemplates.count(name), 1u) << name;
   ExpectReadyForANewRun();
+  // Finished copies are destroyed at the end of the frame, not kept: a long
+  // session stays the same size.
+  Step();
+  EXPECT_EQ(Levels().LevelParent()->GetTransform().ChildCount(), 1);
 }
 
 // Plays each level as a person would, following its route, until the end

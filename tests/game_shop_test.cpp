@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "foundation/func_manager.h"
 #include "foundation/name_code.h"
 #include "game_fixture.h"
 #include "platform/prefs/prefs.h"
@@ -228,4 +229,40 @@ TEST_F(UpgradeShop, StoredGradesOutsideTheTableTakeTheNearestGrade) {
     }
     TearDown();
   }
+}
+
+// A second shop is turned away before it wires the buttons: a click then
+// reaches the registered shop alone, never the destroyed newcomer.
+TEST_F(UpgradeShop, ARejectedSecondShopLeavesTheButtonsAlone) {
+  Boot();
+  const UpgradeManager& first = Shop();
+  eng::Scene& scene = Scene();
+  scene.BeginBuild();
+  eng::GameObject& other = scene.CreateGameObject("SecondShop");
+  UpgradeManager* second = other.AddComponent<UpgradeManager>();
+  second->speed_Btn = first.speed_Btn;
+  second->capacity_Btn = first.capacity_Btn;
+  second->railCount_Btn = first.railCount_Btn;
+  scene.EndBuild({&other});
+  Step();
+  EXPECT_EQ(UpgradeManager::Instance(), &first);
+  EXPECT_EQ(other.GetComponent<UpgradeManager>(), nullptr);
+  const int price = PriceAt(LineId::Speed, 1);
+  SetMoney(price * 3);
+  Shop().InitData();
+  Click(ButtonOf(LineId::Speed));
+  EXPECT_EQ(GradeOf(LineId::Speed), 2);
+  EXPECT_EQ(DataManager::gameData().player.Money, price * 2);
+  EXPECT_EQ(Scene().StepErrorCount(), 0);
+}
+
+// Two games one after the other in one process: the second finds its own
+// function managers (the first registry is gone) and its settings work.
+TEST_F(UpgradeShop, ASecondGameInOneProcessUsesItsOwnManagers) {
+  Boot();
+  TearDown();
+  Boot();
+  Step(3);
+  EXPECT_EQ(Scene().StepErrorCount(), 0);
+  EXPECT_NO_THROW(FuncManager::GetManager<DataManager>());
 }

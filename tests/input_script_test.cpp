@@ -77,3 +77,47 @@ TEST(InputScript, RefusesMalformedEvents) {
   };
   for (const char* doc : bad) EXPECT_THROW(InputScript::Parse(json::parse(doc)), std::runtime_error) << doc;
 }
+
+TEST(InputScript, OutOfRangeNumbersAreRefusedNotWrapped) {
+  const struct {
+    const char* event;
+    const char* mustContain;
+  } kCases[] = {
+      {R"({"frame": 4294967301, "type": "press", "x": 1, "y": 1})", "\"frame\" must be a whole number from 1"},
+      {R"({"frame": 18446744073709551615, "type": "press", "x": 1, "y": 1})", "\"frame\""},
+      {R"({"frame": 0, "type": "press", "x": 1, "y": 1})", "\"frame\""},
+      {R"({"frame": 1, "type": "drag", "x": 1, "y": 1, "toX": 2, "toY": 2, "frames": 2147483647})", "\"frames\""},
+      {R"({"frame": 1, "type": "drag", "x": 1, "y": 1, "toX": 2, "toY": 2, "frames": 0})", "\"frames\""},
+      {R"({"t": 1, "type": "drag", "x": 1, "y": 1, "toX": 2, "toY": 2, "duration": 1e300})", "\"duration\" must be at most"},
+      {R"({"t": 1e300, "type": "press", "x": 1, "y": 1})", "\"t\" must be at most"},
+      {R"({"t": 1, "type": "drag", "x": 1, "y": 1, "toX": 1e300, "toY": 2, "duration": 1})", "\"toX\" must be within"},
+      {R"({"t": 1, "type": "move", "x": -1e7, "y": 1})", "\"x\" must be within"},
+  };
+  for (const auto& c : kCases) {
+    try {
+      InputScript::Parse(json::parse(std::string(R"({"events": [)") + c.event + "]}"));
+      ADD_FAILURE() << "accepted " << c.event;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mustContain), std::string::npos) << c.event << ": " << e.what();
+    }
+  }
+}
+
+// A drag's moves are made as they fall due: the longest allowed drag parses
+// at once and holds the pointer down from its first frame, and drags merge
+// with the other events in time order.
+TEST(InputScript, DragsAreExpandedAsTheyRun) {
+  Scene scene;
+  auto* probe = scene.CreateGameObject("p").AddComponent<InputProbe>();
+  InputScript script = InputScript::Parse(json::parse(R"({"events": [
+      {"frame": 2, "type": "drag", "x": 0, "y": 0, "toX": 30, "toY": 0, "frames": 3},
+      {"frame": 4, "type": "key", "key": "D"},
+      {"frame": 10, "type": "drag", "x": 0, "y": 0, "toX": 1, "toY": 0, "frames": 1000000000} ]})"));
+  HeadlessLoop loop(scene, 0.1f);
+  loop.SetScript(&script);
+  loop.Run(12);
+  EXPECT_EQ(probe->seen, (std::vector<std::string>{"2:down", "3:moved", "4:moved", "4:D", "5:moved", "6:up", "10:down",
+                                                   "11:moved", "12:moved"}));
+  EXPECT_FALSE(script.Finished());
+  EXPECT_TRUE(scene.GetInput().GetMouseButton(0));
+}

@@ -186,6 +186,21 @@ TEST(PreferenceStore, RefusesFilesThatAreNotAHealthyStoreAndLeavesThemAlone) {
          WriteBytes(path, bytes);
        },
        "is a damaged database"},
+      {"damaged header that reads as an empty database",
+       [](const std::string& path) {
+         // Found by fuzzing: application id and version 0 and no schema, but page 1 is broken.
+         static const char kBytes[] =
+             "\x53\x51\x4c\x69\x74\x65\x20\x66\x6f\x72\x6d\x61\x74\x20\x33\x00"
+             "\x10\x00\x02\x02\x00\x40\x20\x20\xff\xff\x00\x02\x00\x00\x00\x03"
+             "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x04"
+             "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00"
+             "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+             "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x32\x00\x02"
+             "\x00\x2e\x63\x01\x0d\x0f\xf8\x00\x00\x08\x00\x00\x00\x00\x00\x00"
+             "\x00\x00\x00\x00\x00\x00\x00\x03\x15\x61";
+         WriteBytes(path, std::string(kBytes, sizeof kBytes - 1));
+       },
+       "is a damaged database"},
       {"other schema",
        [](const std::string& path) {
          RunSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");

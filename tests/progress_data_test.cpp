@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "foundation/name_code.h"
 #include "platform/core/scene.h"
 #include "prefs_fixture.h"
@@ -20,16 +23,77 @@ TEST(SavedRecord, CompactTextWithExactDecimals) {
   EXPECT_EQ(game_data::ToJson(d), R"({"player":{"TurnSpeed":1.5,"Speed":0.0000125,"Money":-12}})");
 }
 
-TEST(SavedRecord, ReadsAnyOrderAndMissingNumbersStayZero) {
+// Written without an exponent, every value reads back exactly, however small
+// or large.
+TEST(SavedRecord, DecimalsRoundTripExactly) {
+  for (const double v : {2.22322232206e-14, -3.5e-9, 1e-300, 1.2345678901234567e25, 9.87e15, 0.1, 123.456}) {
+    GameData d = game_data::Default();
+    d.player.Speed = v;
+    const std::string text = game_data::ToJson(d);
+    EXPECT_EQ(text.find("e-"), std::string::npos) << text;
+    EXPECT_EQ(text.find("e+"), std::string::npos) << text;
+    GameData back;
+    std::string why;
+    ASSERT_TRUE(game_data::FromJson(text, back, why)) << text << ": " << why;
+    EXPECT_EQ(back.player.Speed, v) << text;
+  }
+}
+
+TEST(SavedRecord, ReadsAnyOrderAndMissingMembersTakeTheDefaults) {
   GameData d;
   std::string why;
   ASSERT_TRUE(game_data::FromJson(R"({"player":{"Money":30,"TurnSpeed":2}})", d, why));
   EXPECT_EQ(d.player.Money, 30);
   EXPECT_EQ(d.player.TurnSpeed, 2);
-  EXPECT_EQ(d.player.Speed, 0);
-  for (const char* bad : {"{", "[]", R"({"Player":{}})", R"({"player":3})", R"({"player":{"Money":1.5}})",
-                          R"({"player":{"TurnSpeed":"fast"}})", R"({"player":{"Money":1e12}})"})
-    EXPECT_FALSE(game_data::FromJson(bad, d, why)) << bad;
+  EXPECT_EQ(d.player.Speed, 4);
+  ASSERT_TRUE(game_data::FromJson(R"({"player":{"Speed":5}})", d, why));
+  EXPECT_EQ(d.player.TurnSpeed, 1.5);  // not 0: the character could not steer
+  EXPECT_EQ(d.player.Money, 0);
+  ASSERT_TRUE(game_data::FromJson(R"({"player":{"Money":-40}})", d, why));
+  EXPECT_EQ(d.player.Money, 0);
+}
+
+TEST(SavedRecord, UnreadableRecordsAreRefusedWithAReason) {
+  const struct {
+    const char* text;
+    const char* reason;  // a part of the reason given
+  } kCases[] = {
+      {"{", "not valid JSON"},
+      {"[]", "player"},
+      {R"({"Player":{}})", "player"},
+      {R"({"player":3})", "player"},
+      {R"({"player":{"Money":1.5}})", "Money"},
+      {R"({"player":{"Money":"x"}})", "Money"},
+      {R"({"player":{"Money":1e12}})", "Money"},
+      {R"({"player":{"Money":1e400}})", "not valid JSON"},
+      {R"({"player":{"TurnSpeed":"fast"}})", "TurnSpeed"},
+      {R"({"player":{"TurnSpeed":1e300}})", "TurnSpeed"},
+      {R"({"player":{"Speed":-1e39}})", "Speed"},
+      {R"({"player":{"Speed":null}})", "Speed"},
+  };
+  for (const auto& c : kCases) {
+    GameData d;
+    std::string why;
+    EXPECT_FALSE(game_data::FromJson(c.text, d, why)) << c.text;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.text << ": " << why;
+  }
+}
+
+TEST(SavedRecord, CreditSaturatesInsteadOfWrapping) {
+  const struct {
+    int money, amount, expect;
+  } kCases[] = {
+      {10, 25, 35},
+      {2147483600, 100, 2147483647},
+      {2147483647, 1, 2147483647},
+      {0, 2147483647, 2147483647},
+  };
+  for (const auto& c : kCases) {
+    Player p;
+    p.Money = c.money;
+    game_data::Credit(p, c.amount);
+    EXPECT_EQ(p.Money, c.expect) << c.money << " + " << c.amount;
+  }
 }
 
 class DataManagerTest : public ::testing::Test {
@@ -77,6 +141,39 @@ TEST_F(DataManagerTest, UnreadableTextFallsBackAndIsKept) {
   EXPECT_EQ(prefs->GetString(DataManager::kBackupKey), "an older backup");
   // The broken text stays until the first save replaces it.
   EXPECT_EQ(prefs->GetString(NameCode::PreData), "{\"player\": broken");
+}
+
+TEST_F(DataManagerTest, ARecordOfTheWrongTypeOrRangeIsKeptAndTheGameStarts) {
+  const std::function<void(PreferenceStore&)> kStored[] = {
+      [](PreferenceStore& p) { p.SetInt(NameCode::PreData, 7); },
+      [](PreferenceStore& p) { p.SetFloat(NameCode::PreData, 2.5f); },
+      [](PreferenceStore& p) { p.SetString(NameCode::PreData, R"({"player":{"Money":1e400}})"); },
+      [](PreferenceStore& p) { p.SetString(NameCode::PreData, R"({"player":{"Money":"x"}})"); },
+  };
+  for (const auto& store : kStored) {
+    prefs->DeleteAll();
+    store(*prefs);
+    const PrefEntry before = *prefs->GetEntry(NameCode::PreData);
+    std::vector<std::string> errors;
+    log::SetSink([&](std::string_view l, bool error) {
+      if (error) errors.emplace_back(l);
+    });
+    DataManager::UpdateData(nullptr);
+    log::SetSink({});
+    SCOPED_TRACE(PrefTypeName(before.type));
+    EXPECT_EQ(DataManager::gameData().player.TurnSpeed, 1.5);
+    EXPECT_EQ(errors.size(), 1u);
+    const std::optional<PrefEntry> kept = prefs->GetEntry(DataManager::kBackupKey);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->type, before.type);
+    EXPECT_EQ(kept->intValue, before.intValue);
+    EXPECT_EQ(kept->floatValue, before.floatValue);
+    EXPECT_EQ(kept->stringValue, before.stringValue);
+    // The first coin then saves a readable record; the backup stays.
+    DataManager::UpdateData(DataManager::gameData());
+    EXPECT_EQ(prefs->GetString(NameCode::PreData), R"({"player":{"TurnSpeed":1.5,"Speed":4,"Money":0}})");
+    EXPECT_TRUE(prefs->HasKey(DataManager::kBackupKey));
+  }
 }
 
 TEST_F(DataManagerTest, SceneScopedKeysAndDoOnce) {

@@ -129,12 +129,32 @@ TEST(SceneLoader, RefusalsNameFileObjectAndField) {
       {R"({"objects": [ {"name": "A", "colour": 3} ]})", "field \"colour\": unknown key"},
       {R"({"objects": [ {"tag": "x"} ]})", "needs a \"name\""},
       {R"({"scene": []})", "unknown key \"scene\""},
+      // Out-of-range numbers are refused, never wrapped or narrowed.
+      {R"({"objects": [ {"name": "A", "layer": 4294967304} ]})", "field \"layer\": integer out of range"},
+      {R"({"objects": [ {"name": "A", "layer": 18446744073709551615} ]})", "field \"layer\": integer out of range"},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "mood": 77} ]} ]})", "enum value 77 out of range 0-1"},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "mood": -1} ]} ]})", "enum value -1 out of range"},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "number": 4294967301} ]} ]})", "integer out of range"},
+      {R"({"objects": [ {"name": "A", "components": [ {"type": "TestProbe", "real": 1e300} ]} ]})", "number out of range"},
+      {R"({"objects": [ {"name": "A", "position": [0, -1e39, 0]} ]})", "field \"position\": number out of range"},
   };
   for (const auto& c : cases) {
     const std::string err = LoadError(json::parse(c.doc));
     EXPECT_NE(err.find("test.json"), std::string::npos) << err;
     EXPECT_NE(err.find(c.mustContain), std::string::npos) << "document: " << c.doc << "\nerror: " << err;
   }
+}
+
+TEST(SceneLoader, DeepNestingIsRefusedNotAStackOverflow) {
+  // 30,000 levels: far past any stack; the limit answers first.
+  json leaf = {{"name", "Leaf"}};
+  for (int i = 0; i < 30000; ++i) leaf = json{{"name", "N"}, {"children", json::array({std::move(leaf)})}};
+  const std::string err = LoadError(json{{"objects", json::array({std::move(leaf)})}});
+  EXPECT_NE(err.find("nested deeper than " + std::to_string(kMaxObjectDepth)), std::string::npos) << err.substr(0, 200);
+
+  json ok = {{"name", "Leaf"}};
+  for (int i = 1; i < kMaxObjectDepth; ++i) ok = json{{"name", "N"}, {"children", json::array({std::move(ok)})}};
+  EXPECT_EQ(LoadError(json{{"objects", json::array({std::move(ok)})}}), "");
 }
 
 TEST(SceneLoader, FilesTemplatesAndBrokenJson) {

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/register_game.h"
 #include "feedback/audio_manager.h"
+#include "feedback/stored_switch.h"
 #include "foundation/func_manager.h"
 #include "foundation/name_code.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/data/registry.h"
 #include "platform/ui/canvas.h"
@@ -83,6 +89,40 @@ TEST_F(Settings, SoundOffPersistsAndMutesAfterARestart) {
   EXPECT_FLOAT_EQ(music->Volume(), 0.0f);
   EXPECT_EQ(Toggle(NameCode::UISound).GetComponent<Image>()->Sprite(), "sound_off");
   EXPECT_EQ(Toggle(NameCode::UIVibrator).GetComponent<Image>()->Sprite(), "vib_off");
+}
+
+TEST_F(Settings, StoredSwitchesOutsideZeroAndOneReadAsTheirDefaultAndAreWrittenBack) {
+  const std::function<void(PreferenceStore&, const char*)> kDamaged[] = {
+      [](PreferenceStore& p, const char* key) { p.SetInt(key, 2); },
+      [](PreferenceStore& p, const char* key) { p.SetInt(key, -1); },
+      [](PreferenceStore& p, const char* key) { p.SetInt(key, 7); },
+      [](PreferenceStore& p, const char* key) { p.SetFloat(key, 1.0f); },
+      [](PreferenceStore& p, const char* key) { p.SetString(key, "on"); },
+  };
+  for (const char* key : {NameCode::PreSound, NameCode::PreVibrator, "VibratorEnable"})
+    for (const auto& damage : kDamaged) {
+      damage(*prefs, key);
+      std::vector<std::string> errors;
+      log::SetSink([&](std::string_view l, bool error) {
+        if (error) errors.emplace_back(l);
+      });
+      EXPECT_EQ(ReadStoredSwitch(key, 1), 1) << key;
+      log::SetSink({});
+      EXPECT_EQ(errors.size(), 1u) << key;
+      EXPECT_EQ(prefs->GetEntry(key)->type, PrefType::Int) << key;
+      EXPECT_EQ(prefs->GetInt(key), 1) << key;
+    }
+  prefs->SetInt(NameCode::PreSound, 0);
+  EXPECT_EQ(ReadStoredSwitch(NameCode::PreSound, 1), 0);
+}
+
+TEST_F(Settings, ADamagedSoundSwitchStillShowsTheMenu) {
+  prefs->SetInt(NameCode::PreSound, 2);
+  log::SetSink([](std::string_view, bool) {});
+  Build();
+  log::SetSink({});
+  EXPECT_EQ(Toggle(NameCode::UISound).GetComponent<Image>()->Sprite(), "sound_on");
+  EXPECT_EQ(scene->StepErrorCount(), 0);
 }
 
 TEST_F(Settings, PlaySoundRestartsOnlyWhenOverlapping) {

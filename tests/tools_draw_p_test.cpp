@@ -85,11 +85,18 @@ TEST(DrawP, RingIsTheBandBetweenTwoCircles) {
   EXPECT_EQ(Tail(s.mesh->Triangles(), 6), (std::vector<int>{98, 99, 1, 98, 1, 0}));
 }
 
+// Scene data refuses a shape number outside the four; set from code, such a
+// number builds nothing.
 TEST(DrawP, AShapeNumberOutsideTheFourBuildsNothing) {
+  RegisterAllComponents();
   for (int state : {-1, 4, 7}) {
-    Shape s(state);
-    EXPECT_EQ(s.mesh, nullptr) << state;
-    EXPECT_EQ(s.object->GetComponent<eng::MeshRenderer>(), nullptr) << state;
+    EXPECT_THROW(Shape{state}, eng::SceneLoadError) << state;
+    eng::Scene scene{"DrawPTest"};
+    eng::GameObject& object = scene.CreateGameObject("Shape");
+    object.AddComponent<DrawP>()->planeState = static_cast<DrawP::PlaneState>(state);
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(object.GetComponent<eng::MeshFilter>(), nullptr) << state;
+    EXPECT_EQ(object.GetComponent<eng::MeshRenderer>(), nullptr) << state;
   }
   Shape byNumber(2);
   ASSERT_NE(byNumber.mesh, nullptr);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "ui_fixture.h"
 
 using namespace eng;
@@ -196,4 +198,19 @@ TEST(UiEvents, PointerOverUiCountsOnlyVisibleHitTargetsOfScreenCanvases) {
     EXPECT_EQ(w.Events().IsPointerOverGameObject(EventSystem::kMousePointerId), c.over);
     EXPECT_FALSE(w.Events().IsPointerOverGameObject(4));  // no such finger
   }
+}
+
+TEST(UiEvents, AThrowingListenerIsRecordedAndTheOthersStillRun) {
+  UiWorld w;
+  w.button->RemoveAllListeners();
+  w.button->AddListener([] { throw std::runtime_error("no money"); });
+  w.button->AddListener([&] { w.log.push_back("after"); });
+  log::SetSink([](std::string_view, bool) {});
+  Tap(w.scene, w.ButtonPoint());
+  log::SetSink({});
+  EXPECT_EQ(w.log, (std::vector<std::string>{"after"}));
+  ASSERT_EQ(w.scene.StepErrorCount(), 1);
+  EXPECT_EQ(w.scene.StepErrors()[0].step, "Click");
+  EXPECT_TRUE(w.scene.StepErrors()[0].object.ends_with("/Buy")) << w.scene.StepErrors()[0].object;
+  EXPECT_EQ(w.scene.StepErrors()[0].message, "no money");
 }

@@ -120,7 +120,9 @@ int RunSim(const Args& args) {
   run.career = career.has_value();
   run.realTime = audio;
   RunHeadless(host, run);
-  return 0;
+  // A step that threw was logged and the run went on; the exit code keeps
+  // it from passing unnoticed.
+  return host.GetScene().StepErrorCount() > 0 ? kExitStepErrors : 0;
 }
 
 }  // namespace app

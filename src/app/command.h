@@ -1,6 +1,7 @@
 #pragma once
 // The subcommands of the `tracklayer` executable. Each returns the process
-// exit code: 0 success, 1 a runtime failure (unreadable store...), 2 bad usage.
+// exit code: 0 success, 1 a runtime failure (unreadable store...), 2 bad usage
+// or bad data, 3 a simulation in which a component step threw.
 
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 namespace app {
 
 using Args = std::vector<std::string>;
+
+constexpr int kExitStepErrors = 3;
 
 // Thrown for bad command lines; main prints the message and exits with 2.
 struct UsageError {

@@ -9,6 +9,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/prefs.h"
+#include "session/scene_check.h"
 
 namespace app {
 
@@ -33,7 +34,12 @@ GameHost::GameHost(const GameOptions& options) {
   scene_->SetScreenSize(options.screenWidth, options.screenHeight);
   try {
     if (options.beforeLoad) options.beforeLoad(eng::Prefs());
-    eng::LoadScene(*scene_, options.scene);
+    // The game's own scene is checked whole at load; other scenes (the tools)
+    // carry none of its managers.
+    if (options.scene == kMainScene)
+      eng::LoadScene(*scene_, options.scene, scene_check::MainScene);
+    else
+      eng::LoadScene(*scene_, options.scene);
     if (options.devTools) {
       eng::LoadScene(*scene_, "scenes/dev.json");
       eng::log::SetEnabled(true);  // the developer keys report in the log

@@ -14,6 +14,9 @@
 
 namespace app {
 
+// The game's own scene, under the assets folder.
+inline constexpr const char* kMainScene = "scenes/main.json";
+
 struct GameOptions {
   std::string prefsPath;        // empty: see inMemoryPrefs
   bool inMemoryPrefs = false;   // a throwaway store (simulations, tests)
@@ -25,7 +28,7 @@ struct GameOptions {
   // Runs once the store is installed and the level stored, before the scene
   // loads: a replay writes its recorded start state, a recording reads it.
   std::function<void(eng::PreferenceStore&)> beforeLoad;
-  std::string scene = "scenes/main.json";  // the scene document to load (see SceneOptionPath)
+  std::string scene = kMainScene;  // the scene document to load (see SceneOptionPath)
   bool devTools = false;  // also load scenes/dev.json (developer keys, frame-rate label) and keep the log on
 };
 

@@ -67,6 +67,12 @@ nlohmann::json RunReport::ToJson() const {
   r["frames"] = time.FrameCount();
   r["time"] = time.GameTime();
   if (traced_) r["events"] = events_;
+  nlohmann::json errors = nlohmann::json::array();
+  for (const eng::StepError& e : scene_.StepErrors())
+    errors.push_back({{"frame", e.frame}, {"object", e.object}, {"component", e.component}, {"step", e.step},
+                      {"message", e.message}});
+  r["errors"] = errors;
+  r["errorCount"] = scene_.StepErrorCount();
   for (const auto& [key, value] : extra_.items()) r[key] = value;
   return r;
 }

@@ -72,7 +72,7 @@ void Diamond::MoveToSell() {
   eng::tween::Path(self, Bezier::Bezier2Path(p, c, t), 1.0f).OnComplete([this] {
     StartCoroutine(GameManager::Instance()->PickMoney(&GetGameObject(), 10, false, value + 25));
     GameData& data = DataManager::gameData();
-    data.player.Money += value;
+    game_data::Credit(data.player, value);
     DataManager::UpdateData(data);
     UIManager::GetPanel<ResManager>()->RefreshMoney();
     VibratorManager::Trigger(0);

@@ -1,5 +1,6 @@
 #include "feedback/audio_manager.h"
 
+#include "feedback/stored_switch.h"
 #include "foundation/func_manager.h"
 #include "foundation/name_code.h"
 #include "platform/core/game_object.h"
@@ -12,7 +13,7 @@ void AudioManager::Awake() {
 }
 
 int AudioManager::soundSwitch() {
-  if (_soundSwitch == -1) _soundSwitch = eng::Prefs().GetInt(NameCode::PreSound, 1);
+  if (_soundSwitch == -1) _soundSwitch = ReadStoredSwitch(NameCode::PreSound, 1);
   return _soundSwitch;
 }
 
@@ -23,7 +24,7 @@ void AudioManager::setSoundSwitch(int value) {
 }
 
 int AudioManager::vibratorSwitch() {
-  if (_vibratorSwitch == -1) _vibratorSwitch = eng::Prefs().GetInt(NameCode::PreVibrator, 1);
+  if (_vibratorSwitch == -1) _vibratorSwitch = ReadStoredSwitch(NameCode::PreVibrator, 1);
   return _vibratorSwitch;
 }
 

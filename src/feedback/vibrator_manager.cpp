@@ -1,5 +1,6 @@
 #include "feedback/vibrator_manager.h"
 
+#include "feedback/stored_switch.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/prefs.h"
 
@@ -7,7 +8,7 @@ namespace {
 constexpr const char* kVibratorEnableKey = "VibratorEnable";
 }
 
-void VibratorManager::Awake() { SetVibratorEnable(eng::Prefs().GetInt(kVibratorEnableKey, 1) == 1); }
+void VibratorManager::Awake() { SetVibratorEnable(ReadStoredSwitch(kVibratorEnableKey, 1) == 1); }
 
 void VibratorManager::Update() {
   if (timer > 0) timer -= GetScene().GetTime().DeltaTime();

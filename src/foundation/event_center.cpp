@@ -3,7 +3,7 @@
 #include "platform/core/log.h"
 
 void EventCenter::Awake() {
-  SingletonManager<EventCenter>::Awake();
+  if (!Register()) return;
   eventDic.clear();
 }
 

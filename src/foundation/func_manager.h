@@ -47,6 +47,8 @@ private:
 
   std::vector<eng::Ref<BaseFuncManager>> managers;
   std::map<std::string, eng::Ref<BaseFuncManager>> managerDict;
-  // Kept after the component is destroyed, as the registry has no release step.
-  static inline FuncManager* instance = nullptr;
+  // A handle, not a pointer: the registry has no release step, and a
+  // destroyed registry (an earlier scene's) must read as absent, not as freed
+  // memory.
+  static inline eng::Ref<FuncManager> instance;
 };

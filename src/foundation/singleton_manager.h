@@ -2,8 +2,10 @@
 // One static slot per concrete class, filled when the engine creates the
 // component and emptied when it is destroyed. Nothing is created on demand.
 //
-// Subclasses that need work of their own at creation or destruction override
-// Awake / OnDestroy and call the base step first.
+// Subclasses that need work of their own at creation override Awake and
+// begin with `if (!Register()) return;`: a rejected newcomer must not go on
+// wiring listeners that hold it. Work at destruction overrides OnDestroy and
+// calls the base step first.
 
 #include "foundation/base_behaviour.h"
 #include "platform/core/game_object.h"
@@ -19,19 +21,24 @@ public:
   static bool IsInitialized() { return static_cast<bool>(instance); }
 
   // Registration step.
-  void Awake() override {
-    if (instance && instance.Get() != static_cast<T*>(this)) {
-      // A second component of a singleton class: the registered one stays,
-      // the newcomer goes, so the slot never falls empty by accident.
-      eng::log::Info("A second " + TypeName() + " was created; it is removed");
-      GetScene().Destroy(*this);
-      return;
-    }
-    instance = static_cast<T*>(this);
-  }
+  void Awake() override { Register(); }
   // Release step.
   void OnDestroy() override {
     if (instance.Raw() == static_cast<T*>(this)) instance.Reset();
+  }
+
+protected:
+  // False for a second component of the class: the registered one stays, the
+  // newcomer is destroyed (it gets no further step), so the slot never falls
+  // empty by accident.
+  bool Register() {
+    if (instance && instance.Get() != static_cast<T*>(this)) {
+      eng::log::Error("A second " + TypeName() + " was created; it is removed");
+      GetScene().Destroy(*this);
+      return false;
+    }
+    instance = static_cast<T*>(this);
+    return true;
   }
 
 private:

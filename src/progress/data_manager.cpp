@@ -1,5 +1,7 @@
 #include "progress/data_manager.h"
 
+#include <optional>
+
 #include "foundation/name_code.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -19,17 +21,33 @@ void Guard(const char* what, F&& f) {
   }
 }
 
-// Keeps unreadable saved text where it cannot be overwritten by later saves.
-std::string KeepBackup(const std::string& text) {
+bool SameValue(const eng::PrefEntry& a, const eng::PrefEntry& b) {
+  if (a.type != b.type) return false;
+  switch (a.type) {
+    case eng::PrefType::Int: return a.intValue == b.intValue;
+    case eng::PrefType::Float: return a.floatValue == b.floatValue;
+    case eng::PrefType::String: return a.stringValue == b.stringValue;
+  }
+  return false;
+}
+
+// Keeps an unreadable saved entry, with its type, where later saves cannot
+// overwrite it.
+std::string KeepBackup(const eng::PrefEntry& entry) {
   eng::PreferenceStore& prefs = eng::Prefs();
   for (int n = 1;; ++n) {
     const std::string key = n == 1 ? std::string(DataManager::kBackupKey)
                                    : std::string(DataManager::kBackupKey) + "." + std::to_string(n);
-    if (!prefs.HasKey(key)) {
-      prefs.SetString(key, text);
+    const std::optional<eng::PrefEntry> held = prefs.GetEntry(key);
+    if (!held) {
+      switch (entry.type) {
+        case eng::PrefType::Int: prefs.SetInt(key, entry.intValue); break;
+        case eng::PrefType::Float: prefs.SetFloat(key, entry.floatValue); break;
+        case eng::PrefType::String: prefs.SetString(key, entry.stringValue); break;
+      }
       return key;
     }
-    if (prefs.GetString(key) == text) return key;
+    if (SameValue(*held, entry)) return key;
   }
 }
 
@@ -47,13 +65,7 @@ GameData& DataManager::gameData() {
 
 bool DataManager::HasGameData() { return gameData_ != nullptr; }
 
-void DataManager::GameDataInit() {
-  auto d = std::make_unique<GameData>();
-  d->player.Speed = 4;
-  d->player.Money = 0;
-  d->player.TurnSpeed = 1.5;
-  gameData_ = std::move(d);
-}
+void DataManager::GameDataInit() { gameData_ = std::make_unique<GameData>(game_data::Default()); }
 
 GameData& DataManager::UpdateData(const GameData& data) {
   const std::string text = game_data::ToJson(data);
@@ -63,19 +75,21 @@ GameData& DataManager::UpdateData(const GameData& data) {
 }
 
 GameData& DataManager::UpdateData(std::nullptr_t) {
-  const std::string text = eng::Prefs().GetString(NameCode::PreData, "");
-  if (text.empty() || text == "{}") {
+  const std::optional<eng::PrefEntry> entry = eng::Prefs().GetEntry(NameCode::PreData);
+  const bool text = entry && entry->type == eng::PrefType::String;
+  if (!entry || (text && (entry->stringValue.empty() || entry->stringValue == "{}"))) {
     GameDataInit();
     return *gameData_;
   }
   auto loaded = std::make_unique<GameData>();
-  std::string reason;
-  if (game_data::FromJson(text, *loaded, reason)) {
+  std::string reason = std::string("stored as ") + eng::PrefTypeName(entry->type) + ", not as text";
+  if (text && game_data::FromJson(entry->stringValue, *loaded, reason)) {
     gameData_ = std::move(loaded);
     return *gameData_;
   }
+  // Kept before the first save can overwrite it; one warning, then a new game.
   std::string backup = "(not kept)";
-  Guard("keeping the unreadable record", [&] { backup = KeepBackup(text); });
+  Guard("keeping the unreadable record", [&] { backup = KeepBackup(*entry); });
   eng::log::Error("Saved data under \"" + std::string(NameCode::PreData) + "\" could not be read (" + reason +
                   "); starting from the default record; the old text is kept under \"" + backup + "\"");
   GameDataInit();

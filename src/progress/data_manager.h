@@ -23,8 +23,10 @@ public:
   // Stores `data` under "Data" and makes it the record in memory.
   static GameData& UpdateData(const GameData& data);
   // With no record: loads it from the store (the default record when absent,
-  // empty or "{}"). Unreadable text falls back to the default record, keeps
-  // the text under a backup key and writes one warning line.
+  // empty or "{}"). An entry that cannot be read as the record (bad text, out
+  // of range, wrong member types, an int or float entry) falls back to the
+  // default record, is kept with its type under a backup key, and writes one
+  // warning line.
   static GameData& UpdateData(std::nullptr_t);
   // The default record becomes the record in memory; nothing is stored.
   static void GameDataInit();

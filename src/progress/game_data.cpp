@@ -1,5 +1,6 @@
 #include "progress/game_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,13 +22,28 @@ std::string DecimalText(Decimal v) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   std::string s(buf, r.ptr);
-  if (s.find('e') == std::string::npos) return s;
-  // Spell out what the shortest form wrote with an exponent.
-  std::snprintf(buf, sizeof buf, "%.20f", v);
-  s = buf;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
+  const size_t e = s.find('e');
+  if (e == std::string::npos) return s;
+  // Spell out the shortest form's digits without the exponent, moving the
+  // decimal point: every digit kept, so the text reads back to the same value.
+  const bool negative = s[0] == '-';
+  std::string digits;
+  int point = -1;  // digits before the decimal point in the mantissa
+  for (size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (s[i] == '.') point = static_cast<int>(digits.size());
+    else digits += s[i];
+  }
+  if (point < 0) point = static_cast<int>(digits.size());
+  point += std::stoi(s.substr(e + 1));
+  std::string out;
+  if (point <= 0) {
+    out = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+  } else if (point >= static_cast<int>(digits.size())) {
+    out = digits + std::string(static_cast<size_t>(point) - digits.size(), '0');
+  } else {
+    out = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+  }
+  return negative ? "-" + out : out;
 }
 
 bool ReadDecimal(const nlohmann::json& o, const char* key, Decimal& out, std::string& reason) {
@@ -36,11 +52,30 @@ bool ReadDecimal(const nlohmann::json& o, const char* key, Decimal& out, std::st
     reason = std::string("\"") + key + "\" is not a number";
     return false;
   }
-  out = o[key].get<double>();
+  const double v = o[key].get<double>();
+  // The game reads these as floats: anything beyond would not convert.
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+    reason = std::string("\"") + key + "\" is out of range";
+    return false;
+  }
+  out = v;
   return true;
 }
 
 }  // namespace
+
+GameData Default() {
+  GameData d;
+  d.player.Speed = 4;
+  d.player.Money = 0;
+  d.player.TurnSpeed = 1.5;
+  return d;
+}
+
+void Credit(Player& player, int amount) {
+  const long long sum = static_cast<long long>(player.Money) + amount;
+  player.Money = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 std::string ToJson(const GameData& data) {
   return "{\"player\":{\"TurnSpeed\":" + DecimalText(data.player.TurnSpeed) +
@@ -51,7 +86,8 @@ bool FromJson(const std::string& text, GameData& out, std::string& reason) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors and numbers no double can hold (1e400) alike.
     reason = std::string("not valid JSON: ") + e.what();
     return false;
   }
@@ -60,7 +96,7 @@ bool FromJson(const std::string& text, GameData& out, std::string& reason) {
     return false;
   }
   const auto& p = doc["player"];
-  GameData d;
+  GameData d = Default();
   if (!ReadDecimal(p, "TurnSpeed", d.player.TurnSpeed, reason) || !ReadDecimal(p, "Speed", d.player.Speed, reason))
     return false;
   if (p.contains("Money")) {
@@ -75,7 +111,7 @@ bool FromJson(const std::string& text, GameData& out, std::string& reason) {
       reason = "\"Money\" is out of range";
       return false;
     }
-    d.player.Money = static_cast<int>(v);
+    d.player.Money = std::max(0, static_cast<int>(v));
   }
   out = d;
   return true;

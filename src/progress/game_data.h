@@ -27,12 +27,22 @@ public:
 
 namespace game_data {
 
+// The record of a new game: Speed 4, Money 0, TurnSpeed 1.5.
+GameData Default();
+
 // Compact JSON: {"player":{"TurnSpeed":1.5,"Speed":4,"Money":0}}; decimals
 // without an exponent, whole ones without a fraction.
 std::string ToJson(const GameData& data);
-// Reads the saved text; members in any order, missing numbers stay zero.
-// Returns false with a reason for text the mapper cannot read or a document
-// without a "player" object.
+// Reads the saved text; members in any order. A missing member takes the
+// default record's value (a zero TurnSpeed would leave the character unable
+// to steer), and a negative balance reads as 0. Returns false with a reason
+// for text that is not JSON, a document without a "player" object, a member
+// of the wrong type, or a number out of range (Money beyond 32 bits, decimals
+// beyond a float).
 bool FromJson(const std::string& text, GameData& out, std::string& reason);
+
+// Adds coins to the balance, saturating at the largest int instead of
+// wrapping to a negative balance that would then be saved.
+void Credit(Player& player, int amount);
 
 }  // namespace game_data

@@ -20,7 +20,7 @@ void UpgradeManager::Reflect(eng::TypeBuilder<UpgradeManager>& t) {
 }
 
 void UpgradeManager::Awake() {
-  SingletonManager<UpgradeManager>::Awake();
+  if (!Register()) return;
   speed_Btn->AddListener([this] { OnSpeedBtnClick(); });
   capacity_Btn->AddListener([this] { OnCapacityBtnClick(); });
   railCount_Btn->AddListener([this] { OnRailCountBtnClick(); });

@@ -20,7 +20,7 @@
 #include "ui/ui_manager.h"
 
 void GameManager::Awake() {
-  SingletonManager<GameManager>::Awake();
+  if (!Register()) return;
   mainCamera = eng::Camera::Main(GetScene());
 }
 
@@ -94,7 +94,7 @@ eng::Routine GameManager::PickMoney(eng::GameObject* pos, int count, bool scale,
     co_await eng::WaitForSeconds{0.02f};
   }
   GameData& data = DataManager::gameData();
-  data.player.Money += price;
+  game_data::Credit(data.player, price);
   DataManager::UpdateData(data);
   UIManager::GetPanel<ResManager>()->RefreshMoney();
   VibratorManager::Trigger(0);

@@ -15,8 +15,7 @@
 #include "ui/ui_manager.h"
 
 void LevelManager::Awake() {
-  SingletonManager<LevelManager>::Awake();
-  if (Instance() != this) return;
+  if (!Register()) return;
   levelParent = &GetScene().CreateGameObject("LevelParent");
   // A stored number below 1 (a damaged store) would index before the list.
   levelNum = std::max(1, eng::Prefs().GetInt(NameCode::LevelNum, 1));
@@ -30,6 +29,14 @@ void LevelManager::Instantiate(eng::GameObject& levelTemplate) {
   currentTemplate_ = levelTemplate.Name();
 }
 
+void LevelManager::RetireCurrentLevel() {
+  // Deactivated as before, then destroyed at the end of the frame: nothing
+  // reads a finished copy, and keeping every one grew memory and frame time
+  // without bound over a long session.
+  currentLevel->SetActive(false);
+  GetScene().Destroy(*currentLevel);
+}
+
 void LevelManager::LoadLevel() {
   const int count = static_cast<int>(levels.size());
   if (count == 0) throw std::out_of_range("LevelManager: the level list is empty");
@@ -41,7 +48,7 @@ void LevelManager::LoadLevel() {
 LevelMessage* LevelManager::GetLevelMessage() const { return currentLevel->GetComponent<LevelMessage>(); }
 
 void LevelManager::ReplaceLevelAndReset() {
-  currentLevel->SetActive(false);
+  RetireCurrentLevel();
   LoadLevel();
   GameManager::Instance()->Init();
   UIManager::instance->Init();
@@ -72,7 +79,7 @@ void LevelManager::ReStartLevel() {
       index = i;
       break;
     }
-  currentLevel->SetActive(false);
+  RetireCurrentLevel();
   if (index == levels.size()) throw std::out_of_range("LevelManager: no template named " + currentLevel->Name());
   Instantiate(levels[index].Deref());
   UIManager::instance->Init();

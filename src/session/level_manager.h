@@ -39,11 +39,19 @@ public:
   const std::string& CurrentTemplateName() const { return currentTemplate_; }
   eng::GameObject* LevelParent() const { return levelParent.Get(); }
   int TemplateCount() const { return static_cast<int>(levels.size()); }
+  // The level templates in play order (null where a reference is unset).
+  std::vector<eng::GameObject*> Templates() const {
+    std::vector<eng::GameObject*> out;
+    for (const auto& level : levels) out.push_back(level.Get());
+    return out;
+  }
 
 private:
   void Instantiate(eng::GameObject& levelTemplate);
   // Steps shared by both level changes, after the level number is settled.
   void ReplaceLevelAndReset();
+  // Deactivates the current copy and destroys it at the end of the frame.
+  void RetireCurrentLevel();
 
   std::vector<eng::Ref<eng::GameObject>> levels;
   eng::Ref<eng::GameObject> levelParent;

@@ -5,6 +5,7 @@
 void TapToStart::OnEnable() { StartCoroutine(Swing()); }
 
 eng::Routine TapToStart::Swing() {
+  // Swings until the object is disabled, which stops the routine.
   for (;;) {
     co_await eng::tween::LocalMoveX(GetTransform(), -122.0f, 0.55f).WaitForCompletion();
     co_await eng::tween::LocalMoveX(GetTransform(), 138.0f, 0.55f).WaitForCompletion();

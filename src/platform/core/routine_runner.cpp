@@ -64,13 +64,17 @@ bool RoutineRunner::Resume(Entry& e) {
   const bool stopped = it == entries_.end() || !it->handle;
   auto& promise = e.handle.promise();
   if (promise.error) {
+    // Logged and recorded like any other failed step of the owner.
+    const Component* owner = e.ownerRef.Get();
+    std::string message = "unknown exception";
     try {
       std::rethrow_exception(promise.error);
     } catch (const std::exception& ex) {
-      log::Error(std::string("routine failed: ") + ex.what());
+      message = ex.what();
     } catch (...) {
-      log::Error("routine failed");
     }
+    if (Scene* scene = owner ? &owner->GetScene() : Scene::Active()) scene->NoteStepError(owner, "routine", message);
+    else log::Error("routine failed: " + message);
     e.handle.destroy();
     if (it != entries_.end()) it->handle = {};
     return false;

@@ -105,6 +105,8 @@ void Scene::ActivateComponent(Component& c) {
     if (c.callbacks_ & kCallsLateUpdate) lateUpdaters_.push_back(&c);
     if (c.callbacks_ & kCallsFixedUpdate) fixedUpdaters_.push_back(&c);
     c.Awake();
+    // A component destroyed by its own Awake (a rejected singleton) gets no further step.
+    if (c.destroyPending_) return;
   }
   // Awake may have deactivated the object or disabled the component.
   if (c.enabled_ && !c.enabledCalled_ && c.owner_->ActiveInHierarchy()) {
@@ -272,13 +274,36 @@ void Scene::CompactLists() {
   listsDirty_ = false;
 }
 
+// ---------------------------------------------------------------- step errors
+
+namespace {
+std::string ObjectPath(const GameObject& go) {
+  std::string path = go.Name();
+  for (const Transform* t = go.GetTransform().Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+  return path;
+}
+}  // namespace
+
+void Scene::NoteStepError(const Component* c, const char* step, const std::string& message) {
+  StepError e;
+  e.frame = time_.FrameCount();
+  e.object = c ? ObjectPath(c->GetGameObject()) : "";
+  e.component = c ? c->TypeName() : "";
+  e.step = step;
+  e.message = message;
+  log::Error(e.step + " of " + e.component + " on \"" + e.object + "\" failed: " + e.message);
+  ++stepErrorCount_;
+  if (stepErrors_.size() < kMaxKeptStepErrors) stepErrors_.push_back(std::move(e));
+}
+
 // ---------------------------------------------------------------- frame
 
 void Scene::RunFixedSteps(int steps) {
   for (int s = 0; s < steps; ++s) {
     time_.SetInFixedStep(true);
     for (size_t i = 0; i < fixedUpdaters_.size(); ++i)
-      if (Component* c = fixedUpdaters_[i]; c && c->enabledCalled_ && c->started_) c->FixedUpdate();
+      if (Component* c = fixedUpdaters_[i]; c && c->enabledCalled_ && c->started_)
+        RunStep(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(*this, Time::kFixedDeltaTime);
     time_.SetInFixedStep(false);
   }
@@ -288,9 +313,9 @@ void Scene::RunStarts() {
   // Components enabled by another Start join the same pass.
   for (size_t i = 0; i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i].Get();
-    if (!c || c->started_ || !c->enabledCalled_) continue;
+    if (!c || c->started_ || !c->enabledCalled_ || c->destroyPending_) continue;
     c->started_ = true;
-    c->Start();
+    RunStep(*c, "Start", [c] { c->Start(); });
   }
   unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
                                   [](const Ref<Component>& r) { return !r || r->started_ || !r->enabledCalled_; }),
@@ -309,13 +334,14 @@ void Scene::Frame(float unscaledSeconds) {
   RunStarts();
 
   for (size_t i = 0; i < updaters_.size(); ++i)
-    if (Component* c = updaters_[i]; c && c->enabledCalled_ && c->started_) c->Update();
+    if (Component* c = updaters_[i]; c && c->enabledCalled_ && c->started_) RunStep(*c, "Update", [c] { c->Update(); });
 
   routines_.Tick(time_);
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->AfterRoutines(*this);
 
   for (size_t i = 0; i < lateUpdaters_.size(); ++i)
-    if (Component* c = lateUpdaters_[i]; c && c->enabledCalled_ && c->started_) c->LateUpdate();
+    if (Component* c = lateUpdaters_[i]; c && c->enabledCalled_ && c->started_)
+      RunStep(*c, "LateUpdate", [c] { c->LateUpdate(); });
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->AfterLateUpdate(*this);
 
   FlushDestroyed();

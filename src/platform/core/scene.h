@@ -31,6 +31,16 @@ namespace eng {
 
 class RemapTable;
 
+// An exception that escaped one step of a component (Update, a click
+// handler, a routine, ...). The scene logs it and goes on with the frame.
+struct StepError {
+  int frame = 0;
+  std::string object;     // path from the root, "Root/Child"
+  std::string component;  // registered type name
+  std::string step;       // "Update", "Click", ...
+  std::string message;
+};
+
 class Scene {
 public:
   explicit Scene(std::string name = "Main");
@@ -107,6 +117,24 @@ public:
     return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
+  // Runs one step of a component. An exception it throws is logged with the
+  // object path and the component type and recorded; the caller goes on.
+  template <class F>
+  void RunStep(const Component& c, const char* step, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      NoteStepError(&c, step, e.what());
+    } catch (...) {
+      NoteStepError(&c, step, "unknown exception");
+    }
+  }
+  void NoteStepError(const Component* c, const char* step, const std::string& message);
+  // The first kMaxKeptStepErrors errors of the run, and how many there were.
+  static constexpr size_t kMaxKeptStepErrors = 100;
+  const std::vector<StepError>& StepErrors() const { return stepErrors_; }
+  int StepErrorCount() const { return stepErrorCount_; }
+
   // Holder of loaded templates (an inactive root, so they get no callbacks).
   Transform& TemplateRoot();
 
@@ -160,6 +188,8 @@ private:
   Scene* previousActive_ = nullptr;
   bool tearingDown_ = false;
   int activationSuspended_ = 0;  // >0 while a subtree is being built
+  std::vector<StepError> stepErrors_;
+  int stepErrorCount_ = 0;
 };
 
 }  // namespace eng

@@ -60,6 +60,7 @@ float Number(const nlohmann::json& j, const LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number");
   const double d = j.get<double>();
   if (!std::isfinite(d)) ctx.Fail("expected a finite number");
+  if (std::fabs(d) > std::numeric_limits<float>::max()) ctx.Fail("number out of range");
   return static_cast<float>(d);
 }
 
@@ -71,6 +72,10 @@ int Integer(const nlohmann::json& j, const LoadContext& ctx) {
     }
     ctx.Fail("expected an integer");
   }
+  // Read through double-free paths: an unsigned value beyond long long would
+  // wrap (4294967304 must not read as 8).
+  if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+    ctx.Fail("integer out of range");
   const auto v = j.get<long long>();
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) ctx.Fail("integer out of range");
   return static_cast<int>(v);

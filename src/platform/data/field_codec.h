@@ -197,19 +197,23 @@ struct EnumNames {};
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  // Every authored enum names its values, so a number outside them (77) is
+  // refused rather than stored as a value no switch handles.
+  static_assert(requires { EnumNames<E>::kNames; }, "an enum read from scene data needs EnumNames");
   static void Read(const nlohmann::json& j, E& v, LoadContext& ctx) {
-    if constexpr (requires { EnumNames<E>::kNames; }) {
-      if (j.is_string()) {
-        const auto& names = EnumNames<E>::kNames;
-        for (size_t i = 0; i < names.size(); ++i)
-          if (j.get<std::string>() == names[i]) {
-            v = static_cast<E>(i);
-            return;
-          }
-        ctx.Fail("unknown value \"" + j.get<std::string>() + "\"");
-      }
+    const auto& names = EnumNames<E>::kNames;
+    if (j.is_string()) {
+      for (size_t i = 0; i < names.size(); ++i)
+        if (j.get<std::string>() == names[i]) {
+          v = static_cast<E>(i);
+          return;
+        }
+      ctx.Fail("unknown value \"" + j.get<std::string>() + "\"");
     }
-    v = static_cast<E>(codec::Integer(j, ctx));
+    const int n = codec::Integer(j, ctx);
+    if (n < 0 || static_cast<size_t>(n) >= names.size())
+      ctx.Fail("enum value " + std::to_string(n) + " out of range 0-" + std::to_string(names.size() - 1));
+    v = static_cast<E>(n);
   }
   static nlohmann::json Write(E v) { return static_cast<int>(v); }
   static void Remap(E&, const RemapTable&) {}

@@ -35,7 +35,8 @@ public:
 
   // Builds every root of the document under parent, resolving references.
   // On failure the built objects are removed again and the error propagates.
-  std::vector<GameObject*> Build(const nlohmann::json& doc, Transform* parent, bool requireSingleRoot) {
+  std::vector<GameObject*> Build(const nlohmann::json& doc, Transform* parent, bool requireSingleRoot,
+                                 const DocumentCheck& check = {}) {
     if (!doc.is_object()) Fail("expected a JSON object with \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "objects") Fail("unknown key \"" + it.key() + "\" (a document holds \"objects\")");
@@ -46,6 +47,7 @@ public:
     try {
       for (const auto& o : objects) BuildObject(o, parent, /*isRoot=*/true);
       ResolveDeferred();
+      if (check) check(roots_, file_);
     } catch (...) {
       for (GameObject* go : roots_) scene_.DestroyImmediate(*go);
       roots_.clear();
@@ -74,7 +76,11 @@ protected:
   }
 
 private:
-  GameObject& BuildObject(const nlohmann::json& j, Transform* parent, bool isRoot = false) {
+  GameObject& BuildObject(const nlohmann::json& j, Transform* parent, bool isRoot = false, int depth = 1) {
+    // The building recursion (and every later walk of the tree) would
+    // overflow the stack on absurd nesting long before memory ran out.
+    if (depth > kMaxObjectDepth)
+      Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (!j.is_object()) Fail("expected an object description");
     if (!j.contains("name") || !j["name"].is_string()) Fail("an object needs a \"name\" string");
     const std::string name = j["name"].get<std::string>();
@@ -92,7 +98,7 @@ private:
       } else if (key == "layer") {
         int layer = -1;
         if (v.is_string()) layer = layers::FromName(v.get<std::string>());
-        else if (v.is_number_integer()) layer = v.get<int>();
+        else if (v.is_number_integer()) layer = codec::Integer(v, *this);
         if (layer < 0 || layer > 31) Fail("expected a layer name or a number 0-31");
         go.SetLayer(layer);
       } else if (key == "active") {
@@ -118,7 +124,7 @@ private:
         FieldScope field(*this, "children");
         Fail("expected an array");
       }
-      for (const auto& c : j["children"]) BuildObject(c, &go.GetTransform());
+      for (const auto& c : j["children"]) BuildObject(c, &go.GetTransform(), false, depth + 1);
     }
     return go;
   }
@@ -170,16 +176,26 @@ nlohmann::json ReadJsonFile(const std::string& path) {
   }
 }
 
-std::vector<GameObject*> LoadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& fileName) {
+std::vector<GameObject*> LoadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& fileName,
+                                       const DocumentCheck& check) {
   DocumentLoader loader(scene, fileName);
-  std::vector<GameObject*> roots = loader.Build(doc, nullptr, false);
+  std::vector<GameObject*> roots = loader.Build(doc, nullptr, false, check);
   loader.Activate();
   return roots;
 }
 
-std::vector<GameObject*> LoadScene(Scene& scene, const std::string& path) {
+std::vector<GameObject*> LoadScene(Scene& scene, const std::string& path, const DocumentCheck& check) {
   const std::string full = AssetPath(path);
-  return LoadSceneJson(scene, ReadJsonFile(full), full);
+  return LoadSceneJson(scene, ReadJsonFile(full), full, check);
+}
+
+std::string TemplateFileOf(const Scene& scene, const GameObject& root) {
+  const auto& cache = TemplateCache();
+  const auto it = cache.find(&scene);
+  if (it == cache.end()) return "";
+  for (const auto& [path, loaded] : it->second)
+    if (loaded.Get() == &root) return AssetPath(path);
+  return "";
 }
 
 GameObject& LoadTemplate(Scene& scene, const std::string& path) {

@@ -11,6 +11,7 @@
 // whole or throws SceneLoadError naming the file, the object path and the
 // field, leaving nothing behind in the scene.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,22 @@ std::string AssetPath(std::string_view relative);
 // Reads and parses a JSON file; throws SceneLoadError naming the file.
 nlohmann::json ReadJsonFile(const std::string& path);
 
+// Objects nested deeper than this in one document are refused.
+constexpr int kMaxObjectDepth = 64;
+
 // Loads a scene document: creates its objects, resolves references, then
 // activates the roots in document order (Awake and OnEnable run then).
-std::vector<GameObject*> LoadScene(Scene& scene, const std::string& path);
-std::vector<GameObject*> LoadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& fileName);
+// A check of a whole document, run once every object and reference is in
+// place and before any creation step runs; it throws SceneLoadError to refuse
+// the document (nothing of it is then left in the scene).
+using DocumentCheck = std::function<void(const std::vector<GameObject*>& roots, const std::string& file)>;
+
+std::vector<GameObject*> LoadScene(Scene& scene, const std::string& path, const DocumentCheck& check = {});
+std::vector<GameObject*> LoadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& fileName,
+                                       const DocumentCheck& check = {});
+
+// The file a loaded template root came from (its path under assets/), or "".
+std::string TemplateFileOf(const Scene& scene, const GameObject& root);
 
 // A template (its root object), loaded once per scene and kept inactive
 // under the scene's template root.

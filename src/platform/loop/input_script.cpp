@@ -20,7 +20,27 @@ constexpr double kDragStep = 1.0 / 60.0;
 
 double Num(const nlohmann::json& e, const char* key, size_t index) {
   if (!e.contains(key) || !e[key].is_number()) Bad(index, std::string("needs the number \"") + key + "\"");
-  return e[key].get<double>();
+  const double v = e[key].get<double>();
+  if (!std::isfinite(v)) Bad(index, std::string("\"") + key + "\" must be finite");
+  return v;
+}
+
+// A whole number from 1 to InputScript::kMaxFrame, read without narrowing.
+int Count(const nlohmann::json& e, const char* key, size_t index, const std::string& problem) {
+  if (!e.contains(key) || !e[key].is_number_integer()) Bad(index, problem);
+  const nlohmann::json& v = e[key];
+  // Unsigned first: a value beyond long long would wrap when read as one.
+  const bool fits = v.is_number_unsigned() ? v.get<unsigned long long>() <= InputScript::kMaxFrame
+                                           : v.get<long long>() <= InputScript::kMaxFrame;
+  if (!fits || v.get<long long>() < 1) Bad(index, problem);
+  return static_cast<int>(v.get<long long>());
+}
+
+double Seconds(const nlohmann::json& e, const char* key, size_t index) {
+  const double v = Num(e, key, index);
+  if (v > InputScript::kMaxSeconds)
+    Bad(index, std::string("\"") + key + "\" must be at most " + std::to_string(int(InputScript::kMaxSeconds)) + " s");
+  return v;
 }
 
 }  // namespace
@@ -45,12 +65,11 @@ InputScript InputScript::Parse(const nlohmann::json& doc) {
     const bool byTime = e.contains("t");
     if (byTime == e.contains("frame")) Bad(index, "needs exactly one of \"t\" (seconds) and \"frame\"");
     if (byTime) {
-      base.time = Num(e, "t", index);
+      base.time = Seconds(e, "t", index);
       if (base.time < 0) Bad(index, "\"t\" must not be negative");
       anyTime = true;
     } else {
-      if (!e["frame"].is_number_integer() || e["frame"].get<int>() < 1) Bad(index, "\"frame\" must be a whole number from 1");
-      base.frame = e["frame"].get<int>();
+      base.frame = Count(e, "frame", index, "\"frame\" must be a whole number from 1 to " + std::to_string(kMaxFrame));
       anyFrame = true;
     }
     if (e.contains("button")) {
@@ -65,13 +84,13 @@ InputScript InputScript::Parse(const nlohmann::json& doc) {
     }
     if (!e.contains("type") || !e["type"].is_string()) Bad(index, "needs a \"type\"");
     const std::string type = e["type"].get<std::string>();
-    auto at = [&](double dt, int dframe) {
-      ScriptedEvent x = base;
-      if (byTime) x.time += dt;
-      else x.frame += dframe;
-      return x;
+    auto coordinate = [&](const char* k) {
+      const double v = Num(e, k, index);
+      if (std::fabs(v) > kMaxCoordinate)
+        Bad(index, std::string("\"") + k + "\" must be within ±" + std::to_string(int(kMaxCoordinate)) + " pixels");
+      return float(v);
     };
-    auto pos = [&](const char* kx, const char* ky) { return Vec2(float(Num(e, kx, index)), float(Num(e, ky, index))); };
+    auto pos = [&](const char* kx, const char* ky) { return Vec2(coordinate(kx), coordinate(ky)); };
     if (type == "press" || type == "move") {
       ScriptedEvent x = base;
       x.type = type == "press" ? ScriptedEvent::Type::Press : ScriptedEvent::Type::Move;
@@ -87,38 +106,26 @@ InputScript InputScript::Parse(const nlohmann::json& doc) {
       ScriptedEvent down = base;
       down.type = ScriptedEvent::Type::Press;
       down.position = pos("x", "y");
-      ScriptedEvent up = at(0.0, 1);
+      ScriptedEvent up = base;
+      if (!byTime) up.frame += 1;
       up.type = ScriptedEvent::Type::Release;
       up.position = down.position;
       script.Add(down);
       script.Add(up);
     } else if (type == "drag") {
-      const Vec2 from = pos("x", "y"), to = pos("toX", "toY");
-      int steps;
+      ScriptedEvent drag = base;
+      drag.type = ScriptedEvent::Type::Drag;
+      drag.position = pos("x", "y");
+      drag.to = pos("toX", "toY");
       if (byTime) {
-        const double duration = Num(e, "duration", index);
-        if (duration <= 0) Bad(index, "\"duration\" must be positive");
-        steps = std::max(1, static_cast<int>(std::ceil(duration / kDragStep)));
+        drag.duration = Seconds(e, "duration", index);
+        if (drag.duration <= 0) Bad(index, "\"duration\" must be positive");
+        drag.steps = std::max(1, static_cast<int>(std::ceil(drag.duration / kDragStep)));
       } else {
-        if (!e.contains("frames") || !e["frames"].is_number_integer() || e["frames"].get<int>() < 1)
-          Bad(index, "a frame-timed drag needs \"frames\" (a whole number from 1)");
-        steps = e["frames"].get<int>();
+        drag.steps = Count(e, "frames", index, "a frame-timed drag needs \"frames\" (a whole number from 1 to " +
+                                                   std::to_string(kMaxFrame) + ")");
       }
-      const double duration = byTime ? e["duration"].get<double>() : 0.0;
-      ScriptedEvent down = base;
-      down.type = ScriptedEvent::Type::Press;
-      down.position = from;
-      script.Add(down);
-      for (int i = 1; i <= steps; ++i) {
-        ScriptedEvent m = at(duration * i / steps, i);
-        m.type = ScriptedEvent::Type::Move;
-        m.position = from + (to - from) * (float(i) / float(steps));
-        script.Add(m);
-      }
-      ScriptedEvent up = at(duration + kDragStep * 0.5, steps + 1);
-      up.type = ScriptedEvent::Type::Release;
-      up.position = to;
-      script.Add(up);
+      script.Add(drag);
     } else if (type == "key" || type == "keyup") {
       if (!e.contains("key") || !e["key"].is_string()) Bad(index, "needs a \"key\" name");
       ScriptedEvent x = base;
@@ -162,10 +169,8 @@ InputScript InputScript::Parse(const nlohmann::json& doc) {
     ++index;
   }
   // One clock for all events: keep them in time (or frame) order.
-  if (anyTime != anyFrame)
-    std::stable_sort(script.events_.begin(), script.events_.end(), [](const ScriptedEvent& a, const ScriptedEvent& b) {
-      return a.frame >= 0 ? a.frame < b.frame : a.time < b.time;
-    });
+  script.sorted_ = anyTime != anyFrame;
+  if (script.sorted_) std::stable_sort(script.events_.begin(), script.events_.end(), Before);
   return script;
 }
 
@@ -183,49 +188,93 @@ InputScript InputScript::Load(const std::string& path) {
   }
 }
 
+bool InputScript::Before(const ScriptedEvent& a, const ScriptedEvent& b) {
+  return a.frame >= 0 ? a.frame < b.frame : a.time < b.time;
+}
+
+ScriptedEvent InputScript::StepOf(const ActiveDrag& d) {
+  ScriptedEvent x = d.spec;
+  const bool release = d.next > d.spec.steps;
+  x.type = release ? ScriptedEvent::Type::Release : ScriptedEvent::Type::Move;
+  if (x.frame >= 0) {
+    x.frame += d.next;
+  } else {
+    x.time += release ? d.spec.duration + kDragStep * 0.5 : d.spec.duration * d.next / d.spec.steps;
+  }
+  x.position = release ? d.spec.to
+                       : d.spec.position + (d.spec.to - d.spec.position) * (float(d.next) / float(d.spec.steps));
+  return x;
+}
+
+void InputScript::Feed(Input& input, const ScriptedEvent& e) {
+  const Vec2 at = e.atLastPointer ? lastPointer_ : e.position;
+  switch (e.type) {
+    case ScriptedEvent::Type::Press:
+    case ScriptedEvent::Type::Drag:
+      if (e.finger >= 0) input.TouchDown(e.finger, at);
+      else input.MouseDown(e.button, at);
+      lastPointer_ = at;
+      break;
+    case ScriptedEvent::Type::Move:
+      if (e.finger >= 0) input.TouchMove(e.finger, at);
+      else input.MouseMove(at);
+      lastPointer_ = at;
+      break;
+    case ScriptedEvent::Type::Release:
+      if (e.finger >= 0) input.TouchUp(e.finger, at);
+      else input.MouseUp(e.button, at);
+      break;
+    case ScriptedEvent::Type::Key:
+      input.KeyDown(e.key);
+      break;
+    case ScriptedEvent::Type::KeyUp:
+      input.KeyUp(e.key);
+      break;
+    case ScriptedEvent::Type::PadPress: input.PadButtonDown(e.pad); break;
+    case ScriptedEvent::Type::PadRelease: input.PadButtonUp(e.pad); break;
+    case ScriptedEvent::Type::PadAxis: input.PadAxisMotion(e.axis, e.value); break;
+    case ScriptedEvent::Type::PadGone: input.PadRemoved(); break;
+    case ScriptedEvent::Type::Clear: input.Clear(); break;
+    case ScriptedEvent::Type::Screen:
+      screenWidth_ = e.width;
+      screenHeight_ = e.height;
+      break;
+  }
+}
+
 void InputScript::Apply(Input& input, int frame, double time) {
   bool pressedThisFrame = false;
-  while (next_ < events_.size()) {
-    const ScriptedEvent& e = events_[next_];
+  for (;;) {
+    // The next event: the earliest of the written ones and the drags under
+    // way (ties go to what was written first); in written order with two clocks.
+    ScriptedEvent e;
+    ActiveDrag* drag = nullptr;
+    size_t order = next_;
+    const bool haveWritten = next_ < events_.size() && (sorted_ || drags_.empty());
+    if (haveWritten) e = events_[next_];
+    for (ActiveDrag& d : drags_) {
+      const ScriptedEvent step = StepOf(d);
+      if (!haveWritten && !drag) {
+        e = step, drag = &d, order = d.order;
+      } else if (Before(step, e) || (!Before(e, step) && d.order < order)) {
+        e = step, drag = &d, order = d.order;
+      }
+      if (!sorted_) break;  // written order: only the drag at hand
+    }
+    if (!haveWritten && !drag) break;
     const bool due = e.frame >= 0 ? e.frame <= frame : e.time <= time + 1e-9;
     if (!due) break;
     // A press is held for at least one frame before its release is seen.
     // (Frame-timed events, recordings among them, apply exactly as written.)
     if (e.type == ScriptedEvent::Type::Release && pressedThisFrame && e.frame < 0) break;
-    const Vec2 at = e.atLastPointer ? lastPointer_ : e.position;
-    switch (e.type) {
-      case ScriptedEvent::Type::Press:
-        if (e.finger >= 0) input.TouchDown(e.finger, at);
-        else input.MouseDown(e.button, at);
-        lastPointer_ = at;
-        pressedThisFrame = true;
-        break;
-      case ScriptedEvent::Type::Move:
-        if (e.finger >= 0) input.TouchMove(e.finger, at);
-        else input.MouseMove(at);
-        lastPointer_ = at;
-        break;
-      case ScriptedEvent::Type::Release:
-        if (e.finger >= 0) input.TouchUp(e.finger, at);
-        else input.MouseUp(e.button, at);
-        break;
-      case ScriptedEvent::Type::Key:
-        input.KeyDown(e.key);
-        break;
-      case ScriptedEvent::Type::KeyUp:
-        input.KeyUp(e.key);
-        break;
-      case ScriptedEvent::Type::PadPress: input.PadButtonDown(e.pad); break;
-      case ScriptedEvent::Type::PadRelease: input.PadButtonUp(e.pad); break;
-      case ScriptedEvent::Type::PadAxis: input.PadAxisMotion(e.axis, e.value); break;
-      case ScriptedEvent::Type::PadGone: input.PadRemoved(); break;
-      case ScriptedEvent::Type::Clear: input.Clear(); break;
-      case ScriptedEvent::Type::Screen:
-        screenWidth_ = e.width;
-        screenHeight_ = e.height;
-        break;
+    if (drag) {
+      if (++drag->next > drag->spec.steps + 1) drags_.erase(drags_.begin() + (drag - drags_.data()));
+    } else {
+      if (e.type == ScriptedEvent::Type::Drag) drags_.push_back(ActiveDrag{e, next_, 1});
+      ++next_;
     }
-    ++next_;
+    if (e.type == ScriptedEvent::Type::Press || e.type == ScriptedEvent::Type::Drag) pressedThisFrame = true;
+    Feed(input, e);
   }
 }
 

@@ -13,7 +13,8 @@
 // (the first frame is 1); one of them is required. Pointer events drive the
 // primary mouse button, and through it touch 0; "button" picks another
 // mouse button (0 primary, 1 secondary, 2 middle). A drag presses at its
-// start, moves once per frame and releases at its end; a tap presses and
+// start, moves once per frame and releases at its end (its moves are made
+// as they fall due, so a long drag costs no memory); a tap presses and
 // releases one frame later.
 //
 // Recordings of a played session use a few more, one per input change:
@@ -24,6 +25,10 @@
 //   { "frame": 1, "type": "screen", "width": 540, "height": 960 } (the screen's size from then on).
 // Events timed by frame apply exactly as written, a press and its release in
 // one frame included; a release timed by "t" waits a frame after its press.
+//
+// Limits: "t" and "duration" up to kMaxSeconds, "frame" and "frames" up to
+// kMaxFrame, positions within ±kMaxCoordinate pixels; anything beyond is
+// refused, never wrapped or narrowed.
 
 #include <string>
 #include <vector>
@@ -35,7 +40,7 @@
 namespace eng {
 
 struct ScriptedEvent {
-  enum class Type { Press, Move, Release, Key, KeyUp, PadPress, PadRelease, PadAxis, PadGone, Clear, Screen };
+  enum class Type { Press, Move, Release, Key, KeyUp, Drag, PadPress, PadRelease, PadAxis, PadGone, Clear, Screen };
   Type type = Type::Press;
   double time = -1.0;  // seconds, or -1 when timed by frame
   int frame = -1;
@@ -48,10 +53,18 @@ struct ScriptedEvent {
   PadAxis axis = PadAxis::LeftX;
   float value = 0.0f;
   int width = 0, height = 0;  // Screen
+  // Drag only: where it ends, in how many moves, over how long (time-timed).
+  Vec2 to{0.0f};
+  int steps = 0;
+  double duration = 0.0;
 };
 
 class InputScript {
 public:
+  static constexpr double kMaxSeconds = 1e6;
+  static constexpr int kMaxFrame = 1000000000;
+  static constexpr double kMaxCoordinate = 1e6;
+
   // Throws std::runtime_error naming the event and the problem.
   static InputScript Parse(const nlohmann::json& doc);
   static InputScript Load(const std::string& path);
@@ -59,14 +72,29 @@ public:
   void Add(const ScriptedEvent& e);
   // Feeds every event due by this frame (frame number, real time) into input.
   void Apply(Input& input, int frame, double time);
-  bool Finished() const { return next_ >= events_.size(); }
+  bool Finished() const { return next_ >= events_.size() && drags_.empty(); }
   // The screen size set by the last "screen" event applied, or 0 x 0.
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
 
 private:
+  // A drag under way: its press has been fed; `next` is the move to come
+  // (1..steps), steps + 1 its release.
+  struct ActiveDrag {
+    ScriptedEvent spec;
+    size_t order = 0;  // index of the drag among the events, for ties
+    int next = 1;
+  };
+  static ScriptedEvent StepOf(const ActiveDrag& d);
+  static bool Before(const ScriptedEvent& a, const ScriptedEvent& b);
+  void Feed(Input& input, const ScriptedEvent& e);
+
   std::vector<ScriptedEvent> events_;  // kept in order of addition
   size_t next_ = 0;
+  // One clock for all events: in time (or frame) order, drags' moves merged
+  // in. With both clocks the events run in the order written.
+  bool sorted_ = false;
+  std::vector<ActiveDrag> drags_;
   Vec2 lastPointer_{0.0f};
   int screenWidth_ = 0, screenHeight_ = 0;
 };

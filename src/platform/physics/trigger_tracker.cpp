@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 
 namespace eng {
@@ -41,7 +42,7 @@ void TriggerTracker::Deliver(GameObject& receiver, Collider& other) {
   Ref<Collider> otherAlive = &other;
   for (size_t i = 0; alive && otherAlive && i < receiver.Components().size(); ++i) {
     Component& c = *receiver.Components()[i];
-    if (c.IsActiveAndEnabled()) c.OnTriggerEnter(other);
+    if (c.IsActiveAndEnabled()) c.GetScene().RunStep(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
   }
 }
 

@@ -178,13 +178,15 @@ void PreferenceStore::Start() {
       throw PrefsError(Describe(path_, "has store version " + std::to_string(version) +
                                            ", this build reads version " + std::to_string(kSchemaVersion)));
     }
-    // Reads every page, so a truncated or overwritten file is caught here and
-    // not halfway through a game. One problem is enough for the message.
-    std::string check = QueryText(db_, "PRAGMA quick_check(1)", &ok);
-    if (!ok) Fail("cannot be checked");
-    std::replace(check.begin(), check.end(), '\n', ' ');
-    if (check != "ok") throw PrefsError(Describe(path_, "is a damaged database (" + check + ")"));
   }
+  // Reads every page, so a truncated or overwritten file is caught here and
+  // not halfway through a game; an "empty" one too, since a damaged header
+  // can read as empty and the set-up would then write into the damage. One
+  // problem is enough for the message.
+  std::string check = QueryText(db_, "PRAGMA quick_check(1)", &ok);
+  if (!ok) Fail("cannot be checked");
+  std::replace(check.begin(), check.end(), '\n', ' ');
+  if (check != "ok") throw PrefsError(Describe(path_, "is a damaged database (" + check + ")"));
 
   const std::string mode = QueryText(db_, "PRAGMA journal_mode = WAL", &ok);
   if (!ok) Fail("cannot switch to a WAL journal");

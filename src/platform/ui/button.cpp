@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 
@@ -74,7 +75,7 @@ bool Button::Submit() {
 void Button::Click() {
   const auto listeners = listeners_;
   for (const auto& listener : listeners)
-    if (listener) listener();
+    if (listener) GetScene().RunStep(*this, "Click", listener);
 }
 
 }  // namespace eng

@@ -1,0 +1,44 @@
+# Sanitizer and fuzzer builds (clang).
+#
+#   -DTRACKLAYER_SANITIZE=address,undefined   instruments every target
+#   -DTRACKLAYER_FUZZ=ON                      adds the libFuzzer targets under fuzz/
+#
+# Undefined behaviour stops the program, so a report can never scroll past
+# unnoticed in a passing run.
+
+set(TRACKLAYER_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address,undefined (clang or gcc)")
+option(TRACKLAYER_FUZZ "Build the libFuzzer targets under fuzz/ (clang only)" OFF)
+
+if(TRACKLAYER_SANITIZE)
+  add_compile_options(-fsanitize=${TRACKLAYER_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${TRACKLAYER_SANITIZE})
+endif()
+
+if(TRACKLAYER_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TRACKLAYER_FUZZ needs clang (libFuzzer)")
+  endif()
+  # Every library object gets the coverage hooks; only the fuzz executables
+  # link the libFuzzer driver (the library keeps its main-less form).
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  # clang 14 cannot emit the function-type check together with the coverage
+  # hooks in coroutine frames ("Cannot represent a difference across sections").
+  if(TRACKLAYER_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize=function)
+  endif()
+endif()
+
+# The fuzz targets, one executable each: fuzz/<name>_fuzz.cpp.
+function(tracklayer_add_fuzzers)
+  if(NOT TRACKLAYER_FUZZ)
+    return()
+  endif()
+  file(GLOB TL_FUZZERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  foreach(src ${TL_FUZZERS})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_compile_options(${name} PRIVATE ${TL_WARNINGS})
+    target_link_libraries(${name} PRIVATE tracklayer_core)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endfunction()

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan+UBSan) into build/fuzz and runs one
+# of them for SECONDS:   scripts/fuzz.sh TARGET SECONDS
+# TARGET is saved_record, scene, input_script or prefs_store. The corpus lives
+# in build/fuzz/corpus/TARGET (seeded from the shipped files), crash inputs go
+# to build/fuzz/crashes/TARGET/. Exits non-zero on any crash or sanitizer report.
+# `scripts/fuzz.sh --build` only builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+TARGETS="saved_record scene input_script prefs_store"
+usage() { echo "usage: scripts/fuzz.sh TARGET SECONDS (TARGET: $TARGETS) | --build" >&2; exit 2; }
+
+build() {
+  if [ ! -f build/fuzz/build.ninja ]; then
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTRACKLAYER_FUZZ=ON -DTRACKLAYER_SANITIZE=address,undefined >/dev/null
+  fi
+  local jobs; jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+  local names=""; for t in $TARGETS; do names="$names ${t}_fuzz"; done
+  # shellcheck disable=SC2086
+  cmake --build build/fuzz -j "$jobs" --target $names
+}
+
+# Seeds: the shipped scenes and levels, small records and scripts, and a real store.
+seed() {
+  local target=$1 dir=build/fuzz/corpus/$1
+  mkdir -p "$dir"
+  case $target in
+    scene) cp assets/scenes/*.json assets/levels/*.json "$dir"/ ;;
+    saved_record | input_script) cp fuzz/seeds/"$target"/* "$dir"/ ;;
+    prefs_store)
+      if [ ! -f "$dir/store.sqlite3" ]; then
+        [ -x build/tracklayer ] || scripts/build.sh >/dev/null
+        local tmp; tmp=$(mktemp -d)
+        build/tracklayer prefs --prefs "$tmp/s.sqlite3" set Data string '{"player":{"TurnSpeed":1.5,"Speed":4,"Money":30}}'
+        build/tracklayer prefs --prefs "$tmp/s.sqlite3" set LevelNum int 3
+        build/tracklayer prefs --prefs "$tmp/s.sqlite3" set sound float 0.5
+        cp "$tmp/s.sqlite3" "$dir/store.sqlite3"
+        rm -rf "$tmp"
+      fi ;;
+  esac
+}
+
+run() {
+  local target=$1 seconds=$2
+  seed "$target"
+  mkdir -p "build/fuzz/crashes/$target"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/crashes/$target/" "build/fuzz/corpus/$target"
+}
+
+[ $# -ge 1 ] || usage
+if [ "$1" = "--build" ]; then build; exit 0; fi
+[ $# -eq 2 ] || usage
+case " $TARGETS " in *" $1 "*) ;; *) usage ;; esac
+[[ $2 =~ ^[0-9]+$ ]] || usage
+build
+run "$1" "$2"

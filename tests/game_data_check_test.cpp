@@ -1,0 +1,135 @@
+// Broken scene and level data is refused when the main scene loads, with the
+// file, the object and the field, instead of failing when the level is reached.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_host.h"
+#include "platform/data/field_codec.h"
+#include "platform/data/scene_loader.h"
+#include "temp_dir.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Calls `visit` on every object description of a document, depth first.
+void EachObject(json& objects, const std::function<void(json&)>& visit) {
+  for (json& o : objects) {
+    visit(o);
+    if (o.contains("children")) EachObject(o["children"], visit);
+  }
+}
+
+// Calls `visit` on every component of the given type.
+void EachComponent(json& doc, const std::string& type, const std::function<void(json& object, json& component)>& visit) {
+  EachObject(doc["objects"], [&](json& o) {
+    if (!o.contains("components")) return;
+    for (json& c : o["components"])
+      if (c["type"] == type) visit(o, c);
+  });
+}
+
+// A copy of the shipped assets in a temporary folder, for damaging.
+struct DataCopy {
+  TempDir dir{"tl_data"};
+  DataCopy() {
+    std::filesystem::copy(TRACKLAYER_ASSET_DIR, dir.path, std::filesystem::copy_options::recursive);
+  }
+  json Read(const std::string& file) const { return json::parse(std::ifstream(dir.File(file))); }
+  void Write(const std::string& file, const json& doc) const { std::ofstream(dir.File(file)) << doc.dump(1); }
+  void Edit(const std::string& file, const std::function<void(json&)>& edit) const {
+    json doc = Read(file);
+    edit(doc);
+    Write(file, doc);
+  }
+  // The load error, or "" when the game loaded.
+  std::string LoadError() const {
+    app::GameOptions options;
+    options.inMemoryPrefs = true;
+    options.dataDir = dir.path.string();
+    try {
+      app::GameHost host(options);
+    } catch (const eng::SceneLoadError& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+}  // namespace
+
+TEST(DataCheck, TheShippedDataPasses) { EXPECT_EQ(DataCopy().LoadError(), ""); }
+
+TEST(DataCheck, WhatTheGameNeedsIsCheckedAtLoad) {
+  const struct {
+    const char* what;
+    std::function<void(const DataCopy&)> damage;
+    std::vector<std::string> mustContain;
+  } kCases[] = {
+      {"a template without its LevelMessage",
+       [](const DataCopy& d) {
+         d.Edit("levels/level_02.json", [](json& doc) {
+           json& comps = doc["objects"][0]["components"];
+           for (size_t i = 0; i < comps.size(); ++i)
+             if (comps[i]["type"] == "LevelMessage") comps.erase(i--);
+         });
+       },
+       {"level_02.json", "needs a LevelMessage"}},
+      {"a null sell point",
+       [](const DataCopy& d) {
+         d.Edit("levels/level_03.json", [](json& doc) {
+           EachComponent(doc, "LevelMessage", [](json&, json& c) { c["_sellPos"] = nullptr; });
+         });
+       },
+       {"level_03.json", "field \"LevelMessage._sellPos\"", "not set"}},
+      {"a level without an End volume",
+       [](const DataCopy& d) {
+         d.Edit("levels/level_01.json", [](json& doc) {
+           EachObject(doc["objects"], [](json& o) {
+             if (o.value("tag", "") == "End") o["tag"] = "Untagged";
+           });
+         });
+       },
+       {"level_01.json", "tagged \"End\""}},
+      {"a capacity grade whose slot layout no carriage has",
+       [](const DataCopy& d) { d.Edit("upgrades/capacity.json", [](json& doc) { doc["datas"][1]["ChildIndex"] = 9; }); },
+       {"main.json", "ChildIndex", "slot layout 9 does not exist"}},
+      {"a main scene without the EventCenter",
+       [](const DataCopy& d) {
+         d.Edit("scenes/main.json", [](json& doc) {
+           EachObject(doc["objects"], [](json& o) {
+             if (!o.contains("components")) return;
+             json& comps = o["components"];
+             for (size_t i = 0; i < comps.size(); ++i)
+               if (comps[i]["type"] == "EventCenter") comps.erase(i--);
+           });
+         });
+       },
+       {"main.json", "no EventCenter"}},
+      {"a level template as the main scene",
+       [](const DataCopy& d) { d.Write("scenes/main.json", d.Read("levels/level_01.json")); },
+       {"main.json", "looks like a level template"}},
+      {"an empty level list",
+       [](const DataCopy& d) {
+         d.Edit("scenes/main.json", [](json& doc) {
+           EachComponent(doc, "LevelManager", [](json&, json& c) { c["levels"] = json::array(); });
+         });
+       },
+       {"main.json", "LevelManager.levels", "empty"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    DataCopy data;
+    c.damage(data);
+    const std::string err = data.LoadError();
+    ASSERT_NE(err, "") << "loaded";
+    for (const std::string& part : c.mustContain) EXPECT_NE(err.find(part), std::string::npos) << err;
+  }
+}
