@@ -13,10 +13,12 @@
 #include "app/headless_run.h"
 #include "app/option_parser.h"
 #include "app/run_report.h"
+#include "app/web_status.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/window/main_loop.h"
 #include "platform/window/window.h"
 #include "session/game_manager.h"
 
@@ -66,6 +68,67 @@ private:
   double frequency_;
 };
 
+// Everything a played frame touches, in one heap object (in the browser it
+// outlives RunPlay, see main_loop.h). Members are built in order: the sound
+// device opens before the scene loads, so sources that play on awake are heard.
+struct PlaySession {
+  PlaySession(std::unique_ptr<eng::Window> w, const std::string& audioDir, const GameOptions& game, bool withReport)
+      : window(std::move(w)), audio(OpenSound(audioDir)), host(game), scene(host.GetScene()), renderer(scene),
+        input(scene.GetInput()) {
+    if (withReport) report.emplace(scene);
+    PublishStatus(report ? &*report : nullptr);
+  }
+  ~PlaySession() {
+    PublishStatus(nullptr);
+    eng::SetAudioBackend(nullptr);
+  }
+  PlaySession(const PlaySession&) = delete;
+  PlaySession& operator=(const PlaySession&) = delete;
+
+  // Sound is optional: without a device the game runs silently (one log line).
+  static std::unique_ptr<eng::AudioBackend> OpenSound(const std::string& audioDir) {
+    std::unique_ptr<eng::AudioBackend> backend = eng::OpenSdlMixerBackend(audioDir);
+    eng::SetAudioBackend(backend.get());
+    return backend;
+  }
+
+  // One frame; false once the game should stop.
+  bool Frame() {
+    input.BeginFrame();
+    if (!window->PollEvents(input)) return false;
+    if (input.GetKeyDown(eng::Key::F11)) window->ToggleFullscreen();
+    if (window->Minimised()) {
+      // Paused: no frame runs and game time stands still; the time scale is untouched.
+      if (!eng::kBrowserPacesFrames) SDL_Delay(50);
+      clock.Reset();
+      return true;
+    }
+    scene.SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
+    scene.Frame(clock.Tick());
+    if (report) report->AfterFrame();
+    renderer.Render(window->DrawableWidth(), window->DrawableHeight());
+    ++frame;
+    const bool last = frames && frame >= *frames;
+    if (last && screenshot) eng::WriteScreenshotPng(*screenshot, window->DrawableWidth(), window->DrawableHeight());
+    window->Swap();
+    if (last) return false;
+    if (!eng::kBrowserPacesFrames) clock.Pace();
+    return true;
+  }
+
+  std::unique_ptr<eng::Window> window;
+  std::unique_ptr<eng::AudioBackend> audio;
+  GameHost host;
+  eng::Scene& scene;
+  eng::SceneRenderer renderer;
+  eng::Input& input;
+  std::optional<RunReport> report;
+  FrameClock clock;
+  int frame = 0;
+  std::optional<int> frames;
+  std::optional<std::string> screenshot;
+};
+
 }  // namespace
 
 int RunPlay(const Args& args) {
@@ -108,43 +171,19 @@ int RunPlay(const Args& args) {
 
   game.screenWidth = window->DrawableWidth();
   game.screenHeight = window->DrawableHeight();
-  // Sound is optional: without a device the game runs silently (one log
-  // line). Opened before the scene loads, so sources that play on awake are heard.
   const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
-  std::unique_ptr<eng::AudioBackend> audio = eng::OpenSdlMixerBackend(audioDir);
-  eng::SetAudioBackend(audio.get());
-  GameHost host(game);
-  eng::Scene& scene = host.GetScene();
-
-  eng::SceneRenderer renderer(scene);
-  std::optional<RunReport> report;
-  if (reportPath) report.emplace(scene);
-  FrameClock clock;
-  int frame = 0;
-  eng::Input& input = scene.GetInput();
-  for (;;) {
-    input.BeginFrame();
-    if (!window->PollEvents(input)) break;
-    if (input.GetKeyDown(eng::Key::F11)) window->ToggleFullscreen();
-    if (window->Minimised()) {
-      // Paused: no frame runs and game time stands still; the time scale is untouched.
-      SDL_Delay(50);
-      clock.Reset();
-      continue;
-    }
-    scene.SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
-    scene.Frame(clock.Tick());
-    if (report) report->AfterFrame();
-    renderer.Render(window->DrawableWidth(), window->DrawableHeight());
-    ++frame;
-    const bool last = frames && frame >= *frames;
-    if (last && screenshot) eng::WriteScreenshotPng(*screenshot, window->DrawableWidth(), window->DrawableHeight());
-    window->Swap();
-    if (last) break;
-    clock.Pace();
+  // The browser page reads the report as the game runs (web_status.h).
+  auto play = std::make_unique<PlaySession>(std::move(window), audioDir, game,
+                                            reportPath.has_value() || eng::kBrowserPacesFrames);
+  play->frames = frames;
+  play->screenshot = screenshot;
+  if constexpr (eng::kBrowserPacesFrames) {
+    // The browser calls the frames after RunPlay is gone: the session stays for good.
+    eng::RunMainLoop([session = play.release()] { return session->Frame(); });
+  } else {
+    eng::RunMainLoop([&] { return play->Frame(); });
   }
-  if (report) report->Write(*reportPath);
-  eng::SetAudioBackend(nullptr);
+  if (reportPath) play->report->Write(*reportPath);
   return 0;
 }
 

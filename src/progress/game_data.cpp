@@ -1,11 +1,12 @@
 #include "progress/game_data.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/float_text.h"
 
 namespace game_data {
 
@@ -19,8 +20,7 @@ std::string DecimalText(Decimal v) {
     return buf;
   }
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
+  std::string s = eng::ShortestText(v);
   if (s.find('e') == std::string::npos) return s;
   // Spell out what the shortest form wrote with an exponent.
   std::snprintf(buf, sizeof buf, "%.20f", v);

@@ -143,9 +143,10 @@ GameObject& Scene::CopySubtree(GameObject& src, Transform* parent, RemapTable& r
   remap.Add(&src, &dst);
   for (const auto& c : src.components_) {
     if (c->destroyPending_) continue;
-    const TypeInfo* info = ComponentRegistry::Instance().Find(std::type_index(typeid(*c)));
+    const Component& component = *c;
+    const TypeInfo* info = ComponentRegistry::Instance().Find(std::type_index(typeid(component)));
     if (!info)
-      throw std::logic_error("cannot copy \"" + src.Name() + "\": component type " + typeid(*c).name() +
+      throw std::logic_error("cannot copy \"" + src.Name() + "\": component type " + typeid(component).name() +
                              " is not registered");
     std::unique_ptr<Component> copy = info->create();
     copy->enabled_ = c->enabled_;

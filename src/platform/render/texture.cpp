@@ -1,6 +1,7 @@
 #include "platform/render/texture.h"
 
 #include <utility>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -50,8 +51,10 @@ Texture Texture::FromCoverage(int width, int height, const std::uint8_t* coverag
   Texture t;
   glGenTextures(1, &t.id_);
   glBindTexture(GL_TEXTURE_2D, t.id_);
+#ifndef TRACKLAYER_GL_ES
   const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
   SetSampling(true);
   glBindTexture(GL_TEXTURE_2D, 0);
   t.UpdateCoverage(width, height, coverage);
@@ -59,6 +62,21 @@ Texture Texture::FromCoverage(int width, int height, const std::uint8_t* coverag
 }
 
 void Texture::UpdateCoverage(int width, int height, const std::uint8_t* coverage) {
+  if constexpr (kGlEs) {
+    // WebGL 2 has no texture swizzles: white texels with the coverage as alpha.
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = coverage[i];
+    glBindTexture(GL_TEXTURE_2D, id_);
+    if (width != width_ || height != height_) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+      width_ = width;
+      height_ = height;
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return;
+  }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (width != width_ || height != height_) {
