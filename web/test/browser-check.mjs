@@ -78,7 +78,8 @@ async function checkServer(url) {
 // the WebGL buffer need not be preserved).
 async function screenshotColours(page, file) {
   const canvas = await page.$('#canvas');
-  const png = await canvas.screenshot({ path: file, encoding: 'base64' });
+  const png = await canvas.screenshot({ encoding: 'base64' });
+  fs.writeFileSync(file, Buffer.from(png, 'base64'));
   return page.evaluate(async (b64) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
@@ -200,16 +201,44 @@ async function main() {
     if (q.running || q.pending) return null;
     const s = window.tracklayer.status();
     setTimeout(() => location.reload(), 0);
-    return { money: s.money, syncs: q.done };
+    return { money: s.money, syncs: q.done, failed: q.failed };
   }, null, 10000);
   await page.waitForNavigation({ waitUntil: 'load', timeout: 60000 }).catch(() => {});
   const after = await waitFor(page, 'the game to be ready again', () => {
     const s = window.tracklayer && window.tracklayer.status();
     return s && s.state === 'Ready' ? s : null;
   }, null, 60000);
+  check('every save reached IndexedDB', kept.failed === 0 && kept.syncs > 0, kept);
   check('a reload keeps the coin balance', after.money === kept.money && kept.money > 0,
-        { before: kept.money, after: after.money, syncs: kept.syncs });
+        { before: kept.money, after: after.money });
   check('no console errors while playing', consoleErrors.length === 0, consoleErrors);
+
+  // A store that is not ours is refused with a message on the page, and
+  // left exactly as it was.
+  const junk = 'this is not a Tracklayer store and must stay as it is';
+  await waitFor(page, 'a moment without writes', (text) => {
+    const q = window.tracklayer.saves();
+    if (q.running || q.pending) return false;
+    const dir = '/libsdl/Tracklayer/Tracklayer/';
+    for (const f of FS.readdir(dir)) if (f.startsWith('prefs.sqlite3')) FS.unlink(dir + f);
+    FS.writeFile(dir + 'prefs.sqlite3', text);
+    Module.tracklayerSyncFiles();
+    return true;
+  }, junk, 10000);
+  await waitFor(page, 'the damaged store to be written', () => {
+    const q = window.tracklayer.saves();
+    if (q.running || q.pending) return false;
+    setTimeout(() => location.reload(), 0);
+    return true;
+  }, null, 10000);
+  await page.waitForNavigation({ waitUntil: 'load', timeout: 60000 }).catch(() => {});
+  const refusal = await waitFor(page, 'the refusal', () => {
+    const m = document.getElementById('message').textContent;
+    return m ? m : null;
+  }, null, 30000);
+  const left = await page.evaluate(() => FS.readFile('/libsdl/Tracklayer/Tracklayer/prefs.sqlite3', { encoding: 'utf8' }));
+  check('a damaged store is refused with a message', /not an SQLite database/.test(refusal), refusal.trim());
+  check('a refused store is left as it was', left === junk, left.slice(0, 80));
   report.warnings = consoleWarnings.slice(0, 20);
   report.totalMs = Date.now() - t0;
 }
