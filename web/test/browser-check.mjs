@@ -213,6 +213,15 @@ async function main() {
         { before: kept.money, after: after.money });
   check('no console errors while playing', consoleErrors.length === 0, consoleErrors);
 
+  // Turning the phone (or resizing the window): the canvas follows the page.
+  await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const turned = await waitFor(page, 'the canvas to follow the page', () => {
+    const c = document.getElementById('canvas');
+    return c.width === 640 && c.height === 360 ? { w: c.width, h: c.height } : null;
+  }, null, 10000).catch(() => page.evaluate(() => ({ w: document.getElementById('canvas').width,
+                                                      h: document.getElementById('canvas').height })));
+  check('the canvas follows a resized page', turned.w === 640 && turned.h === 360, turned);
+
   // A store that is not ours is refused with a message on the page, and
   // left exactly as it was.
   const junk = 'this is not a Tracklayer store and must stay as it is';
