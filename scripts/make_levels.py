@@ -161,7 +161,7 @@ class Level:
                            {"type": "TerrainRenderer", "sandHeight": -0.15, "hillHeight": 3.2}]
         }]
         walls = self.walls()
-        children.append({"name": "Walls", "children": walls})
+        children.append(self.fence_wall(name))
         children += self.volumes()
         children += self.cargo()
         ex, ez = self.end_x, self.end_z
@@ -261,38 +261,71 @@ class Level:
                                  confetti("ConfettiB", 1.5, [0.4, 0.85, 1.0, 1], [0.6, 1.0, 0.5, 0.0])]})
         return out
 
-    def walls(self):
-        walls = []
+    def fence_path(self):
+        """The closed outline of the track area, as (name, x, y, z) corner
+        points: up the left side every few route samples, across beyond the
+        end, down the right side and across behind the start. The level's
+        FenceWall builds one wall along each segment when the level loads."""
         pts = self.route
-        # Wall segments every few samples, on both sides of the route.
         step = 3
         idx = list(range(0, len(pts) - 1, step)) + [len(pts) - 1]
-        for side, label in ((-1, "L"), (1, "R")):
-            for n in range(len(idx) - 1):
-                ax, az = pts[idx[n]]
-                bx, bz = pts[idx[n + 1]]
-                dx, dz = bx - ax, bz - az
-                L = math.hypot(dx, dz)
-                if L < 1e-6:
-                    continue
-                nx, nz = dz / L, -dx / L  # right-hand normal for +z travel: (+1, 0)
-                ox, oz = nx * HALF_WIDTH * side, nz * HALF_WIDTH * side
-                mx, mz = (ax + bx) / 2 + ox, (az + bz) / 2 + oz
-                yaw = math.degrees(math.atan2(dx, dz))
-                gy = min(self.ground(ax + ox, az + oz), self.ground(bx + ox, bz + oz))
-                walls.append({
-                    "name": "Wall_%s%02d" % (label, n), "layer": "Wall",
-                    "position": [round(mx, 3), round(gy - 1.0, 3), round(mz, 3)], "rotation": [0, round(yaw, 3), 0],
-                    "components": [{"type": "BoxCollider", "size": [1, WALL_HEIGHT + 1.0, round(L + 0.8, 3)],
-                                    "center": [0, (WALL_HEIGHT + 1.0) / 2, 0]}]})
-        # Behind the start and beyond the end.
-        walls.append({"name": "Wall_Back", "layer": "Wall", "position": [0, -1, -4],
-                      "components": [{"type": "BoxCollider", "size": [2 * HALF_WIDTH + 2, WALL_HEIGHT + 1, 1],
-                                      "center": [0, (WALL_HEIGHT + 1) / 2, 0]}]})
         ex, ez = self.end_x, self.end_z
-        walls.append({"name": "Wall_Front", "layer": "Wall", "position": [ex, self.ground(ex, ez + 12) - 1, ez + 12],
-                      "components": [{"type": "BoxCollider", "size": [2 * HALF_WIDTH + 2, WALL_HEIGHT + 1, 1],
-                                      "center": [0, (WALL_HEIGHT + 1) / 2, 0]}]})
+        front = ez + 12
+
+        def offset(i, side):
+            # Mitred corner: HALF_WIDTH from both segments that meet there.
+            normals = []
+            for a, b in ((i - 1, i), (i, i + 1)):
+                if 0 <= a and b < len(idx):
+                    (ax, az), (bx, bz) = pts[idx[a]], pts[idx[b]]
+                    L = math.hypot(bx - ax, bz - az)
+                    if L > 1e-6:
+                        normals.append(((bz - az) / L, -(bx - ax) / L))
+            nx, nz = sum(n[0] for n in normals), sum(n[1] for n in normals)
+            nl = math.hypot(nx, nz) or 1.0
+            nx, nz = nx / nl, nz / nl
+            scale = HALF_WIDTH / max(0.5, min(nx * n[0] + nz * n[1] for n in normals))
+            px, pz = pts[idx[i]]
+            return px + nx * scale * side, pz + nz * scale * side
+
+        def point(name, x, z):
+            return (name, x, self.ground(x, z) - 1.5, z)
+
+        out = []
+        for label, side, order in (("L", -1, range(len(idx))), ("R", 1, reversed(range(len(idx))))):
+            if label == "R":
+                out += [point("FL", ex - HALF_WIDTH, front), point("FR", ex + HALF_WIDTH, front)]
+            for i in order:
+                x, z = offset(i, side)
+                if z < front - 1.0:
+                    out.append(point("%s%02d" % (label, i), x, z))
+        x0 = pts[0][0]
+        out += [point("BR", x0 + HALF_WIDTH, -4.0), point("BL", x0 - HALF_WIDTH, -4.0)]
+        return out
+
+    def fence_wall(self, name):
+        """The level's walls as a FenceWall over its path points."""
+        path = [{"name": n, "position": [round(x, 3), round(y, 3), round(z, 3)]} for n, x, y, z in self.fence_path()]
+        return {"name": "Walls",
+                "components": [{"type": "FenceWall", "PathParent": {"ref": name + "/Walls/Path"}, "IsClose": True, "IsGizmos": True,
+                                "Size": [1, WALL_HEIGHT + 1.5], "BareSize": 0.8, "buildOnLoad": True}],
+                "children": [{"name": "Path", "children": path}]}
+
+    def walls(self):
+        """Where the FenceWall's walls stand, in the form the scenery reads
+        (centre, yaw, size with the length along z); those behind the start
+        are named Wall_Back."""
+        walls = []
+        path = self.fence_path()
+        for (n1, ax, ay, az), (n2, bx, by, bz) in zip(path, path[1:] + path[:1]):
+            dx, dz = bx - ax, bz - az
+            L = math.hypot(dx, dz)
+            back = n1 in ("BR", "BL") or n2 in ("BR", "BL")
+            walls.append({
+                "name": "Wall_Back" if back else n1 + "->" + n2,
+                "position": [(ax + bx) / 2, min(ay, by), (az + bz) / 2],
+                "rotation": [0, math.degrees(math.atan2(dx, dz)), 0],
+                "components": [{"type": "BoxCollider", "size": [1, WALL_HEIGHT + 1.5, L + 0.8]}]})
         return walls
 
     def volumes(self):

@@ -3,7 +3,8 @@
 # Debian's own source packages, into build/web-deps/prefix. Sources are fetched
 # once with a private apt configuration (the machine's apt setup is not touched)
 # and kept under build/web-deps/dl; each library is rebuilt only when its stamp
-# is missing. glm and nlohmann-json are header-only and come from the system.
+# is missing or its recipe changed. glm and nlohmann-json are header-only and
+# come from the system.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 DEPS="${TRACKLAYER_WEB_DEPS:-$ROOT/build/web-deps}"
@@ -20,6 +21,7 @@ PACKAGES=(
   "bullet:3.24"
   "libsdl2:2.26.5"
   "libsdl2-mixer:2.6.2"
+  "util-linux:2.38.1"
 )
 
 log() { echo "web-deps: $*"; }
@@ -162,6 +164,35 @@ build_libsdl2-mixer() {
     -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF \
     -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
+}
+
+# libuuid, from util-linux: its fourteen C files, with the few answers its
+# configure script would give for emscripten (the rest of util-linux is
+# programs the game does not need).
+build_util-linux() {
+  local s="$SRC/util-linux" b="$DEPS/build/libuuid" f objs=()
+  rm -rf "$b"; mkdir -p "$b"
+  cat >"$b/config.h" <<'CONFIG'
+#define HAVE_UNISTD_H 1
+#define HAVE_STDLIB_H 1
+#define HAVE_SYS_TIME_H 1
+#define HAVE_SYS_STAT_H 1
+#define HAVE_SYS_FILE_H 1
+#define HAVE_NANOSLEEP 1
+#define HAVE_USLEEP 1
+#define HAVE_ERR_H 1
+#define HAVE_JRAND48 1
+#define PACKAGE "util-linux"
+#define _PATH_RUNSTATEDIR "/run"
+CONFIG
+  for f in libuuid/src/{clear,compare,copy,gen_uuid,isnull,pack,parse,predefined,unpack,unparse,uuid_time}.c \
+           lib/{randutils,md5,sha1}.c; do
+    emcc -O2 -include "$b/config.h" -I"$s/include" -I"$s/libuuid/src" -c "$s/$f" -o "$b/$(basename "$f" .c).o"
+    objs+=("$b/$(basename "$f" .c).o")
+  done
+  rm -f "$PREFIX/lib/libuuid.a"; emar rcs "$PREFIX/lib/libuuid.a" "${objs[@]}"
+  mkdir -p "$PREFIX/include/uuid"
+  cp "$s/libuuid/src/uuid.h" "$PREFIX/include/uuid/uuid.h"
 }
 
 start=$(date +%s)

@@ -10,33 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "process_run.h"
 #include "temp_dir.h"
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
+using Outcome = ProcessOutcome;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Standard output and error go to files in `dir`.
-Outcome RunSim(const TempDir& dir, const std::string& args) {
-  const std::string outPath = dir.File("out"), errPath = dir.File("err");
-  const std::string cmd = std::string("'") + TRACKLAYER_BINARY + "' sim " + args + " >'" + outPath + "' 2>'" + errPath + "'";
-  const int status = std::system(cmd.c_str());
-  Outcome o;
-  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.out = ReadAll(outPath);
-  o.err = ReadAll(errPath);
-  return o;
-}
+Outcome RunSim(const TempDir& dir, const std::string& args) { return RunTracklayer(dir, "sim " + args); }
 
 }  // namespace
 

@@ -34,11 +34,15 @@ TEST(InputScript, EventsArriveInTheFramesTheyAreDue) {
       {"frame": 3, "type": "move", "x": 30, "y": 20},
       {"frame": 5, "type": "release"},
       {"frame": 6, "type": "tap", "x": 1, "y": 1},
-      {"frame": 9, "type": "key", "key": "D"} ]})"));
+      {"frame": 9, "type": "key", "key": "D"},
+      {"frame": 10, "type": "press", "x": 1, "y": 1},
+      {"frame": 10, "type": "release", "x": 1, "y": 1} ]})"));
   HeadlessLoop loop(scene, 0.1f);
   loop.SetScript(&script);
-  loop.Run(10);
-  EXPECT_EQ(probe->seen, (std::vector<std::string>{"2:down", "3:moved", "5:up", "6:down", "7:up", "9:D"}));
+  loop.Run(11);
+  // A frame-timed press and release in one frame (a recorded quick tap) stay in that frame.
+  EXPECT_EQ(probe->seen,
+            (std::vector<std::string>{"2:down", "3:moved", "5:up", "6:down", "7:up", "9:D", "10:down", "10:up"}));
   EXPECT_TRUE(script.Finished());
 }
 

@@ -1,6 +1,8 @@
-// The game in a real window under a virtual X display: a real mouse press
-// and drag sent by xdotool start the run and turn the character, and the
-// last frame is not blank. Skipped where Xvfb or xdotool is missing.
+// The game in a real window under a virtual X display, driven by xdotool:
+// a real mouse press and drag start the run and turn the character, and the
+// last frame is not blank; a keyboard run is recorded and replays headless
+// to the same report; the bot plays in the window. Skipped where Xvfb or
+// xdotool is missing.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,68 +92,149 @@ double LuminanceSpread(const std::string& path) {
   return std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n)));
 }
 
-}  // namespace
-
-TEST(WindowPlay, RealMouseStartsTheRunAndSteers) {
-  if (!Exists("Xvfb") || !Exists("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  const std::string dir = testing::TempDir() + "window_play_" + std::to_string(getpid());
-  Shell("rm -rf " + dir + " && mkdir -p " + dir);
-  // A free display: the first whose server comes up (a stale one may hold a number).
-  std::string display;
-  pid_t xvfb = -1;
-  for (int attempt = 0; attempt < 5 && xvfb <= 0; ++attempt) {
-    const int number = 90 + (getpid() + attempt * 37) % 800;
-    display = ":" + std::to_string(number);
-    const pid_t pid = Spawn({"Xvfb", display, "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {});
-    if (pid <= 0) continue;
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; i < 60 && access(socket.c_str(), F_OK) != 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a server refusing the number exits by then
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid || access(socket.c_str(), F_OK) != 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      continue;
+// A virtual X display on a free number: the first whose server comes up (a
+// stale one may hold a number). Stopped with the object.
+struct VirtualDisplay {
+  pid_t pid = -1;
+  std::string env;  // DISPLAY=:N
+  VirtualDisplay() {
+    for (int attempt = 0; attempt < 5 && pid <= 0; ++attempt) {
+      const int number = 90 + (getpid() + attempt * 37) % 800;
+      const std::string display = ":" + std::to_string(number);
+      const pid_t p = Spawn({"Xvfb", display, "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {});
+      if (p <= 0) continue;
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      for (int i = 0; i < 60 && access(socket.c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a server refusing the number exits by then
+      int status = 0;
+      if (waitpid(p, &status, WNOHANG) == p || access(socket.c_str(), F_OK) != 0) {
+        kill(p, SIGKILL);
+        waitpid(p, nullptr, 0);
+        continue;
+      }
+      pid = p;
+      env = "DISPLAY=" + display;
     }
-    xvfb = pid;
   }
-  ASSERT_GT(xvfb, 0) << "no virtual display could be started";
-  Reaper xvfbReaper{xvfb};
-  const std::string env = "DISPLAY=" + display;
+  ~VirtualDisplay() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    WaitFor(pid, 5);
+  }
+};
 
-  const std::string shot = dir + "/last.png", report = dir + "/report.json";
-  pid_t game = Spawn({TRACKLAYER_BINARY, "play", "--size", "540x960", "--frames", "900", "--prefs", dir + "/prefs.sqlite3",
-                      "--seed", "1", "--screenshot", shot, "--report", report},
-                     {env, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
-  ASSERT_GT(game, 0);
-  Reaper gameReaper{game};
-  // The window appears, then a tap on empty screen and a drag to the right.
-  const std::string x = env + " xdotool ";
+// Starts the game in a window on the display, waits for the window, runs
+// `drive` with xdotool's command prefix and the window id, and waits for the
+// game to end. Returns its exit status (-1 when it hung or never showed).
+int PlayInWindow(const VirtualDisplay& x, const std::string& dir, std::vector<std::string> args,
+                 const std::function<void(const std::string& xdotool, const std::string& wid)>& drive) {
+  // A replay brings its own saved game and keeps it in memory.
+  if (std::find(args.begin(), args.end(), "--input") == args.end()) args.insert(args.begin(), {"--prefs", dir + "/prefs.sqlite3"});
+  args.insert(args.begin(), {TRACKLAYER_BINARY, "play", "--size", "540x960"});
+  const pid_t game = Spawn(args, {x.env, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
+  if (game <= 0) return -1;
+  Reaper reaper{game};
   // A game that never opens its window must not hang the test.
-  ASSERT_EQ(Shell("timeout 60 env " + env + " xdotool search --sync --onlyvisible --name Tracklayer > " + dir + "/wid"), 0);
+  if (Shell("timeout 60 env " + x.env + " xdotool search --sync --onlyvisible --name Tracklayer > " + dir + "/wid") != 0)
+    return -1;
   std::string wid;
   std::ifstream(dir + "/wid") >> wid;
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  Shell(x + "mousemove --window " + wid + " 270 330 mousedown 1 sleep 0.15 mouseup 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  Shell(x + "mousemove --window " + wid + " 200 500 mousedown 1 sleep 0.1 mousemove --window " + wid +
-      " 260 500 sleep 0.1 mousemove --window " + wid + " 330 500 sleep 0.4 mouseup 1");
+  drive(x.env + " xdotool ", wid);
   const int status = WaitFor(game, 120);
-  gameReaper.pid = -1;  // reaped by WaitFor
-  kill(xvfb, SIGTERM);
-  WaitFor(xvfb, 5);
-  xvfbReaper.pid = -1;
-  ASSERT_EQ(status, 0);
+  reaper.pid = -1;  // reaped by WaitFor
+  return status;
+}
 
-  std::ifstream in(report);
-  ASSERT_TRUE(in) << "no report";
-  const nlohmann::json r = nlohmann::json::parse(in);
-  bool played = false;
-  for (const auto& e : r["events"])
-    if (e.contains("state") && e["state"] == "Playing") played = true;
-  EXPECT_TRUE(played) << r.dump();
-  const double yaw = r["playerYaw"].get<double>();
-  EXPECT_GT(std::min(yaw, 360.0 - yaw), 3.0) << "the character did not turn: " << r.dump();
+nlohmann::json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return nullptr;
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+bool Reached(const nlohmann::json& report, const std::string& state) {
+  for (const auto& e : report["events"])
+    if (e.contains("state") && e["state"] == state) return true;
+  return false;
+}
+
+double TurnOf(const nlohmann::json& report) {
+  const double yaw = report["playerYaw"].get<double>();
+  return std::min(yaw, 360.0 - yaw);
+}
+
+class WindowPlay : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!Exists("Xvfb") || !Exists("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    dir_ = testing::TempDir() + "window_play_" + std::to_string(getpid()) + "_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+    Shell("rm -rf " + dir_ + " && mkdir -p " + dir_);
+    display_ = std::make_unique<VirtualDisplay>();
+    ASSERT_GT(display_->pid, 0) << "no virtual display could be started";
+  }
+  void TearDown() override { display_.reset(); }
+
+  std::string dir_;
+  std::unique_ptr<VirtualDisplay> display_;
+};
+
+}  // namespace
+
+TEST_F(WindowPlay, RealMouseStartsTheRunAndSteers) {
+  const std::string shot = dir_ + "/last.png", report = dir_ + "/report.json";
+  const int status = PlayInWindow(*display_, dir_, {"--frames", "900", "--seed", "1", "--screenshot", shot, "--report", report},
+                                  [](const std::string& x, const std::string& wid) {
+                                    // A tap on empty screen, then a drag to the right.
+                                    Shell(x + "mousemove --window " + wid + " 270 330 mousedown 1 sleep 0.15 mouseup 1");
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                                    Shell(x + "mousemove --window " + wid + " 200 500 mousedown 1 sleep 0.1 mousemove --window " +
+                                          wid + " 260 500 sleep 0.1 mousemove --window " + wid + " 330 500 sleep 0.4 mouseup 1");
+                                  });
+  ASSERT_EQ(status, 0);
+  const nlohmann::json r = ReadJson(report);
+  ASSERT_TRUE(r.is_object()) << "no report";
+  EXPECT_TRUE(Reached(r, "Playing")) << r.dump();
+  EXPECT_GT(TurnOf(r), 3.0) << "the character did not turn: " << r.dump();
   EXPECT_GT(LuminanceSpread(shot), 8.0) << "the last frame looks blank";
+}
+
+TEST_F(WindowPlay, KeyboardRunIsRecordedAndReplaysToTheSameReport) {
+  const std::string report = dir_ + "/report.json", record = dir_ + "/session.json";
+  const int status = PlayInWindow(*display_, dir_, {"--frames", "600", "--report", report, "--record", record},
+                                  [](const std::string& x, const std::string& wid) {
+                                    // Without a window manager the keys go to the window under the pointer.
+                                    Shell(x + "mousemove --window " + wid + " 270 100 windowfocus --sync " + wid +
+                                          " key Return sleep 0.5 keydown Right sleep 0.8 keyup Right");
+                                  });
+  ASSERT_EQ(status, 0);
+  const nlohmann::json played = ReadJson(report);
+  ASSERT_TRUE(played.is_object()) << "no report";
+  EXPECT_TRUE(Reached(played, "Playing")) << "Enter did not start the run: " << played.dump();
+  EXPECT_GT(TurnOf(played), 3.0) << "the right arrow did not turn the character: " << played.dump();
+
+  const std::string replayed = dir_ + "/replayed.json";
+  ASSERT_EQ(Shell(std::string(TRACKLAYER_BINARY) + " sim --input " + record + " --report " + replayed), 0);
+  EXPECT_EQ(ReadJson(replayed), played) << "sim --input";
+
+  // In the window too, where the live keys are ignored and the replay ends where the recording did.
+  const std::string shown = dir_ + "/shown.json";
+  ASSERT_EQ(PlayInWindow(*display_, dir_, {"--input", record, "--report", shown},
+                         [](const std::string& x, const std::string& wid) {
+                           Shell(x + "mousemove --window " + wid + " 270 100 key Left");
+                         }),
+            0);
+  EXPECT_EQ(ReadJson(shown), played) << "play --input";
+}
+
+TEST_F(WindowPlay, TheBotPlaysInTheWindow) {
+  const std::string report = dir_ + "/report.json";
+  const int status = PlayInWindow(*display_, dir_, {"--bot", "--frames", "400", "--seed", "3", "--report", report},
+                                  [](const std::string&, const std::string&) {});
+  ASSERT_EQ(status, 0);
+  const nlohmann::json r = ReadJson(report);
+  ASSERT_TRUE(r.is_object()) << "no report";
+  EXPECT_TRUE(Reached(r, "Playing")) << r.dump();
+  EXPECT_GT(r["railsLaid"].get<int>(), 5) << r.dump();
 }

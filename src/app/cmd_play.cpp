@@ -1,22 +1,37 @@
-// tracklayer play: the game in a window, with mouse or touch. Where no
-// display can be opened it says so and plays the headless bot demo instead.
+// tracklayer play: the game in a window, with mouse, touch, keyboard or
+// gamepad. Where no display can be opened it says so and plays the headless
+// bot demo instead.
+//
+// The game's logic steps at a fixed 1/60 s whatever the display's rate: real
+// time accumulates and whole logic frames run, then one picture is drawn. So
+// a session is a sequence of logic frames with the input fed before each,
+// which --record writes down and --input feeds again, to the same result.
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/command.h"
 #include "app/game_host.h"
 #include "app/headless_run.h"
+#include "app/live_input.h"
 #include "app/option_parser.h"
 #include "app/run_report.h"
+#include "app/session_recording.h"
 #include "app/web_status.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
+#include "platform/loop/headless_loop.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/screen_capture.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/main_loop.h"
 #include "platform/window/window.h"
@@ -29,7 +44,8 @@ namespace {
 const char* kUsage =
     "usage: tracklayer [play] [OPTIONS]\n"
     "\n"
-    "Plays the game in a window. Tap or click to start, drag left and right to steer.\n"
+    "Plays the game in a window. Tap, click or press Enter to start; drag, or hold the arrow keys\n"
+    "or a gamepad's stick or d-pad, to steer.\n"
     "\n"
     "options:\n"
     "  --size WxH          window size in pixels (default 540x960)\n"
@@ -39,20 +55,33 @@ const char* kUsage =
     "  --level N           store N as the level number before the game starts\n"
     "  --seed N            seed of the random source (default: from the clock)\n"
     "  --frames N          quit after N frames\n"
+    "  --record FILE       write the session's input as a script that replays it\n"
+    "  --input FILE        replay a recorded session (or any input script) instead of live input\n"
+    "  --bot               the bot plays, as sim --bot; a touch, click or key takes over\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
+    "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
+    "  --dev               developer keys: D erases the store, Space pauses, A resumes,\n"
+    "                      middle button screenshots, G gizmos; a frame-rate label\n"
     "  --help              show this text\n";
 
-// Frames run from the real clock; a long stall (a dragged window, a debugger)
-// is taken as one capped frame by the engine's time step.
+constexpr float kLogicFrame = 1.0f / 60.0f;
+// After a stall (a dragged window, a debugger) at most this many logic frames
+// catch up at once; the rest of the stall is dropped and the game slows down.
+constexpr int kMaxCatchUp = 5;
+
+// The real clock between displayed frames.
 class FrameClock {
 public:
   FrameClock() : last_(SDL_GetPerformanceCounter()), frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
-  float Tick() {
+  double Tick() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - last_) / frequency_;
+    double dt = static_cast<double>(now - last_) / frequency_;
     last_ = now;
-    return static_cast<float>(dt);
+    // A 60 Hz display's frames jitter around 1/60 s; taken as exactly that,
+    // each one runs one logic frame rather than now none, now two.
+    if (std::abs(dt - kLogicFrame) < 0.002) dt = kLogicFrame;
+    return dt;
   }
   // Where vsync does not hold the frame (a virtual display), wait out the
   // rest of a 60 Hz frame instead of spinning.
@@ -68,47 +97,35 @@ private:
   double frequency_;
 };
 
-// Everything a played frame touches, in one heap object (in the browser it
-// outlives RunPlay, see main_loop.h). Members are built in order: the sound
-// device opens before the scene loads, so sources that play on awake are heard.
+// Everything the played frames touch, in one heap object: in the browser the
+// frames run after RunPlay has returned to nobody (see main_loop.h).
 struct PlaySession {
-  PlaySession(std::unique_ptr<eng::Window> w, const std::string& audioDir, const GameOptions& game, bool withReport)
-      : window(std::move(w)), audio(OpenSound(audioDir)), host(game), scene(host.GetScene()), renderer(scene),
-        input(scene.GetInput()) {
-    if (withReport) report.emplace(scene);
-    PublishStatus(report ? &*report : nullptr);
-  }
-  ~PlaySession() {
-    PublishStatus(nullptr);
-    eng::SetAudioBackend(nullptr);
-  }
-  PlaySession(const PlaySession&) = delete;
-  PlaySession& operator=(const PlaySession&) = delete;
-
-  // Sound is optional: without a device the game runs silently (one log line).
-  static std::unique_ptr<eng::AudioBackend> OpenSound(const std::string& audioDir) {
-    std::unique_ptr<eng::AudioBackend> backend = eng::OpenSdlMixerBackend(audioDir);
-    eng::SetAudioBackend(backend.get());
-    return backend;
-  }
-
-  // One frame; false once the game should stop.
+  // One displayed frame: the logic frames due, then the picture. False once
+  // the game should stop.
   bool Frame() {
-    input.BeginFrame();
-    if (!window->PollEvents(input)) return false;
-    if (input.GetKeyDown(eng::Key::F11)) window->ToggleFullscreen();
+    std::vector<eng::InputEvent>& pending = live->Pending();
+    const size_t before = pending.size();
+    if (!window->PollEvents(pending)) return false;
+    for (size_t i = before; i < pending.size(); ++i)
+      if (pending[i].type == eng::InputEvent::Type::KeyDown && pending[i].key == eng::Key::F11) window->ToggleFullscreen();
     if (window->Minimised()) {
       // Paused: no frame runs and game time stands still; the time scale is untouched.
       if (!eng::kBrowserPacesFrames) SDL_Delay(50);
       clock.Reset();
       return true;
     }
-    scene.SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
-    scene.Frame(clock.Tick());
-    if (report) report->AfterFrame();
-    renderer.Render(window->DrawableWidth(), window->DrawableHeight());
-    ++frame;
-    const bool last = frames && frame >= *frames;
+    due = std::min(due + clock.Tick(), static_cast<double>(kMaxCatchUp * kLogicFrame));
+    bool last = false;
+    while (due >= kLogicFrame - 1e-6 && !last) {
+      logic->Step();
+      if (report) report->AfterFrame();
+      due -= kLogicFrame;
+      last = frames && ++frame >= *frames;
+    }
+    renderer->Render(window->DrawableWidth(), window->DrawableHeight());
+    // Screenshots asked for during the frame, of the frame just drawn.
+    if (auto* capture = host->GetScene().FindSystem<eng::ScreenCapture>())
+      capture->WritePending(window->DrawableWidth(), window->DrawableHeight());
     if (last && screenshot) eng::WriteScreenshotPng(*screenshot, window->DrawableWidth(), window->DrawableHeight());
     window->Swap();
     if (last) return false;
@@ -116,14 +133,18 @@ struct PlaySession {
     return true;
   }
 
+  // Declared in the order they are made; they go in reverse.
   std::unique_ptr<eng::Window> window;
+  std::optional<SessionReplay> replay;
   std::unique_ptr<eng::AudioBackend> audio;
-  GameHost host;
-  eng::Scene& scene;
-  eng::SceneRenderer renderer;
-  eng::Input& input;
+  std::optional<GameHost> host;
+  std::optional<eng::SceneRenderer> renderer;
   std::optional<RunReport> report;
+  std::optional<SessionRecorder> recorder;
+  std::optional<LiveInput> live;
+  std::optional<eng::HeadlessLoop> logic;
   FrameClock clock;
+  double due = kLogicFrame;  // the first picture shows the first frame
   int frame = 0;
   std::optional<int> frames;
   std::optional<std::string> screenshot;
@@ -138,52 +159,111 @@ int RunPlay(const Args& args) {
     return 0;
   }
   GameOptions game;
-  const auto size = opts.Size("--size").value_or(std::make_pair(540, 960));
+  std::optional<std::pair<int, int>> size = opts.Size("--size");
   const bool fullscreen = opts.Flag("--fullscreen");
   game.prefsPath = opts.Value("--prefs").value_or("");
   game.dataDir = opts.Value("--data").value_or("");
   if (auto level = opts.Int("--level", 1)) game.level = *level;
   const std::optional<int> seed = opts.Int("--seed", 0);
-  game.seed = seed ? static_cast<std::uint64_t>(*seed) : SDL_GetPerformanceCounter();
-  const std::optional<int> frames = opts.Int("--frames", 1);
+  std::optional<int> frames = opts.Int("--frames", 1);
   const std::optional<std::string> screenshot = opts.Value("--screenshot");
   const std::optional<std::string> reportPath = opts.Value("--report");
+  const std::optional<std::string> recordPath = opts.Value("--record");
+  const std::optional<std::string> inputPath = opts.Value("--input");
+  const bool useBot = opts.Flag("--bot");
+  if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
+  game.devTools = opts.Flag("--dev");
   opts.RejectRest();
+  if (inputPath && useBot) throw UsageError{"--input and --bot cannot be used together"};
+
+  // A replay starts as the recording did and ends where it ended; it never
+  // touches the saved game unless --prefs names a store.
+  std::optional<SessionReplay> replay = LoadReplayOption(inputPath);
+  if (replay) {
+    if (!frames && replay->frames) frames = replay->frames;
+    if (!size && replay->screen) size = replay->screen;
+    game.inMemoryPrefs = game.prefsPath.empty();
+  }
+  game.seed = seed ? static_cast<std::uint64_t>(*seed)
+                   : replay && replay->seed ? *replay->seed : SDL_GetPerformanceCounter();
+  std::vector<eng::PrefEntry> startPrefs;
+  game.beforeLoad = [&](eng::PreferenceStore& store) {
+    if (replay && game.inMemoryPrefs) replay->RestorePrefs(store);
+    if (recordPath) startPrefs = store.Entries();
+  };
 
   std::unique_ptr<eng::Window> window;
   try {
     eng::WindowOptions w;
-    w.width = size.first;
-    w.height = size.second;
+    w.width = size.value_or(std::make_pair(540, 960)).first;
+    w.height = size.value_or(std::make_pair(540, 960)).second;
     w.fullscreen = fullscreen;
     window = std::make_unique<eng::Window>(w);
   } catch (const eng::WindowError& e) {
-    std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless bot demo instead\n", e.what());
+    std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless %s instead\n", e.what(),
+                 replay ? "replay" : "bot demo");
     game.inMemoryPrefs = game.prefsPath.empty();
+    if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
     GameHost host(game);
+    std::optional<SessionRecorder> recorder;
+    if (recordPath) recorder.emplace(host.GetScene(), game.seed, startPrefs);
     HeadlessRun run;
     run.frames = frames.value_or(run.frames);
-    run.bot = true;
-    run.until = GameStateEnum::Finish;
+    run.bot = !replay;
+    run.script = replay ? &replay->script : nullptr;
+    if (!replay) run.until = GameStateEnum::Finish;
     RunHeadless(host, run);
+    if (recorder) recorder->Write(*recordPath);
     return 0;
   }
 
   game.screenWidth = window->DrawableWidth();
   game.screenHeight = window->DrawableHeight();
+  if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
+  auto session = std::make_unique<PlaySession>();
+  PlaySession& play = *session;
+  play.window = std::move(window);
+  play.frames = frames;
+  play.screenshot = screenshot;
+  // Sound is optional: without a device the game runs silently (one log
+  // line). Opened before the scene loads, so sources that play on awake are heard.
   const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
+  play.audio = eng::OpenSdlMixerBackend(audioDir);
+  eng::SetAudioBackend(play.audio.get());
+  play.host.emplace(game);  // beforeLoad reads `replay` and `startPrefs` here
+  play.replay = std::move(replay);
+  eng::Scene& scene = play.host->GetScene();
+
+  play.renderer.emplace(scene);
   // The browser page reads the report as the game runs (web_status.h).
-  auto play = std::make_unique<PlaySession>(std::move(window), audioDir, game,
-                                            reportPath.has_value() || eng::kBrowserPacesFrames);
-  play->frames = frames;
-  play->screenshot = screenshot;
+  if (reportPath || eng::kBrowserPacesFrames) play.report.emplace(scene);
+  PublishStatus(play.report ? &*play.report : nullptr);
+  if (recordPath) play.recorder.emplace(scene, game.seed, startPrefs);
+  play.live.emplace(useBot);
+
+  // The logic frames; the events polled since the last one are fed before the next.
+  play.logic.emplace(scene, kLogicFrame);
+  if (play.replay) play.logic->SetScript(&play.replay->script);
+  play.logic->SetBeforeFrame([&play](eng::Scene& s) {
+    if (play.replay) {
+      play.live->Pending().clear();  // the recording plays; live input only steers the window
+    } else {
+      s.SetScreenSize(play.window->DrawableWidth(), play.window->DrawableHeight());
+      play.live->Feed(s);
+    }
+    if (play.recorder) play.recorder->BeforeFrame();
+  });
+
   if constexpr (eng::kBrowserPacesFrames) {
     // The browser calls the frames after RunPlay is gone: the session stays for good.
-    eng::RunMainLoop([session = play.release()] { return session->Frame(); });
+    eng::RunMainLoop([kept = session.release()] { return kept->Frame(); });
   } else {
-    eng::RunMainLoop([&] { return play->Frame(); });
+    eng::RunMainLoop([&play] { return play.Frame(); });
   }
-  if (reportPath) play->report->Write(*reportPath);
+  PublishStatus(nullptr);
+  if (play.report && reportPath) play.report->Write(*reportPath);
+  if (play.recorder) play.recorder->Write(*recordPath);
+  eng::SetAudioBackend(nullptr);
   return 0;
 }
 

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/command.h"
 #include "app/game_host.h"
 #include "app/headless_run.h"
 #include "app/option_parser.h"
+#include "app/session_recording.h"
 
 namespace app {
 
@@ -24,12 +26,13 @@ const char* kUsage =
     "  --data DIR        the assets folder (default: the game's own)\n"
     "  --level N         store N as the level number before the scene loads\n"
     "  --seed N          seed of the random source (default 0)\n"
-    "  --input FILE      scripted pointer and key events (JSON)\n"
+    "  --input FILE      scripted input events (JSON), or a recording made by play --record\n"
     "  --bot             play like a person: tap to start, then steer along the level's route\n"
     "  --frames N        run at most N frames (default 36000)\n"
     "  --until STATE     stop once the state is Ready, Playing, Failed, Completed or Finish\n"
     "  --dt SECONDS      frame time (default 1/60)\n"
     "  --report FILE|-   where the report goes (default -: standard output)\n"
+    "  --scene NAME|FILE run another scene (tools: the drawing tools; default main)\n"
     "  --help            show this text\n";
 
 std::optional<GameStateEnum> StateByName(const std::string& name) {
@@ -52,13 +55,14 @@ int RunSim(const Args& args) {
   game.inMemoryPrefs = game.prefsPath.empty();
   game.dataDir = opts.Value("--data").value_or("");
   if (auto level = opts.Int("--level", 1)) game.level = *level;
-  game.seed = static_cast<std::uint64_t>(opts.Int("--seed", 0).value_or(0));
+  const std::optional<int> seed = opts.Int("--seed", 0);
   const std::optional<std::string> inputPath = opts.Value("--input");
   const bool bot = opts.Flag("--bot");
-  const int frames = opts.Int("--frames", 0).value_or(36000);
+  const std::optional<int> frames = opts.Int("--frames", 0);
   const std::optional<std::string> untilName = opts.Value("--until");
   const double dt = opts.Number("--dt", 1e-4, 1.0).value_or(1.0 / 60.0);
   const std::string reportPath = opts.Value("--report").value_or("-");
+  if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   opts.RejectRest();
   if (inputPath && bot) throw UsageError{"--input and --bot cannot be used together"};
   std::optional<GameStateEnum> until;
@@ -67,21 +71,18 @@ int RunSim(const Args& args) {
     if (!until) throw UsageError{"--until takes Ready, Playing, Failed, Completed or Finish, not '" + *untilName + "'"};
   }
 
-  std::optional<eng::InputScript> script;
-  if (inputPath) {
-    try {
-      script = eng::InputScript::Load(*inputPath);
-    } catch (const std::exception& e) {
-      throw UsageError{e.what()};
-    }
-  }
+  std::optional<SessionReplay> replay = LoadReplayOption(inputPath);
+  // A recording brings its seed, length, screen and start state; the flags win.
+  game.seed = seed ? static_cast<std::uint64_t>(*seed) : replay ? replay->seed.value_or(0) : 0;
+  if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
+  if (replay && game.inMemoryPrefs) game.beforeLoad = [&](eng::PreferenceStore& store) { replay->RestorePrefs(store); };
 
   GameHost host(game);
   HeadlessRun run;
-  run.frames = frames;
+  run.frames = frames.value_or(replay && replay->frames ? *replay->frames : 36000);
   run.frameSeconds = static_cast<float>(dt);
   run.bot = bot;
-  run.script = script ? &*script : nullptr;
+  run.script = replay ? &replay->script : nullptr;
   run.until = until;
   run.reportPath = reportPath;
   RunHeadless(host, run);

@@ -18,5 +18,6 @@ int RunPrefs(const Args& args);
 int RunSim(const Args& args);
 int RunPlay(const Args& args);
 int RunBenchRender(const Args& args);
+int RunTools(const Args& args);
 
 }  // namespace app

@@ -1,16 +1,25 @@
 #include "app/game_host.h"
 
+#include <filesystem>
+
 #include "app/register_game.h"
 #include "foundation/name_code.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/scene_loader.h"
+#include "platform/prefs/data_folder.h"
 #include "platform/prefs/prefs.h"
 
 namespace app {
 
+std::string SceneOptionPath(const std::string& value) {
+  const bool file = value.find('/') != std::string::npos || value.ends_with(".json");
+  return file ? std::filesystem::absolute(value).string() : "scenes/" + value + ".json";
+}
+
 GameHost::GameHost(const GameOptions& options) {
   RegisterAllComponents();
+  eng::SetProductName("Tracklayer");
   std::unique_ptr<eng::PreferenceStore> store =
       options.inMemoryPrefs ? eng::PreferenceStore::OpenInMemory()
                             : eng::PreferenceStore::Open(options.prefsPath.empty() ? eng::DefaultPreferencePath()
@@ -23,7 +32,12 @@ GameHost::GameHost(const GameOptions& options) {
   scene_ = std::make_unique<eng::Scene>("Main");
   scene_->SetScreenSize(options.screenWidth, options.screenHeight);
   try {
-    eng::LoadScene(*scene_, "scenes/main.json");
+    if (options.beforeLoad) options.beforeLoad(eng::Prefs());
+    eng::LoadScene(*scene_, options.scene);
+    if (options.devTools) {
+      eng::LoadScene(*scene_, "scenes/dev.json");
+      eng::log::SetEnabled(true);  // the developer keys report in the log
+    }
   } catch (...) {
     scene_.reset();
     eng::SetPrefs(std::move(previousPrefs_));

@@ -4,6 +4,7 @@
 // the window, the headless simulation and the tests.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,17 @@ struct GameOptions {
   std::uint64_t seed = 0;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // Runs once the store is installed and the level stored, before the scene
+  // loads: a replay writes its recorded start state, a recording reads it.
+  std::function<void(eng::PreferenceStore&)> beforeLoad;
+  std::string scene = "scenes/main.json";  // the scene document to load (see SceneOptionPath)
+  bool devTools = false;  // also load scenes/dev.json (developer keys, frame-rate label) and keep the log on
 };
+
+// The scene document a --scene value names: a bare name is a scene of the
+// assets folder ("tools" is scenes/tools.json); anything with a "/" or
+// ending in ".json" is a file, relative to the working directory.
+std::string SceneOptionPath(const std::string& value);
 
 class GameHost {
 public:

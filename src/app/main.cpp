@@ -17,6 +17,7 @@ const char* kUsage =
     "  sim           run the game headless and print a JSON report\n"
     "  prefs         read and write the preference store\n"
     "  bench-render  measure frame times of the renderer\n"
+    "  tools         authoring tools: build fence walls, run a component's command\n"
     "\n"
     "Run 'tracklayer COMMAND --help' for the options of a command.\n";
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     if (command == "sim") return app::RunSim(args);
     if (command == "prefs") return app::RunPrefs(args);
     if (command == "bench-render") return app::RunBenchRender(args);
+    if (command == "tools") return app::RunTools(args);
     std::fprintf(stderr, "tracklayer: unknown command '%s'\n%s", command.c_str(), kUsage);
     return 2;
   } catch (const app::UsageError& e) {

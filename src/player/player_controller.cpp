@@ -4,6 +4,7 @@
 #include "foundation/name_code.h"
 #include "platform/core/scene.h"
 #include "platform/tween/tweens.h"
+#include "player/player_input.h"
 #include "progress/data_manager.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
@@ -18,6 +19,7 @@ void PlayerController::Reflect(eng::TypeBuilder<PlayerController>& t) {
   t.Field("gravity", &PlayerController::gravity).Field("speed", &PlayerController::speed);
   t.Field("turnSpeed", &PlayerController::turnSpeed).Field("animator", &PlayerController::animator);
   t.Field("railMaxCount", &PlayerController::railMaxCount).Field("train", &PlayerController::train);
+  t.Field("keyTurnRate", &PlayerController::keyTurnRate);
 }
 
 void PlayerController::Start() {
@@ -41,16 +43,31 @@ float PlayerController::Heading() const {
 }
 
 void PlayerController::Steer(float dt, const eng::Vec2& pointer) {
-  const float a = Heading();
   offset = Vec3(pointer, 0.0f) - lastMousePos;
-  const float dx = offset.x;
-  // One pixel of horizontal drag is one degree of yaw; the target may lead
-  // the actual heading by at most 90 degrees to either side.
+  // One pixel of horizontal drag is one degree of yaw.
+  TurnToward(dt, offset.x);
+  lastMousePos = Vec3(pointer, 0.0f);
+}
+
+void PlayerController::SteerByAxis(float dt, GameStateEnum state, float axis) {
+  if (isMouseDown || state != GameStateEnum::Playing || axis == 0.0f) {
+    isAxisSteering = false;  // letting go stops the turn, as lifting the finger does
+    return;
+  }
+  if (!isAxisSteering) {
+    lastAngle = Heading();  // taking hold starts from the heading, as a press does
+    isAxisSteering = true;
+  }
+  TurnToward(dt, axis * keyTurnRate * dt);
+}
+
+void PlayerController::TurnToward(float dt, float dx) {
+  const float a = Heading();
+  // The target may lead the actual heading by at most 90 degrees to either side.
   float t = lastAngle + dx;
   if (t - a >= 90.0f && dx > 0) t = a + 90.0f;
   if (t - a <= -90.0f && dx < 0) t = a - 90.0f;
   GetTransform().SetRotation(eng::math::Slerp(GetTransform().Rotation(), eng::math::Euler(0, t, 0), dt * turnSpeed));
-  lastMousePos = Vec3(pointer, 0.0f);
   lastAngle = t;
 }
 
@@ -68,6 +85,7 @@ void PlayerController::Update() {
     isMouseDown = false;
   else if (isMouseDown && state == GameStateEnum::Playing)
     Steer(dt, input.MousePosition());
+  SteerByAxis(dt, state, PlayerInput::Steer(input));
 
   eng::CharacterController& controller = character.Deref();
   if (!controller.IsGrounded()) controller.Move(Vec3(0, -gravity * dt, 0) * dt * dropSpeed);

@@ -11,6 +11,7 @@
 #include "platform/fx/animator.h"
 #include "platform/physics/character_controller.h"
 #include "platform/spline/spline_follower.h"
+#include "session/game_state.h"
 
 enum class PlayerMoveEnum : int { Move = 0, Stop = 1 };
 
@@ -36,6 +37,9 @@ public:
   int railMaxCount = 0;
   eng::Ref<eng::Transform> train;  // the point of the train whose gap is regulated
   float dis = 0;                   // the gap at the first frame
+  // Degrees per second the steering target moves while a steering key or
+  // the stick is held fully over: a steady drag of that many pixels a second.
+  float keyTurnRate = 120;
 
   static void Reflect(eng::TypeBuilder<PlayerController>& t);
 
@@ -62,6 +66,10 @@ private:
   eng::Routine GameFinish();
   void GameComplated();
   void Steer(float dt, const eng::Vec2& pointer);
+  // Keys and gamepad (-1..1) while no pointer is held.
+  void SteerByAxis(float dt, GameStateEnum state, float axis);
+  // Moves the target by dx degrees within the lead limit and turns toward it.
+  void TurnToward(float dt, float dx);
   void RegulateTrain(float dt);
 
   eng::Ref<eng::CharacterController> character;
@@ -72,4 +80,5 @@ private:
   eng::Vec3 offset{0.0f};
   float lastAngle = 0;
   bool isMouseDown = false;
+  bool isAxisSteering = false;  // a key or the stick holds the steering
 };

@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/event_system.h"
 #include "player/player_controller.h"
+#include "player/player_input.h"
 #include "session/level_manager.h"
 #include "ui/res_manager.h"
 #include "ui/ui_manager.h"
@@ -44,8 +45,18 @@ void GameManager::CutCinemaCamera(int cine_Main, int cine_Level, float cutTime) 
 }
 
 void GameManager::Update() {
-  if (gameState != GameStateEnum::Ready) return;
   const eng::Input& input = GetScene().GetInput();
+  // Enter (or the gamepad's A or Start) acts on what the screen offers: the
+  // result panel's button, else the start of the run. One press does one of
+  // them, so the level a result button brings up waits for the next press.
+  if (PlayerInput::SubmitDown(input)) {
+    if (UIManager::instance->SubmitResultPanel()) return;
+    if (gameState == GameStateEnum::Ready) {
+      GameStart();
+      return;
+    }
+  }
+  if (gameState != GameStateEnum::Ready) return;
   if (input.TouchCount() < 1) return;
   const eng::Touch& touch = input.GetTouch(0);
   if (touch.phase != eng::TouchPhase::Began) return;

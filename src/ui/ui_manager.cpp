@@ -33,6 +33,12 @@ void UIManager::Init() {
   fillImage->SetFillAmount(1.0f);
 }
 
+bool UIManager::SubmitResultPanel() {
+  if (completedPanel->GetGameObject().ActiveInHierarchy()) return nextLevelBtn->Submit();
+  if (restartPanel->GetGameObject().ActiveInHierarchy()) return restartBtn->Submit();
+  return false;
+}
+
 void UIManager::UpdateImageFill(float value) { fillImage->SetFillAmount(value); }
 
 BaseUIManager* UIManager::Lookup(const eng::TypeInfo* type) {

@@ -38,6 +38,9 @@ public:
   // Upgrade panel shown, result panels hidden, gauge full.
   void Init();
   void UpdateImageFill(float value);
+  // Enter or the gamepad: presses the button of the result panel on screen.
+  // Returns false when neither result panel is shown.
+  bool SubmitResultPanel();
 
   // The panel registered under T's class name. Throws std::out_of_range.
   template <class T>

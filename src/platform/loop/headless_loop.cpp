@@ -6,7 +6,10 @@ void HeadlessLoop::Step() {
   Input& input = scene_.GetInput();
   input.BeginFrame();
   const Time& time = scene_.GetTime();
-  if (script_) script_->Apply(input, time.FrameCount() + 1, time.RealTime() + frameSeconds_);
+  if (script_) {
+    script_->Apply(input, time.FrameCount() + 1, time.RealTime() + frameSeconds_);
+    if (script_->ScreenWidth() > 0) scene_.SetScreenSize(script_->ScreenWidth(), script_->ScreenHeight());
+  }
   if (beforeFrame_) beforeFrame_(scene_);
   scene_.Frame(frameSeconds_);
 }

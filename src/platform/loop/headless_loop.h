@@ -1,6 +1,7 @@
 #pragma once
-// Runs a scene frame after frame at a fixed frame time, with scripted input
-// and no window: the loop of tests, `tracklayer sim` and benchmarks.
+// Runs a scene frame after frame at a fixed frame time, with scripted input:
+// the loop of tests, `tracklayer sim` and benchmarks, and the logic frames
+// that the window runs as real time falls due (it draws between them).
 
 #include <functional>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -35,7 +36,8 @@ InputScript InputScript::Parse(const nlohmann::json& doc) {
   for (const auto& e : doc["events"]) {
     if (!e.is_object()) Bad(index, "expected an object");
     for (auto it = e.begin(); it != e.end(); ++it) {
-      static const char* kKeys[] = {"t", "frame", "type", "x", "y", "toX", "toY", "duration", "frames", "button", "key"};
+      static const char* kKeys[] = {"t", "frame", "type", "x", "y", "toX", "toY", "duration", "frames", "button", "key",
+                                     "finger", "pad", "axis", "value", "width", "height"};
       if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }))
         Bad(index, "unknown key \"" + it.key() + "\"");
     }
@@ -56,6 +58,11 @@ InputScript InputScript::Parse(const nlohmann::json& doc) {
         Bad(index, "\"button\" must be 0, 1 or 2");
       base.button = e["button"].get<int>();
     }
+    if (e.contains("finger")) {
+      if (!e["finger"].is_number_integer() || e["finger"].get<std::int64_t>() < 0 || e["finger"].get<std::int64_t>() > 9)
+        Bad(index, "\"finger\" must be a whole number from 0 to 9");
+      base.finger = e["finger"].get<int>();
+    }
     if (!e.contains("type") || !e["type"].is_string()) Bad(index, "needs a \"type\"");
     const std::string type = e["type"].get<std::string>();
     auto at = [&](double dt, int dframe) {
@@ -73,7 +80,8 @@ InputScript InputScript::Parse(const nlohmann::json& doc) {
     } else if (type == "release") {
       ScriptedEvent x = base;
       x.type = ScriptedEvent::Type::Release;
-      x.position = e.contains("x") ? pos("x", "y") : Vec2(-1.0f);
+      x.atLastPointer = !e.contains("x");
+      if (!x.atLastPointer) x.position = pos("x", "y");
       script.Add(x);
     } else if (type == "tap") {
       ScriptedEvent down = base;
@@ -118,8 +126,38 @@ InputScript InputScript::Parse(const nlohmann::json& doc) {
       x.key = KeyFromName(e["key"].get<std::string>());
       if (x.key == Key::Unknown) Bad(index, "unknown key \"" + e["key"].get<std::string>() + "\"");
       script.Add(x);
+    } else if (type == "padpress" || type == "padrelease") {
+      if (!e.contains("pad") || !e["pad"].is_string()) Bad(index, "needs a gamepad button name \"pad\"");
+      ScriptedEvent x = base;
+      x.type = type == "padpress" ? ScriptedEvent::Type::PadPress : ScriptedEvent::Type::PadRelease;
+      x.pad = PadButtonFromName(e["pad"].get<std::string>());
+      if (x.pad == PadButton::Count) Bad(index, "unknown gamepad button \"" + e["pad"].get<std::string>() + "\"");
+      script.Add(x);
+    } else if (type == "padaxis") {
+      if (!e.contains("axis") || !e["axis"].is_string()) Bad(index, "needs a gamepad axis name \"axis\"");
+      ScriptedEvent x = base;
+      x.type = ScriptedEvent::Type::PadAxis;
+      x.axis = PadAxisFromName(e["axis"].get<std::string>());
+      if (x.axis == PadAxis::Count) Bad(index, "unknown gamepad axis \"" + e["axis"].get<std::string>() + "\"");
+      x.value = float(Num(e, "value", index));
+      if (x.value < -1.0f || x.value > 1.0f) Bad(index, "\"value\" must lie in -1..1");
+      script.Add(x);
+    } else if (type == "padgone" || type == "clear") {
+      ScriptedEvent x = base;
+      x.type = type == "padgone" ? ScriptedEvent::Type::PadGone : ScriptedEvent::Type::Clear;
+      script.Add(x);
+    } else if (type == "screen") {
+      ScriptedEvent x = base;
+      x.type = ScriptedEvent::Type::Screen;
+      for (const char* k : {"width", "height"})
+        if (!e.contains(k) || !e[k].is_number_integer() || e[k].get<std::int64_t>() < 1 || e[k].get<std::int64_t>() > 16384)
+          Bad(index, std::string("\"") + k + "\" must be a whole number from 1 to 16384");
+      x.width = e["width"].get<int>();
+      x.height = e["height"].get<int>();
+      script.Add(x);
     } else {
-      Bad(index, "unknown type \"" + type + "\" (press, move, release, tap, drag, key, keyup)");
+      Bad(index, "unknown type \"" + type +
+                     "\" (press, move, release, tap, drag, key, keyup, padpress, padrelease, padaxis, padgone, clear, screen)");
     }
     ++index;
   }
@@ -152,25 +190,39 @@ void InputScript::Apply(Input& input, int frame, double time) {
     const bool due = e.frame >= 0 ? e.frame <= frame : e.time <= time + 1e-9;
     if (!due) break;
     // A press is held for at least one frame before its release is seen.
-    if (e.type == ScriptedEvent::Type::Release && pressedThisFrame) break;
+    // (Frame-timed events, recordings among them, apply exactly as written.)
+    if (e.type == ScriptedEvent::Type::Release && pressedThisFrame && e.frame < 0) break;
+    const Vec2 at = e.atLastPointer ? lastPointer_ : e.position;
     switch (e.type) {
       case ScriptedEvent::Type::Press:
-        input.MouseDown(e.button, e.position);
-        lastPointer_ = e.position;
+        if (e.finger >= 0) input.TouchDown(e.finger, at);
+        else input.MouseDown(e.button, at);
+        lastPointer_ = at;
         pressedThisFrame = true;
         break;
       case ScriptedEvent::Type::Move:
-        input.MouseMove(e.position);
-        lastPointer_ = e.position;
+        if (e.finger >= 0) input.TouchMove(e.finger, at);
+        else input.MouseMove(at);
+        lastPointer_ = at;
         break;
       case ScriptedEvent::Type::Release:
-        input.MouseUp(e.button, e.position.x < 0 ? lastPointer_ : e.position);
+        if (e.finger >= 0) input.TouchUp(e.finger, at);
+        else input.MouseUp(e.button, at);
         break;
       case ScriptedEvent::Type::Key:
         input.KeyDown(e.key);
         break;
       case ScriptedEvent::Type::KeyUp:
         input.KeyUp(e.key);
+        break;
+      case ScriptedEvent::Type::PadPress: input.PadButtonDown(e.pad); break;
+      case ScriptedEvent::Type::PadRelease: input.PadButtonUp(e.pad); break;
+      case ScriptedEvent::Type::PadAxis: input.PadAxisMotion(e.axis, e.value); break;
+      case ScriptedEvent::Type::PadGone: input.PadRemoved(); break;
+      case ScriptedEvent::Type::Clear: input.Clear(); break;
+      case ScriptedEvent::Type::Screen:
+        screenWidth_ = e.width;
+        screenHeight_ = e.height;
         break;
     }
     ++next_;

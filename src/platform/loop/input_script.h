@@ -15,6 +15,15 @@
 // mouse button (0 primary, 1 secondary, 2 middle). A drag presses at its
 // start, moves once per frame and releases at its end; a tap presses and
 // releases one frame later.
+//
+// Recordings of a played session use a few more, one per input change:
+//   press, move and release with "finger": N are touches of that finger;
+//   { "frame": 5, "type": "padpress", "pad": "A" } and "padrelease" (gamepad buttons);
+//   { "frame": 5, "type": "padaxis", "axis": "LeftX", "value": -0.5 };
+//   "padgone" (a gamepad was pulled), "clear" (the window lost focus: all let go);
+//   { "frame": 1, "type": "screen", "width": 540, "height": 960 } (the screen's size from then on).
+// Events timed by frame apply exactly as written, a press and its release in
+// one frame included; a release timed by "t" waits a frame after its press.
 
 #include <string>
 #include <vector>
@@ -26,13 +35,19 @@
 namespace eng {
 
 struct ScriptedEvent {
-  enum class Type { Press, Move, Release, Key, KeyUp };
+  enum class Type { Press, Move, Release, Key, KeyUp, PadPress, PadRelease, PadAxis, PadGone, Clear, Screen };
   Type type = Type::Press;
   double time = -1.0;  // seconds, or -1 when timed by frame
   int frame = -1;
   Vec2 position{0.0f};
   int button = 0;
+  int finger = -1;             // a touch of this finger, or -1 for the mouse
+  bool atLastPointer = false;  // a release without a position: where the pointer last was
   Key key = Key::Unknown;
+  PadButton pad = PadButton::A;
+  PadAxis axis = PadAxis::LeftX;
+  float value = 0.0f;
+  int width = 0, height = 0;  // Screen
 };
 
 class InputScript {
@@ -45,11 +60,15 @@ public:
   // Feeds every event due by this frame (frame number, real time) into input.
   void Apply(Input& input, int frame, double time);
   bool Finished() const { return next_ >= events_.size(); }
+  // The screen size set by the last "screen" event applied, or 0 x 0.
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
 
 private:
   std::vector<ScriptedEvent> events_;  // kept in order of addition
   size_t next_ = 0;
   Vec2 lastPointer_{0.0f};
+  int screenWidth_ = 0, screenHeight_ = 0;
 };
 
 }  // namespace eng

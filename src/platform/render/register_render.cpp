@@ -1,6 +1,7 @@
 #include "platform/render/register_render.h"
 
 #include "platform/data/registry.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_scatter.h"
 #include "platform/render/runner_renderer.h"
@@ -14,6 +15,7 @@ void RegisterRenderComponents() {
   done = true;
   ComponentRegistry& registry = ComponentRegistry::Instance();
   registry.Add<MeshRenderer>("MeshRenderer");
+  registry.Add<MeshFilter>("MeshFilter");
   registry.Add<MeshScatter>("MeshScatter");
   registry.Add<TerrainRenderer>("TerrainRenderer");
   registry.Add<RunnerRenderer>("RunnerRenderer");

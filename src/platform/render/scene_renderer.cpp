@@ -12,9 +12,12 @@
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/banded_mesh.h"
 #include "platform/render/frustum.h"
+#include "platform/render/gizmo_painter.h"
+#include "platform/render/gizmos.h"
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/instanced.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_filter_drawer.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_scatter.h"
@@ -111,6 +114,8 @@ struct SceneRenderer::Impl {
   SceneRendererOptions options;
   Renderer renderer;
   std::unique_ptr<UiPainter> ui;  // made on first use: fonts are only needed with a UI
+  MeshFilterDrawer filterDrawer;   // meshes built at run time
+  std::unique_ptr<GizmoPainter> gizmoPainter;  // made the first time gizmos are on
   FrameSettings environment;
   SceneRenderStats stats;
   std::vector<std::unique_ptr<GpuMesh>> meshes;  // by MeshLibrary index, uploaded on first use
@@ -344,9 +349,15 @@ void SceneRenderer::Impl::Render(int width, int height, GLuint framebuffer) {
     DrawBatches();
     DrawScatters();
     DrawRunners();
+    stats.meshes += filterDrawer.Draw(scene, renderer);
     AddParticles();
     renderer.EndFrame();
     stats.world = renderer.Stats();
+    if (Gizmos* gizmos = scene.FindSystem<Gizmos>(); gizmos && gizmos->Enabled()) {
+      gizmos->Collect();
+      if (!gizmoPainter) gizmoPainter = std::make_unique<GizmoPainter>();
+      stats.world.drawCalls += gizmoPainter->Draw(*gizmos, fs.projection * fs.view, width, height, framebuffer);
+    }
     // Clip space to pixels from the bottom-left, for world-space canvases.
     const Mat4 viewport = glm::translate(Mat4(1.0f), Vec3(width * 0.5f, height * 0.5f, 0.0f)) *
                           glm::scale(Mat4(1.0f), Vec3(width * 0.5f, height * 0.5f, 1.0f));

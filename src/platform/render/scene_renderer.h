@@ -13,9 +13,10 @@
 // default); the shadow box follows the runner when there is one, else the
 // point the camera looks at on the ground. Drawn: every enabled
 // TerrainRenderer, MeshRenderer (instanced ones one batch per mesh and
-// material), MeshScatter (one batch each), RunnerRenderer, and the
-// particles of every enabled ParticleSystem. Without a main camera only the
-// sky colour and the UI show.
+// material), MeshScatter (one batch each), RunnerRenderer, MeshFilter (with
+// a MeshRenderer naming no library mesh), and the particles of every enabled
+// ParticleSystem; then, while the scene's Gizmos are on, its gizmo shapes
+// over everything. Without a main camera only the sky colour and the UI show.
 //
 // UI, from CanvasSystem::DrawList: world-space canvases over the 3D view
 // (their corners projected through the camera), then screen canvases on top.

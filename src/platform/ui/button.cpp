@@ -57,6 +57,12 @@ void Button::ApplyTint() {
   if (Image* image = TargetImage()) image->SetTint(IsActiveAndEnabled() ? EffectiveTint() : Color(1.0f));
 }
 
+bool Button::Submit() {
+  if (!interactable_ || !IsActiveAndEnabled()) return false;
+  Click();
+  return true;
+}
+
 void Button::Click() {
   const auto listeners = listeners_;
   for (const auto& listener : listeners)

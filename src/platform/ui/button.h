@@ -35,6 +35,10 @@ public:
   void RemoveAllListeners() { listeners_.clear(); }
   int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
+  // Clicks from the keyboard or a gamepad: runs the listeners as a click
+  // would, if the button is interactable and active. Returns whether it ran.
+  bool Submit();
+
   bool IsPressed() const { return pressed_; }
   // The tint for the current state (see the top of this file).
   Color EffectiveTint() const;

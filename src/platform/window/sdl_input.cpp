@@ -4,6 +4,11 @@
 
 namespace eng {
 
+// The engine's gamepad names follow SDL's numbering, so events convert by value.
+static_assert(static_cast<int>(PadButton::DPadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START);
+static_assert(static_cast<int>(PadAxis::RightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+
 Key KeyFromSdl(SDL_Keycode code) {
   if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
   switch (code) {
@@ -104,6 +109,25 @@ std::optional<InputEvent> SdlInputTranslator::Translate(const SDL_Event& e) {
       out.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
       return out;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      // The buttons past the d-pad (paddles, touchpad...) are not used.
+      if (e.cbutton.button >= static_cast<int>(PadButton::Count)) return std::nullopt;
+      out.type = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::PadDown : InputEvent::Type::PadUp;
+      out.padButton = static_cast<PadButton>(e.cbutton.button);
+      return out;
+    case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis >= static_cast<int>(PadAxis::Count)) return std::nullopt;
+      out.type = InputEvent::Type::PadAxis;
+      out.padAxis = static_cast<PadAxis>(e.caxis.axis);
+      out.value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+      // SDL's sticks count y downwards; the engine's up.
+      if (out.padAxis == PadAxis::LeftY || out.padAxis == PadAxis::RightY) out.value = -out.value;
+      return out;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+      out.type = InputEvent::Type::PadRemoved;
+      return out;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         fingers_.fill(std::nullopt);

@@ -1,6 +1,7 @@
 #pragma once
-// Turns SDL's input events into the engine's input calls: mouse, touch and
-// keys, with positions in drawable pixels from the bottom-left corner.
+// Turns SDL's input events into the engine's input events: mouse, touch,
+// keys and game controllers, with positions in drawable pixels from the
+// bottom-left corner.
 // Kept apart from the window so it can be tested with hand-made events.
 
 #include <array>
@@ -9,17 +10,9 @@
 
 #include <SDL.h>
 
-#include "platform/core/input.h"
+#include "platform/core/input_event.h"
 
 namespace eng {
-
-struct InputEvent {
-  enum class Type { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, FocusLost };
-  Type type = Type::MouseMove;
-  int id = 0;  // mouse button (0 primary, 1 secondary, 2 middle) or finger id
-  Vec2 position{0.0f};
-  Key key = Key::Unknown;
-};
 
 // The engine key for an SDL key code; Key::Unknown for keys the game does not use.
 Key KeyFromSdl(SDL_Keycode code);
@@ -47,8 +40,5 @@ private:
   int pixelWidth_ = 1, pixelHeight_ = 1;
   std::array<std::optional<SDL_FingerID>, kMaxFingers> fingers_{};
 };
-
-// Applies a translated event to the input state.
-void ApplyInputEvent(const InputEvent& e, Input& input);
 
 }  // namespace eng

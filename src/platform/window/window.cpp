@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include "platform/render/gl.h"
 
+#include "platform/window/gamepads.h"
+
 namespace eng {
 namespace {
 std::string SdlError(const std::string& what) {
@@ -80,9 +82,11 @@ Window::Window(const WindowOptions& options) {
   windowedHeight_ = options.height;
   SetVsync(options.vsync);
   RefreshSizes();
+  gamepads_ = std::make_unique<Gamepads>();
 }
 
 Window::~Window() {
+  gamepads_.reset();
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop window: an SDL2 window with an OpenGL 3.3 core context
 // (functions through libepoxy), vsync, fullscreen and the event pump that
-// feeds eng::Input.
+// feeds eng::Input, game controllers included.
 //
 //   eng::Window window({.title = "Tracklayer"});   // throws WindowError
 //   while (window.PollEvents(scene.GetInput())) { ...draw...; window.Swap(); }
@@ -11,8 +11,10 @@
 // there is no display; that counts as "no display" unless allowOffscreen is
 // set (tests render offscreen that way).
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/window/sdl_input.h"
 
@@ -21,6 +23,7 @@ struct SDL_Window;
 namespace eng {
 
 class Input;
+class Gamepads;
 
 class WindowError : public std::runtime_error {
 public:
@@ -51,6 +54,9 @@ public:
   // Pumps SDL's events: input goes to `input` (call input.BeginFrame() first),
   // window events set the flags below. Returns false once quitting was asked.
   bool PollEvents(Input& input);
+  // The same, but the input events are appended to `events` for the caller
+  // to apply when it chooses (before the next fixed logic frame, say).
+  bool PollEvents(std::vector<InputEvent>& events);
   void Swap();
 
   // Window size in screen coordinates and drawable size in pixels.
@@ -83,6 +89,7 @@ private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   SdlInputTranslator translator_;
+  std::unique_ptr<Gamepads> gamepads_;  // opened with the window, closed with it
   int width_ = 0, height_ = 0, pixelWidth_ = 0, pixelHeight_ = 0;
   int windowedWidth_ = 0, windowedHeight_ = 0;  // restored when leaving fullscreen
   int msaaSamples_ = 0;

@@ -3,11 +3,19 @@
 #include <SDL.h>
 
 #include "platform/core/input.h"
+#include "platform/window/gamepads.h"
 #include "platform/window/window.h"
 
 namespace eng {
 
 bool Window::PollEvents(Input& input) {
+  std::vector<InputEvent> events;
+  const bool open = PollEvents(events);
+  for (const InputEvent& e : events) ApplyInputEvent(e, input);
+  return open;
+}
+
+bool Window::PollEvents(std::vector<InputEvent>& events) {
   resized_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -30,7 +38,8 @@ bool Window::PollEvents(Input& input) {
         default: break;
       }
     }
-    if (auto translated = translator_.Translate(e)) ApplyInputEvent(*translated, input);
+    if (gamepads_) gamepads_->Handle(e);
+    if (auto translated = translator_.Translate(e)) events.push_back(*translated);
   }
   // Some window systems change the size without an event (leaving
   // fullscreen without a window manager, say): compare once a frame.

@@ -1,5 +1,4 @@
-// Kept in its own file: only the window's event pump links against Input.
-#include "platform/window/sdl_input.h"
+#include "platform/core/input_event.h"
 
 namespace eng {
 
@@ -13,6 +12,10 @@ void ApplyInputEvent(const InputEvent& e, Input& input) {
     case InputEvent::Type::TouchUp: input.TouchUp(e.id, e.position); break;
     case InputEvent::Type::KeyDown: input.KeyDown(e.key); break;
     case InputEvent::Type::KeyUp: input.KeyUp(e.key); break;
+    case InputEvent::Type::PadDown: input.PadButtonDown(e.padButton); break;
+    case InputEvent::Type::PadUp: input.PadButtonUp(e.padButton); break;
+    case InputEvent::Type::PadAxis: input.PadAxisMotion(e.padAxis, e.value); break;
+    case InputEvent::Type::PadRemoved: input.PadRemoved(); break;
     case InputEvent::Type::FocusLost: input.Clear(); break;
   }
 }

@@ -1,0 +1,12 @@
+#pragma once
+// Offers one named command, "Test", that writes "Test" to the log; run it
+// with `tracklayer tools run-command OBJECT ContextMemuDemo Test`.
+
+#include "platform/core/component.h"
+#include "platform/data/registry.h"
+
+class ContextMemuDemo : public eng::Component {
+public:
+  static void Reflect(eng::TypeBuilder<ContextMemuDemo>& /*t*/) {}
+  void Test();
+};

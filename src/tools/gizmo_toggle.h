@@ -1,0 +1,16 @@
+#pragma once
+// Developer key: G switches the scene's gizmos on and off. `gizmosOn` is
+// how they start.
+
+#include "platform/core/component.h"
+#include "platform/data/registry.h"
+
+class GizmoToggle : public eng::Component {
+public:
+  bool gizmosOn = false;
+
+  static void Reflect(eng::TypeBuilder<GizmoToggle>& t) { t.Field("gizmosOn", &GizmoToggle::gizmosOn); }
+
+  void Start() override;
+  void Update() override;
+};

@@ -1,0 +1,133 @@
+// A session recorded with every kind of input replays to the same report,
+// from the saved game it started with; recordings that are damaged are refused.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/game_host.h"
+#include "app/run_report.h"
+#include "app/session_recording.h"
+#include "foundation/name_code.h"
+#include "platform/loop/headless_loop.h"
+#include "temp_dir.h"
+#include "tools/route_bot.h"
+
+using eng::Vec2;
+
+namespace {
+
+constexpr int kFrames = 1500;
+
+// The played session: the bot starts and steers, then lets go, and keys, the
+// gamepad and a touch drag take turns; a lost focus lets everything go.
+void Play(eng::Scene& scene, RouteBot& bot, int frame) {
+  eng::Input& in = scene.GetInput();
+  const Vec2 middle(scene.ScreenWidth() * 0.5f, scene.ScreenHeight() * 0.6f);
+  if (frame < 500) bot.BeforeFrame(scene);
+  if (frame == 500 && in.GetMouseButton(0)) in.MouseUp(0, in.MousePosition());
+  if (frame == 520) in.KeyDown(eng::Key::Right);
+  if (frame == 560) in.KeyUp(eng::Key::Right);
+  if (frame >= 580 && frame < 620) in.PadAxisMotion(eng::PadAxis::LeftX, -0.2f - 0.01f * float(frame - 580));
+  if (frame == 620) in.PadAxisMotion(eng::PadAxis::LeftX, 0.0f);
+  if (frame == 640) in.PadButtonDown(eng::PadButton::DPadRight);
+  if (frame == 650) in.PadRemoved();
+  if (frame == 660) in.TouchDown(0, middle);
+  if (frame > 660 && frame < 690) in.TouchMove(0, middle + Vec2(1.5f * float(frame - 660), 0.0f));
+  if (frame == 690) {
+    in.TouchUp(0, middle + Vec2(45.0f, 0.0f));
+    in.TouchDown(0, middle);  // down and up within one frame: a tap the replay must keep in this frame
+    in.TouchUp(0, middle);
+  }
+  if (frame == 700) in.KeyDown(eng::Key::Left);
+  if (frame == 720) in.Clear();
+}
+
+}  // namespace
+
+TEST(SessionReplay, ARecordedSessionReplaysToTheSameReport) {
+  TempDir dir("tl_replay");
+  const std::string path = dir.File("session.json");
+  nlohmann::json recorded;
+  {
+    std::vector<eng::PrefEntry> startPrefs;
+    app::GameOptions options;
+    options.inMemoryPrefs = true;
+    options.seed = 4242;
+    options.screenWidth = 540;
+    options.screenHeight = 960;
+    // Not a fresh game: another level and a faster speed grade.
+    options.beforeLoad = [&](eng::PreferenceStore& store) {
+      store.SetInt(NameCode::LevelNum, 2);
+      store.SetInt(NameCode::PreSpeedGrade, 3);
+      startPrefs = store.Entries();
+    };
+    app::GameHost host(options);
+    eng::Scene& scene = host.GetScene();
+    app::SessionRecorder recorder(scene, options.seed, startPrefs);
+    app::RunReport report(scene);
+    RouteBot bot;
+    eng::HeadlessLoop loop(scene);
+    loop.SetBeforeFrame([&](eng::Scene& s) {
+      Play(s, bot, s.GetTime().FrameCount() + 1);
+      recorder.BeforeFrame();
+    });
+    loop.Run(kFrames, [&] {
+      report.AfterFrame();
+      return false;
+    });
+    recorded = report.ToJson();
+    recorder.Write(path);
+  }
+  ASSERT_GT(recorded["railsLaid"].get<int>(), 10) << recorded.dump();
+
+  app::SessionReplay replay = app::SessionReplay::Load(path);
+  ASSERT_EQ(replay.frames, kFrames);
+  ASSERT_EQ(replay.seed, 4242u);
+  app::GameOptions options;
+  options.inMemoryPrefs = true;
+  options.seed = *replay.seed;
+  std::tie(options.screenWidth, options.screenHeight) = replay.screen.value();
+  options.beforeLoad = [&](eng::PreferenceStore& store) { replay.RestorePrefs(store); };
+  app::GameHost host(options);
+  app::RunReport report(host.GetScene());
+  eng::HeadlessLoop loop(host.GetScene());
+  loop.SetScript(&replay.script);
+  loop.Run(*replay.frames, [&] {
+    report.AfterFrame();
+    return false;
+  });
+  EXPECT_TRUE(replay.script.Finished());
+  EXPECT_EQ(report.ToJson(), recorded) << "replayed:\n" << report.ToJson().dump() << "\nrecorded:\n" << recorded.dump();
+  EXPECT_EQ(report.ToJson()["level"], 2);
+}
+
+TEST(SessionReplay, DamagedRecordingsAreRefusedWithTheirFault) {
+  TempDir dir("tl_replay_bad");
+  const struct {
+    const char* doc;
+    const char* fault;
+  } cases[] = {
+      {R"({"seed": -1, "events": []})", "\"seed\""},
+      {R"({"frames": 2.5, "events": []})", "\"frames\""},
+      {R"({"screen": [0, 960], "events": []})", "\"screen\""},
+      {R"({"prefs": [{"key": "LevelNum", "type": "int", "value": "two"}], "events": []})", "LevelNum"},
+      {R"({"prefs": [{"key": "f", "type": "float", "value": 1e300}], "events": []})", "\"f\""},
+      {R"({"events": [{"frame": 1, "type": "padpress", "pad": "Z"}]})", "gamepad button"},
+      {R"({"events": [{"frame": 1, "type": "padaxis", "axis": "LeftX", "value": 1.5}]})", "-1..1"},
+      {R"({"events": [{"frame": 1, "type": "press", "x": 1, "y": 1, "finger": 10}]})", "\"finger\""},
+      {R"({"events": [{"frame": 1, "type": "screen", "width": 540}]})", "\"height\""},
+      {R"({"events": [)", "not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.File("bad.json");
+    std::ofstream(path) << c.doc;
+    try {
+      app::SessionReplay::Load(path);
+      ADD_FAILURE() << "accepted " << c.doc;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+}
