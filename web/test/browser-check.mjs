@@ -97,18 +97,23 @@ async function screenshotColours(page, file) {
 
 async function frameTimes(page, ms) {
   return page.evaluate((duration) => new Promise((resolve) => {
+    // Between animation frames (what the player sees), and the game's own
+    // work in each (logic and draw calls; the rest is the browser and vsync).
     const times = [];
+    const work = [];
     let last = performance.now();
     const end = last + duration;
+    const stats = (list) => {
+      list.sort((a, b) => a - b);
+      const at = (q) => +list[Math.min(list.length - 1, Math.floor(q * list.length))].toFixed(2);
+      return { medianMs: at(0.5), p95Ms: at(0.95) };
+    };
     function tick(now) {
       times.push(now - last);
+      work.push(window.tracklayer.frameMs());
       last = now;
       if (now < end) requestAnimationFrame(tick);
-      else {
-        times.sort((a, b) => a - b);
-        const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
-        resolve({ frames: times.length, medianMs: +at(0.5).toFixed(2), p95Ms: +at(0.95).toFixed(2) });
-      }
+      else resolve({ frames: times.length, ...stats(times), work: stats(work) });
     }
     requestAnimationFrame((now) => { last = now; requestAnimationFrame(tick); });
   }), ms);

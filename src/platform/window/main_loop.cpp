@@ -11,8 +11,11 @@ namespace eng {
 
 #ifdef __EMSCRIPTEN__
 namespace {
+double lastFrameMs = 0.0;  // the time the last frame function took
+
 void BrowserFrame(void* arg) {
   const auto& frame = *static_cast<std::function<bool()>*>(arg);
+  const double start = emscripten_get_now();
   // Nothing above this catches: what main() would print, the page shows.
   try {
     if (!frame()) emscripten_cancel_main_loop();
@@ -20,8 +23,13 @@ void BrowserFrame(void* arg) {
     std::fprintf(stderr, "tracklayer: error: %s\n", e.what());
     emscripten_cancel_main_loop();
   }
+  lastFrameMs = emscripten_get_now() - start;
 }
 }  // namespace
+
+// For the page: milliseconds of our own work in the last frame (logic and
+// draw calls), apart from the browser's compositing and waiting for vsync.
+extern "C" EMSCRIPTEN_KEEPALIVE double tracklayer_frame_ms() { return lastFrameMs; }
 
 void RunMainLoop(const std::function<bool()>& frame) {
   // A copy on the heap for as long as the page lives; 0 frames per second:
