@@ -11,15 +11,13 @@
 #include <epoxy/gl.h>
 #endif
 
+#include "platform/core/target.h"
+
 namespace eng {
 
 // True where the context is OpenGL ES 3.0 (WebGL 2): no border clamping, no
 // texture swizzles, glDrawBuffers instead of glDrawBuffer.
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kGlEs = true;
-#else
-inline constexpr bool kGlEs = false;
-#endif
+inline constexpr bool kGlEs = kInBrowser;
 
 // The first lines of every shader: the language version, and on ES the
 // precisions it has no defaults for in the fragment stage.

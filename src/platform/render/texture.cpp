@@ -62,29 +62,26 @@ Texture Texture::FromCoverage(int width, int height, const std::uint8_t* coverag
 }
 
 void Texture::UpdateCoverage(int width, int height, const std::uint8_t* coverage) {
+  GLint internalFormat = GL_R8;
+  GLenum format = GL_RED;
+  const void* pixels = coverage;
+  std::vector<std::uint8_t> rgba;
   if constexpr (kGlEs) {
     // WebGL 2 has no texture swizzles: white texels with the coverage as alpha.
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
     for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = coverage[i];
-    glBindTexture(GL_TEXTURE_2D, id_);
-    if (width != width_ || height != height_) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-      width_ = width;
-      height_ = height;
-    } else {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return;
+    internalFormat = GL_RGBA8;
+    format = GL_RGBA;
+    pixels = rgba.data();
   }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (width != width_ || height != height_) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     width_ = width;
     height_ = height;
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);

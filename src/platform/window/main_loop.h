@@ -10,15 +10,13 @@
 
 #include <functional>
 
+#include "platform/core/target.h"
+
 namespace eng {
 
 // True where the browser paces the frames (vsync of the page): the caller
 // neither waits out a frame nor sleeps while hidden.
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kBrowserPacesFrames = true;
-#else
-inline constexpr bool kBrowserPacesFrames = false;
-#endif
+inline constexpr bool kBrowserPacesFrames = kInBrowser;
 
 void RunMainLoop(const std::function<bool()>& frame);
 

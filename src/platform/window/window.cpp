@@ -1,8 +1,8 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
-#include "platform/render/gl.h"
 
+#include "platform/render/gl.h"
 #include "platform/window/gamepads.h"
 
 namespace eng {
