@@ -21,6 +21,7 @@
 
 #include "app/command.h"
 #include "app/game_host.h"
+#include "app/haptics_host.h"
 #include "app/headless_run.h"
 #include "app/live_input.h"
 #include "app/option_parser.h"
@@ -137,6 +138,7 @@ struct PlaySession {
   std::unique_ptr<eng::Window> window;
   std::optional<SessionReplay> replay;
   std::unique_ptr<eng::AudioBackend> audio;
+  std::optional<HapticsHost> haptics;
   std::optional<GameHost> host;
   std::optional<eng::SceneRenderer> renderer;
   std::optional<RunReport> report;
@@ -230,6 +232,8 @@ int RunPlay(const Args& args) {
   const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
   play.audio = eng::OpenSdlMixerBackend(audioDir);
   eng::SetAudioBackend(play.audio.get());
+  // Gamepads rumble for the coins; released before the window closes SDL.
+  play.haptics.emplace();
   play.host.emplace(game);  // beforeLoad reads `replay` and `startPrefs` here
   play.replay = std::move(replay);
   eng::Scene& scene = play.host->GetScene();

@@ -1,8 +1,8 @@
 #pragma once
 // Short haptic pulses when coins are earned: an on/off flag kept in the
 // preference store, a trigger by level, and a cooldown for throttled
-// triggering. Desktop builds have no vibrator, so a trigger reaches the
-// haptics hook, which does nothing unless a platform installs one.
+// triggering. A trigger reaches the haptics hook: the phone's vibrator
+// (AndroidTaptic), the desktop's gamepads, or nothing in headless runs.
 
 #include <functional>
 #include <vector>

@@ -1,0 +1,16 @@
+#pragma once
+// Where the game's haptic pulses go while this object lives: on a phone the
+// vibrator service through the Java bridge, on the desktop every connected
+// gamepad. Headless runs make none, so a trigger reaches no device there.
+
+namespace app {
+
+class HapticsHost {
+public:
+  HapticsHost();
+  ~HapticsHost();
+  HapticsHost(const HapticsHost&) = delete;
+  HapticsHost& operator=(const HapticsHost&) = delete;
+};
+
+}  // namespace app
