@@ -55,28 +55,37 @@ suites() {
     sed -n 's/^Suites://p' "$APT"/*.sources 2>/dev/null | tr ' ' '\n'; } | sed '/^$/d' | sort -u | sort -t- -k2
 }
 
+update_index() {
+  write_sources
+  log "updating the private source index"
+  apt-get "${APT_OPTS[@]}" -qq update || die "apt-get update (private source list) failed"
+  touch "$APT/updated"
+}
+
+# Downloads one source package into $DL/$pkg: the newest version first; where
+# an archive (often the security one) has no sources, each suite in turn.
+download() {
+  local pkg="$1" suite
+  rm -rf "$DL/$pkg.part"; mkdir -p "$DL/$pkg.part"
+  for suite in "" $(suites); do
+    rm -f "$DL/$pkg.part"/*
+    if (cd "$DL/$pkg.part" && apt-get "${APT_OPTS[@]}" -qq --download-only source "$pkg${suite:+/$suite}" \
+          >"$DL/$pkg.log" 2>&1); then
+      rm -rf "$DL/$pkg"; mv "$DL/$pkg.part" "$DL/$pkg"
+      return 0
+    fi
+  done
+  return 1
+}
+
 fetch() {
   local pkg="$1" want="$2" dsc
   dsc=$(ls "$DL/$pkg"/*.dsc 2>/dev/null | head -1 || true)
   if [ -z "$dsc" ]; then
-    if [ ! -f "$APT/updated" ]; then
-      write_sources
-      log "updating the private source index"
-      apt-get "${APT_OPTS[@]}" -qq update || die "apt-get update (private source list) failed"
-      touch "$APT/updated"
-    fi
+    [ -f "$APT/updated" ] || update_index
     log "fetching $pkg"
-    mkdir -p "$DL/$pkg.part"
-    # The newest version first; where an archive (often the security one) has no
-    # sources, each suite in turn.
-    local ok="" suite
-    for suite in "" $(suites); do
-      rm -f "$DL/$pkg.part"/*
-      if (cd "$DL/$pkg.part" && apt-get "${APT_OPTS[@]}" -qq --download-only source "$pkg${suite:+/$suite}" \
-            >"$DL/$pkg.log" 2>&1); then ok=1; break; fi
-    done
-    [ -n "$ok" ] || { cat "$DL/$pkg.log" >&2; die "apt-get source $pkg failed"; }
-    rm -rf "$DL/$pkg"; mv "$DL/$pkg.part" "$DL/$pkg"
+    # An index from an earlier run may name files the archive has dropped since.
+    download "$pkg" || { update_index; download "$pkg"; } || { cat "$DL/$pkg.log" >&2; die "apt-get source $pkg failed"; }
     dsc=$(ls "$DL/$pkg"/*.dsc | head -1)
   fi
   local ver
@@ -85,14 +94,16 @@ fetch() {
   [ "$ver" = "$want" ] || die "$pkg is version $ver, expected $want (update PACKAGES in $0 after checking the build)"
 }
 
-# Unpacks the upstream tarball (Debian's patches are packaging only for these).
+# Unpacks the source as Debian builds it: the upstream tarball with Debian's
+# patches applied (dpkg-source, without checking signatures: apt checked the
+# files against the signed index when it fetched them).
 unpack() {
-  local pkg="$1" dir="$SRC/$1" orig
+  local pkg="$1" dir="$SRC/$1" dsc
   [ -d "$dir" ] && return 0
-  orig=$(ls "$DL/$pkg"/*.orig.tar.* | grep -v '\.asc$' | grep -v -- '-[a-z]*\.orig\|orig-' | head -1)
-  [ -n "$orig" ] || orig=$(ls "$DL/$pkg"/*.orig.tar.* | grep -v '\.asc$' | head -1)
-  mkdir -p "$dir.part"
-  tar -xf "$orig" -C "$dir.part" --strip-components=1
+  dsc=$(ls "$DL/$pkg"/*.dsc | head -1)
+  rm -rf "$dir.part"
+  dpkg-source --no-check -x "$dsc" "$dir.part" >"$DL/$pkg.unpack.log" 2>&1 \
+    || { cat "$DL/$pkg.unpack.log" >&2; die "unpacking $pkg failed"; }
   mv "$dir.part" "$dir"
 }
 
@@ -201,9 +212,11 @@ for entry in "${PACKAGES[@]}"; do
   pkg="${entry%%:*}"; want="${entry#*:}"
   stamp="$DEPS/build/$pkg.done"
   # The stamp holds the version and the recipe: changing either rebuilds.
-  recipe="$want $(declare -f "build_$pkg" | sha1sum | cut -c1-12) $(emcc -dumpversion)"
+  recipe="$want $({ declare -f unpack "build_$pkg"; } | sha1sum | cut -c1-12) $(emcc -dumpversion)"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then continue; fi
   fetch "$pkg" "$want"
+  # A fresh copy of the source each time: some builds write into it.
+  rm -rf "${SRC:?}/$pkg"
   unpack "$pkg"
   log "building $pkg $want"
   t0=$(date +%s)

@@ -170,6 +170,7 @@ async function main() {
   check('the canvas shows a picture', colours >= 16, { colours });
 
   const before = await status(page);
+  const audioBefore = await page.evaluate(() => window.tracklayer.audioState());
   // Tap on empty screen (the lower middle is clear of the upgrade cards' row? the
   // middle of the screen is sky and track): the run starts.
   await page.touchscreen.touchStart(180, 260);
@@ -179,7 +180,13 @@ async function main() {
     return s && s.state === 'Playing' ? s : null;
   }, null, 10000);
   check('a touch starts the run', playing.state === 'Playing');
-  report.audio = await page.evaluate(() => window.tracklayer.audioState());
+  // Browsers hold sound back until a gesture; the tap lets it play. (Headless
+  // chromium may let it play before, so only the state after is checked.)
+  const audioAfter = await waitFor(page, 'sound to start', () => {
+    const a = window.tracklayer.audioState();
+    return a === 'running' ? a : null;
+  }, null, 5000).catch(() => page.evaluate(() => window.tracklayer.audioState()));
+  check('sound plays after the first touch', audioAfter === 'running', { before: audioBefore, after: audioAfter });
 
   // Drag right: the character turns right (yaw grows) and lays rails.
   await drag(page, 180, 210);
