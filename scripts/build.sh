@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (release with debug info).
+# Configures and builds everything into build/ (a release build).
+# --werror turns warnings into errors (./test and CI); without it the
+# setting already cached in build/ stands, so ./run after ./test rebuilds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+args=(-DCMAKE_BUILD_TYPE=Release)
+[ "${1:-}" = "--werror" ] && args+=(-DTRACKLAYER_WERROR=ON)
+cmake -S . -B build -G Ninja "${args[@]}" >/dev/null
 cmake --build build -j "$(nproc)"

@@ -19,13 +19,18 @@ the banks beyond the walls (from a fixed seed per level, so the files only
 change when the levels do). None of it collides or triggers.
 """
 
+import argparse
 import json
 import math
 import os
 import random
+import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "levels")
+# The station is drawn from a glTF file exported from its builder
+# (scripts/export_models.sh): the shipped proof that model files load.
+STATION_MODEL = "models/station.glb"
 
 CELL = 2.0
 HALF_WIDTH = 7.0      # half the width of the track area between the walls
@@ -33,6 +38,43 @@ WALL_HEIGHT = 4.0
 RUN_OUT = 28.0        # straight run from the finish line to the end volume
 LEAD_IN = 40.0        # the ground stays level this far back from the start, under the waiting train
 FENCE_SECTION = 2.0   # length of one fence section (the "fence" mesh)
+END_VIEW_OFFSET = (3.0, 15.0, -26.0)  # the level camera, from the end point
+END_VIEW_AIM = (0.0, 0.5, 2.5)        # and where it looks, from the end point
+WEAVE = 1.6           # how far goods and coins stray from the centre line
+
+
+def rgb(hex_colour, alpha=1.0):
+    return [round(((hex_colour >> k) & 0xFF) / 255.0, 3) for k in (16, 8, 0)] + [alpha]
+
+
+# A look: the ground's colours (TerrainRenderer), tints and the mix of the
+# bank scenery (MeshScatter), and the sky, fog and sunlight (Atmosphere).
+LOOKS = {
+    "meadow": {
+        "terrain": {},  # the renderer's own greens and sand
+        "tint": {"tree": rgb(0xFFFFFF), "bush": rgb(0xFFFFFF), "rock": rgb(0xFFFFFF)},
+        "mix": (0.58, 0.84),  # shares of trees, then bushes; the rest are rocks
+        "atmosphere": None,   # the renderer's own summer sky
+    },
+    "desert": {
+        "terrain": {"lowColor": rgb(0xE9C98A), "lowLightColor": rgb(0xF3D9A0), "highColor": rgb(0xD7A866),
+                    "hillColor": rgb(0xC98F55), "steepColor": rgb(0xB98556), "shoreColor": rgb(0xF1E2B8),
+                    "shoreDarkColor": rgb(0xE0C98F)},
+        "tint": {"tree": rgb(0xB8C070), "bush": rgb(0xC8B070), "rock": rgb(0xE8B890)},
+        "mix": (0.12, 0.45),
+        "atmosphere": {"horizon": rgb(0xF2D6A8), "zenith": rgb(0x7FB2E0), "fogDensity": 0.022, "fogStart": 20.0,
+                       "light": rgb(0xFFE2B8), "intensity": 0.74, "ambient": rgb(0xA89C90)},
+    },
+    "snow": {
+        "terrain": {"lowColor": rgb(0xEEF3F8), "lowLightColor": rgb(0xFFFFFF), "highColor": rgb(0xD5E0EC),
+                    "hillColor": rgb(0xC4D2E2), "steepColor": rgb(0x9AA6B4), "shoreColor": rgb(0xC8D8E6),
+                    "shoreDarkColor": rgb(0xB4C6D8)},
+        "tint": {"tree": rgb(0x8FB0A8), "bush": rgb(0xC8D8D8), "rock": rgb(0xC0C8D8)},
+        "mix": (0.62, 0.8),
+        "atmosphere": {"horizon": rgb(0xDCE6EF), "zenith": rgb(0x8CB4D8), "fogDensity": 0.03, "fogStart": 16.0,
+                       "light": rgb(0xF0F4FF), "intensity": 0.6, "ambient": rgb(0xA0B0C8)},
+    },
+}
 
 
 def catmull_rom(points, step=2.0):
@@ -60,9 +102,11 @@ def smooth_bump(d, radius):
 
 
 class Level:
-    def __init__(self, index, name, control, hills, ponds=(), gaps=(), seed=1):
+    def __init__(self, index, name, control, hills, ponds=(), gaps=(), seed=1, look="meadow"):
         self.index = index
         self.name = name
+        self.look_name = look
+        self.look = LOOKS[look]
         self.control = control          # route control points (x, z) up to the finish line
         self.hills = hills              # (z, half-length, height): bumps along the route
         self.rng = random.Random(seed)
@@ -74,18 +118,37 @@ class Level:
         self.route = catmull_rom(run)
         # Ponds and gaps are given as (z, offset across the route, half-x, half-z)
         # and placed beside the route, so the line itself stays clear.
-        self.ponds = [self.place(*p) for p in ponds]   # water to steer around
-        self.gaps = [self.place(*g) for g in gaps]     # deep holes
+        self.ponds = self.place_all(ponds)   # water to steer around
+        self.gaps = self.place_all(gaps)     # deep holes
+        # Goods and coins lie on a gentle weave about the centre line, and the
+        # bot's route follows it, as a player steers from pick-up to pick-up.
+        wrng = random.Random(index * 104729 + 3)
+        self.weave_length = wrng.uniform(34.0, 46.0)
+        self.weave_phase = wrng.uniform(0.0, 2 * math.pi)
 
     def clearance(self, x, z, hx, hz):
         return min(self.across(x + dx * (hx + CELL), z + dz * (hz + CELL))[0] for dx in (-1, 0, 1) for dz in (-1, 0, 1))
+
+    def place_all(self, hazards):
+        # Where a bend leaves no room beside the line, a little further on.
+        out = []
+        for z, offset, hx, hz in hazards:
+            for shift in (0.0, 6.0, -6.0, 12.0, -12.0):
+                try:
+                    out.append(self.place(z + shift, offset, hx, hz))
+                    break
+                except ValueError:
+                    continue
+            else:
+                raise ValueError("%s: no room for a hazard near z = %.1f" % (self.name, z))
+        return out
 
     def place(self, z, offset, hx, hz):
         # Pushed out from the route until its basin keeps clear of the line.
         step = 0.2 if offset > 0 else -0.2
         while abs(offset) <= 9.0:
             x, pz, _, _ = self.beside(z, offset, hx, hz)
-            if self.clearance(x, pz, hx, hz) >= 1.2:
+            if self.clearance(x, pz, hx, hz) >= 2.2:  # room to stray a little
                 return (x, pz, hx, hz)
             offset += step
         raise ValueError("%s: no room for a hazard at z = %.1f" % (self.name, z))
@@ -103,14 +166,17 @@ class Level:
     # Nearest route point: distance across, and the route's own z there.
     # With lead_in the route also runs straight back from its start, where
     # the train and the first rails wait before the run.
-    def across(self, x, z, lead_in=False):
-        best = (1e9, 0.0)
+    def segments_near(self, z, lead_in):
+        """The route's segments, in order, that may hold the nearest point to a
+        point at z: all of them here."""
         pts = self.route
         if lead_in:
             pts = [(pts[0][0], pts[0][1] - LEAD_IN)] + pts
-        for i in range(len(pts) - 1):
-            ax, az = pts[i]
-            bx, bz = pts[i + 1]
+        return zip(pts, pts[1:])
+
+    def across(self, x, z, lead_in=False):
+        best = (1e9, 0.0)
+        for (ax, az), (bx, bz) in self.segments_near(z, lead_in):
             dx, dz = bx - ax, bz - az
             L2 = dx * dx + dz * dz or 1e-9
             t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / L2))
@@ -158,7 +224,7 @@ class Level:
         children = [{
             "name": "Terrain", "layer": "Terrain", "position": [x0, 0, z0],
             "components": [{"type": "TerrainCollider", "grid": {"cellSize": CELL, "heights": heights}},
-                           {"type": "TerrainRenderer", "sandHeight": -0.15, "hillHeight": 3.2}]
+                           dict({"type": "TerrainRenderer", "sandHeight": -0.15, "hillHeight": 3.2}, **self.look["terrain"])]
         }]
         walls = self.walls()
         children.append(self.fence_wall(name))
@@ -175,7 +241,7 @@ class Level:
             self.level_camera(ex, gy, ez),
         ]
         children.append({"name": "Scenery", "children": self.scenery(walls)})
-        route = [[round(x, 2), round(self.route_height(x, z), 2), round(z, 2)] for x, z in self.route[::2]]
+        route = [[round(x, 2), round(self.route_height(x, z), 2), round(z, 2)] for x, z in self.bot_route()[::2]]
         return {"objects": [{
             "name": name,
             "components": [
@@ -183,7 +249,7 @@ class Level:
                  "sellPos_": {"ref": name + "/SellPoint_A"}, "_sellPos": {"ref": name + "/SellPoint_B"},
                  "playerEndPos": {"ref": name + "/EndPos"}},
                 {"type": "BotRoute", "points": route},
-            ],
+            ] + ([dict({"type": "Atmosphere"}, **self.look["atmosphere"])] if self.look["atmosphere"] else []),
             "children": children,
         }]}
 
@@ -192,6 +258,33 @@ class Level:
             if abs(x - hx0) <= hx + CELL + margin and abs(z - hz0) <= hz + CELL + margin:
                 return True
         return False
+
+    def hazard_distance(self, x, z):
+        best = 1e9
+        for hx0, hz0, hx, hz in self.ponds + self.gaps:
+            best = min(best, max(abs(x - hx0) - hx - CELL, abs(z - hz0) - hz - CELL))
+        return best
+
+    def weave(self, s, x, z):
+        """Offset across the route at travel s: zero at the start, near the
+        finish and beside hazards, where the line itself must be followed."""
+        fx, fz = self.finish
+        ramp = min(1.0, max(0.0, (s - 8.0) / 12.0), max(0.0, (fz - 8.0 - z) / 10.0))
+        ramp *= min(1.0, max(0.0, (self.hazard_distance(x, z) - 2.0) / 6.0))
+        return WEAVE * ramp * math.sin(2 * math.pi * s / self.weave_length + self.weave_phase)
+
+    def bot_route(self):
+        out, s = [], 0.0
+        pts = self.route
+        for i, (x, z) in enumerate(pts):
+            if i > 0:
+                s += math.dist(pts[i - 1], pts[i])
+            a, b = pts[max(0, i - 1)], pts[min(len(pts) - 1, i + 1)]
+            L = math.dist(a, b) or 1.0
+            nx, nz = (b[1] - a[1]) / L, -(b[0] - a[0]) / L
+            w = self.weave(s, x, z)
+            out.append((x + nx * w, z + nz * w))
+        return out
 
     def cargo(self):
         """Goods every few units along the route, coin rows between them, and a
@@ -209,8 +302,9 @@ class Level:
             nx, nz = (bz - az) / seg, -(bx - ax) / seg
             while next_good <= travelled + seg:
                 t = (next_good - travelled) / seg
-                side = rng.choice((-2.0, -1.0, 0.0, 0.0, 1.0, 2.0))
-                x, z = ax + (bx - ax) * t + nx * side, az + (bz - az) * t + nz * side
+                cx, cz = ax + (bx - ax) * t, az + (bz - az) * t
+                side = self.weave(next_good, cx, cz) + rng.uniform(-0.3, 0.3)
+                x, z = cx + nx * side, cz + nz * side
                 if not self.near_hazard(x, z):
                     out.append({"name": "Good_%02d" % n_good, "position": [round(x, 2), round(self.ground(x, z) + 0.8, 2), round(z, 2)],
                                 "scale": [0.9, 0.9, 0.9],
@@ -227,11 +321,11 @@ class Level:
                 next_good += rng.uniform(6.0, 9.0)
             while next_coins <= travelled + seg:
                 t = (next_coins - travelled) / seg
-                side = rng.choice((-1.8, 0.0, 1.8))
                 for k in range(3):
                     tk = min(1.0, t + k * 1.4 / seg)
-                    x = ax + (bx - ax) * tk + nx * side
-                    z = az + (bz - az) * tk + nz * side
+                    cx, cz = ax + (bx - ax) * tk, az + (bz - az) * tk
+                    side = self.weave(next_coins + k * 1.4, cx, cz)
+                    x, z = cx + nx * side, cz + nz * side
                     if self.near_hazard(x, z):
                         continue
                     out.append({"name": "Coin_%02d" % n_coin, "position": [round(x, 2), round(self.ground(x, z) + 0.9, 2), round(z, 2)],
@@ -245,20 +339,21 @@ class Level:
                     n_coin += 1
                 next_coins += rng.uniform(20.0, 30.0)
             travelled += seg
-        ex, ez = self.end_x, self.end_z
-        sx, sz = ex + HALF_WIDTH + 3.5, ez - 6
+        # The station that celebrates sits at the finish line, where the
+        # runner is when the moment comes: confetti either side of the
+        # runner, inside the shot of either camera.
+        fx, fz = self.finish
         name = "Level_%02d" % self.index
         confetti = lambda n, dx, c0, c1: {
-            "name": n, "position": [dx, 2.5, 0], "rotation": [-90, 0, 0],
+            "name": n, "position": [dx, 3.0, 1.0], "rotation": [-90, 0, 0],
             "components": [{"type": "ParticleSystem", "count": 60, "lifetime": 1.6, "startSpeed": 7, "shape": "Cone",
                             "coneAngle": 30, "startSize": 0.35, "endSize": 0.1, "startColor": c0, "endColor": c1,
                             "gravity": 6, "playOnAwake": False}]}
-        out.append({"name": "Station", "position": [round(sx, 2), round(self.ground(sx, sz), 2), round(sz, 2)], "rotation": [0, -90, 0],
+        out.append({"name": "Station", "position": [round(fx, 2), round(self.ground(fx, fz), 2), round(fz, 2)],
                     "components": [
-                        {"type": "Station", "particles": [{"ref": name + "/Station/ConfettiA"}, {"ref": name + "/Station/ConfettiB"}]},
-                        {"type": "MeshRenderer", "mesh": "station"}],
-                    "children": [confetti("ConfettiA", -1.5, [1.0, 0.85, 0.2, 1], [1.0, 0.4, 0.3, 0.0]),
-                                 confetti("ConfettiB", 1.5, [0.4, 0.85, 1.0, 1], [0.6, 1.0, 0.5, 0.0])]})
+                        {"type": "Station", "particles": [{"ref": name + "/Station/ConfettiA"}, {"ref": name + "/Station/ConfettiB"}]}],
+                    "children": [confetti("ConfettiA", -3.0, [1.0, 0.85, 0.2, 1], [1.0, 0.4, 0.3, 0.0]),
+                                 confetti("ConfettiB", 3.0, [0.4, 0.85, 1.0, 1], [0.6, 1.0, 0.5, 0.0])]})
         return out
 
     def fence_path(self):
@@ -344,10 +439,13 @@ class Level:
             out.append({"name": "Water_%d" % n, "tag": "Failed", "layer": "Water", "position": [px, -1.6, pz],
                         "components": [{"type": "BoxCollider", "isTrigger": True,
                                         "size": [2 * hx + 2.4, 1.9, 2 * hz + 2.4], "center": [0, 0.95, 0]}]})
+        # A gap's slope is too steep to climb back out of: its volume reaches
+        # over the whole slope, so no one is left wedged on it.
         for n, (gx, gz, hx, hz) in enumerate(self.gaps):
             out.append({"name": "Gap_%d" % n, "tag": "Failed", "position": [gx, -8.5, gz],
                         "components": [{"type": "BoxCollider", "isTrigger": True,
-                                        "size": [2 * hx + 2.4, 8.2, 2 * hz + 2.4], "center": [0, 4.1, 0]}]})
+                                        "size": [2 * hx + 2 * CELL - 0.6, 8.2, 2 * hz + 2 * CELL - 0.6],
+                                        "center": [0, 4.1, 0]}]})
         return out
 
     # ---- Scenery: drawn, never collides -----------------------------------
@@ -383,7 +481,7 @@ class Level:
              "components": [self.mesh("flag")]},
             # The platform's edge runs beside the track, on the left.
             {"name": "Station", "position": [round(ex - 2.15, 2), round(self.ground(ex - 2.15, sz), 2), sz],
-             "components": [self.mesh("station")]},
+             "components": [self.mesh(STATION_MODEL)]},
             {"name": "BufferStop", "position": [ex, round(self.ground(ex, bz), 2), bz],
              "components": [self.mesh("bufferstop")]},
         ]
@@ -459,9 +557,10 @@ class Level:
                 if d > near and roll < 0.5 * max(0.2, 1.0 - (d - near) / 24.0) and not self.in_end_view(px, pz):
                     kind = rng.random()
                     yaw = round(rng.uniform(0, 360), 0)
-                    if kind < 0.58:
+                    trees, bushes = self.look["mix"]
+                    if kind < trees:
                         mesh, scale, sink = "tree", rng.uniform(0.8, 1.45), 0.15
-                    elif kind < 0.84:
+                    elif kind < bushes:
                         mesh, scale, sink = "bush", rng.uniform(0.7, 1.3), 0.05
                     else:
                         mesh, scale, sink = rng.choice(("rock", "rock2")), rng.uniform(0.6, 1.7), 0.1
@@ -475,51 +574,132 @@ class Level:
         for mesh, name in (("tree", "Trees"), ("bush", "Bushes"), ("rock", "Rocks"), ("rock2", "Stones")):
             items = sorted(kinds[mesh], key=lambda i: (math.floor(i[2] / tile), math.floor(i[0] / tile)))
             if items:
-                out.append(self.scatter(name, mesh, items, castShadow=False, receiveShadow=False))
+                tint = self.look["tint"]["rock" if mesh == "rock2" else mesh]
+                out.append(self.scatter(name, mesh, items, color=tint, castShadow=False, receiveShadow=False))
         return out
 
     def in_end_view(self, x, z):
         # Near the level camera or between it and the end: nothing tall there.
         ex, ez = self.end_x, self.end_z
-        cx, cz = ex + 13.0, ez - 15.0
-        lx, lz = ex, ez + 3.0
+        cx, cz = ex + END_VIEW_OFFSET[0], ez + END_VIEW_OFFSET[2]
+        lx, lz = ex + END_VIEW_AIM[0], ez + END_VIEW_AIM[2] + 6.0  # on to the sell points
         dx, dz = lx - cx, lz - cz
         t = max(0.0, min(1.0, ((x - cx) * dx + (z - cz) * dz) / (dx * dx + dz * dz)))
         return math.hypot(x - (cx + dx * t), z - (cz + dz * t)) < 7.0 or math.hypot(x - cx, z - cz) < 10.0
 
     def level_camera(self, ex, gy, ez):
-        cam = (ex + 13.0, gy + 11.0, ez - 15.0)
-        look = (ex, gy + 1.0, ez + 3.0)
+        cam = (ex + END_VIEW_OFFSET[0], gy + END_VIEW_OFFSET[1], ez + END_VIEW_OFFSET[2])
+        look = (ex + END_VIEW_AIM[0], gy + END_VIEW_AIM[1], ez + END_VIEW_AIM[2])
         dx, dy, dz = look[0] - cam[0], look[1] - cam[1], look[2] - cam[2]
         yaw = math.degrees(math.atan2(dx, dz))
         pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+        # Behind and above the end, over the track: from the finish line on it
+        # sees the runner come in, then the stopped train below and both sell
+        # points ahead, with the goods' flight between.
         return {"name": "LevelCamera", "position": [round(c, 3) for c in cam], "rotation": [round(pitch, 3), round(yaw, 3), 0],
                 "components": [{"type": "VirtualCamera", "priority": 9, "fieldOfView": 50}]}
 
 
-LEVELS = [
-    Level(1, "Meadow Run",
-          control=[(0, 0), (0, 20), (3, 45), (-2, 70), (0, 100)],
-          hills=[(52, 16, 1.6)]),
-    Level(2, "River Bend",
-          control=[(0, 0), (0, 18), (8, 42), (10, 62), (2, 88), (0, 112)],
-          hills=[(30, 12, 1.2), (80, 14, 2.0)],
-          ponds=[(48, -5.8, 1.2, 3)]),
-    Level(3, "Hill Country",
-          control=[(0, 0), (0, 16), (-6, 40), (-8, 64), (0, 90), (8, 116), (4, 140), (0, 148)],
-          hills=[(34, 14, 3.0), (72, 16, 4.0), (118, 14, 3.0)],
-          ponds=[(86, 5.8, 1.2, 3)]),
-    Level(4, "Lakeside",
-          control=[(0, 0), (0, 16), (10, 40), (16, 66), (6, 96), (-8, 124), (-10, 152), (-2, 176), (0, 184)],
-          hills=[(56, 14, 2.5), (140, 16, 3.5)],
-          ponds=[(52, 5.8, 1.2, 4), (116, -5.8, 1.2, 4)],
-          gaps=[(160, -5.8, 1.2, 3)]),
-    Level(5, "Canyon Loop",
-          control=[(0, 0), (0, 18), (-12, 44), (-20, 74), (-8, 104), (10, 130), (20, 160), (10, 192), (0, 216), (0, 228)],
-          hills=[(40, 14, 3.0), (96, 18, 4.5), (150, 14, 3.5), (200, 14, 2.5)],
-          ponds=[(60, 5.8, 1.2, 4), (146, -5.8, 1.2, 4)],
-          gaps=[(112, -5.8, 1.2, 3), (200, 5.8, 1.2, 3)]),
-]
+NAMES = {
+    "meadow": ["Meadow Run", "River Bend", "Clover Hills", "Lakeside", "Windmill Way",
+               "Orchard Loop", "Millpond", "Haystack Hills", "Green Valley", "Long Meadow"],
+    "desert": ["Dune Road", "Cactus Flats", "Red Mesa", "Oasis Bend", "Dry Gulch",
+               "Sandstorm Pass", "Canyon Rim", "Mirage Lake", "Scorpion Trail", "Sunset Ridge"],
+    "snow": ["Frost Line", "Pine Hollow", "Icy Lakes", "Snowdrift", "Glacier Bend",
+             "Avalanche Run", "Frozen Falls", "Blizzard Pass", "Polar Loop", "Summit"],
+}
+LOOK_ORDER = ("meadow", "desert", "snow")
+COUNT = 30
+
+
+# The rail budget a player has at each level who, between levels, buys the
+# cheapest upgrade card they can afford (what `sim --bot --career` does):
+# read off its report. Routes are measured against it.
+RAIL_PLAN = [130, 130, 165, 165, 165, 165, 205, 205, 205, 205,
+             250, 250, 250, 250, 300, 300, 300, 300, 360, 360,
+             360, 360, 360, 360, 360, 360, 360, 360, 360, 360]
+RAILS_PER_UNIT = 0.95  # paid rails per unit of route to the finish line: bends are cut a little
+
+
+def career_level(index):
+    """Level `index` of the list, harder as it goes: wider and sharper turns,
+    higher hills, more ponds and gaps beside the line, and a route that
+    leaves fewer of the planned budget's rails to spare: a fifth of them at
+    first, a fifteenth at the end."""
+    d = (index - 1) / (COUNT - 1)
+    rng = random.Random(1000 + index)
+    look = LOOK_ORDER[((index - 1) // 5) % len(LOOK_ORDER)]
+    name = NAMES[look][((index - 1) // 15) * 5 + (index - 1) % 5]
+    spare = 0.21 - 0.14 * d
+    length = RAIL_PLAN[index - 1] * (1 - spare) / RAILS_PER_UNIT  # route length to the finish line
+    swing = 3.0 + 10.0 * d                   # how far a bend reaches across
+    step = 28.0 - 4.0 * d                    # forward run between bends: shorter is sharper
+    sharp = 0.3 + 0.3 * d                    # the most a bend turns: across per forward
+    control, x, z, side = [(0, 0), (0, 16)], 0.0, 16.0, rng.choice((-1, 1))
+    travelled = 16.0
+    while length - travelled > 1.8 * step:
+        dz = step * rng.uniform(0.9, 1.1)
+        nx = max(-24.0, min(24.0, side * swing * rng.uniform(0.5, 1.0) + x * 0.25))
+        nx = max(x - sharp * dz, min(x + sharp * dz, nx))
+        travelled += math.hypot(nx - x, dz)
+        z += dz
+        x, side = nx, -side if rng.random() < 0.8 else side
+        control.append((round(x, 1), round(z, 1)))
+    # A calmer run into the finish, as long as the length still asks.
+    rest = length - travelled
+    fx = x * 0.5
+    control.append((round(fx, 1), round(z + math.sqrt(max(1.0, rest * rest - (fx - x) ** 2)), 1)))
+    finish_z = control[-1][1]
+    hills = []
+    for k in range(1 + int(round(3 * d))):
+        hz = 30 + (finish_z - 50) * (k + 0.5) / (1 + round(3 * d))
+        hills.append((round(hz, 1), round(rng.uniform(12, 16), 1), round((1.2 + 3.3 * d) * rng.uniform(0.75, 1.0), 2)))
+    hazards = int(round(6 * d + 0.4)) if index > 1 else 0
+    ponds, gaps = [], []
+    for k in range(hazards):
+        hz = 34 + (finish_z - 60) * (k + 0.5) / hazards
+        for hill_z, half, _ in hills:  # not on a hill's flank: no cliffs beside the line
+            if abs(hz - hill_z) < half + 4:
+                hz = hill_z + (half + 4) * (1 if hz >= hill_z else -1)
+        spot = (round(hz, 1), 5.8 if k % 2 == 0 else -5.8, 1.2, round(rng.uniform(3, 4), 1))
+        (gaps if index >= 4 and k % 3 == 2 else ponds).append(spot)
+    return Level(index, name, control=control, hills=hills, ponds=ponds, gaps=gaps, look=look)
+
+
+LEVELS = [career_level(i) for i in range(1, COUNT + 1)]
+
+
+class LongLevel(Level):
+    """A generated level of any length with the shipped levels' rules, for the
+    benchmarks: only ever written into a build folder, never shipped. The
+    nearest-route search looks only at route points near z, so that building
+    a 10 km level takes seconds rather than hours."""
+
+    BUCKET = 20.0
+
+    def __init__(self, length, seed=5):
+        rng = random.Random(seed)
+        control = [(0, 0), (0, 18)]
+        z = 18.0
+        while z < length:
+            z += 26.0
+            control.append((round(rng.uniform(-14.0, 14.0), 1), z))
+        hills = [(hz, 14, round(rng.uniform(1.5, 4.0), 1)) for hz in range(50, int(length) - 30, 60)]
+        ponds = [(pz, 5.8 if i % 2 else -5.8, 1.2, 3) for i, pz in enumerate(range(90, int(length) - 40, 150))]
+        gaps = [(gz, -5.8 if i % 2 else 5.8, 1.2, 3) for i, gz in enumerate(range(165, int(length) - 40, 300))]
+        self._buckets = None
+        super().__init__(6, "Long Run", control, hills, ponds, gaps, seed)
+
+    def segments_near(self, z, lead_in):
+        if self._buckets is None:
+            pts = [(self.route[0][0], self.route[0][1] - LEAD_IN)] + self.route
+            self._segments = list(zip(pts, pts[1:]))
+            self._buckets = {}
+            for i, ((ax, az), (bx, bz)) in enumerate(self._segments):
+                for b in range(int(math.floor(min(az, bz) / self.BUCKET)) - 2, int(math.floor(max(az, bz) / self.BUCKET)) + 3):
+                    self._buckets.setdefault(b, []).append(i)
+        # Segment 0 is the lead-in.
+        return [self._segments[i] for i in self._buckets.get(int(math.floor(z / self.BUCKET)), ()) if i > 0 or lead_in]
 
 
 def dumps(value, indent=0):
@@ -540,15 +720,46 @@ def dumps(value, indent=0):
     return json.dumps(value)
 
 
+def write_long_assets(length, out):
+    """A copy of the assets folder whose level list ends with a generated
+    level of `length` units (level 6)."""
+    src = os.path.join(HERE, "..", "assets")
+    tmp = out + ".tmp"
+    shutil.rmtree(tmp, ignore_errors=True)
+    shutil.copytree(src, tmp)
+    with open(os.path.join(tmp, "levels", "level_long.json"), "w") as f:
+        f.write(dumps(LongLevel(length).build()) + "\n")
+    main_path = os.path.join(tmp, "scenes", "main.json")
+    with open(main_path) as f:
+        text = f.read()
+    last = '{"asset": "levels/level_%02d.json"}' % LEVELS[-1].index
+    if last not in text:
+        raise ValueError("main.json: no entry " + last)
+    with open(main_path, "w") as f:
+        f.write(text.replace(last, last + ', {"asset": "levels/level_long.json"}', 1))
+    shutil.rmtree(out, ignore_errors=True)
+    os.rename(tmp, out)
+
+
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--long", type=float, metavar="UNITS",
+                        help="instead, write a copy of assets/ with a generated level this long added as level 6")
+    parser.add_argument("--out", metavar="DIR", help="where --long writes its assets folder")
+    args = parser.parse_args()
+    if args.long is not None:
+        if not args.out:
+            parser.error("--long needs --out")
+        write_long_assets(args.long, args.out)
+        return
     os.makedirs(OUT, exist_ok=True)
     for level in LEVELS:
         doc = level.build()
         path = os.path.join(OUT, "level_%02d.json" % level.index)
         with open(path, "w") as f:
             f.write(dumps(doc) + "\n")
-        print("%s: %s, route %.0f units" % (os.path.basename(path), level.name,
-                                             sum(math.dist(a, b) for a, b in zip(level.route, level.route[1:]))))
+        print("%s: %s (%s), route %.0f units" % (os.path.basename(path), level.name, level.look_name,
+                                                  sum(math.dist(a, b) for a, b in zip(level.route, level.route[1:]))))
 
 
 if __name__ == "__main__":

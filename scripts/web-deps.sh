@@ -22,6 +22,7 @@ PACKAGES=(
   "libsdl2:2.26.5"
   "libsdl2-mixer:2.6.2"
   "util-linux:2.38.1"
+  "tinygltf:2.7.0"
 )
 
 log() { echo "web-deps: $*"; }
@@ -180,6 +181,18 @@ build_libsdl2-mixer() {
 # libuuid, from util-linux: its fourteen C files, with the few answers its
 # configure script would give for emscripten (the rest of util-linux is
 # programs the game does not need).
+# tinygltf: one C++ file. The game reads and writes models without images
+# (it loads none and writes none), so stb's image code stays out.
+build_tinygltf() {
+  local s="$SRC/tinygltf" b="$DEPS/build/tinygltf"
+  rm -rf "$b"; mkdir -p "$b/hdr"
+  [ -d /usr/include/nlohmann ] || die "/usr/include/nlohmann is missing (install nlohmann-json3-dev)"
+  ln -s /usr/include/nlohmann "$b/hdr/nlohmann"  # the system's copy, and nothing else of /usr/include
+  em++ -std=c++17 -O2 -fexceptions -DTINYGLTF_NO_STB_IMAGE -DTINYGLTF_NO_STB_IMAGE_WRITE -DTINYGLTF_NO_EXTERNAL_IMAGE \
+    -isystem "$b/hdr" -c "$s/tiny_gltf.cpp" -o "$b/tiny_gltf.o"
+  rm -f "$PREFIX/lib/libtinygltf.a"; emar rcs "$PREFIX/lib/libtinygltf.a" "$b/tiny_gltf.o"
+  cp "$s/tiny_gltf.h" "$PREFIX/include/"
+}
 build_util-linux() {
   local s="$SRC/util-linux" b="$DEPS/build/libuuid" f objs=()
   rm -rf "$b"; mkdir -p "$b"

@@ -9,7 +9,14 @@
 #include "platform/prefs/prefs.h"
 
 namespace {
-const std::set<std::string> kTemplates = {"Level_01", "Level_02", "Level_03", "Level_04", "Level_05"};
+constexpr int kTemplateCount = 30;
+
+std::set<std::string> Templates() {
+  std::set<std::string> names;
+  for (int n = 1; n <= kTemplateCount; ++n) names.insert((n < 10 ? "Level_0" : "Level_") + std::to_string(n));
+  return names;
+}
+const std::set<std::string> kTemplates = Templates();
 
 int ActiveCopies(const LevelManager& levels) {
   int active = 0;
@@ -82,9 +89,10 @@ TEST_F(LevelChange, NextAndRestart) {
     const char* expectTemplate;  // null: any, drawn at random
   } cases[] = {
       {1, false, 2, "Level_02"},
-      {5, false, 6, nullptr},
+      {5, false, 6, "Level_06"},
+      {kTemplateCount, false, kTemplateCount + 1, nullptr},
       {3, true, 3, "Level_03"},
-      {7, true, 7, nullptr},
+      {kTemplateCount + 2, true, kTemplateCount + 2, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << (c.restart ? " restarted" : " advanced"));
@@ -113,12 +121,12 @@ TEST_F(LevelChange, NextAndRestart) {
 }
 
 TEST_F(LevelChange, BeyondTheListTemplatesAreDrawnAtRandom) {
-  BootAndPlayAWhile(5);
+  BootAndPlayAWhile(kTemplateCount);
   std::set<std::string> drawn;
   for (int i = 0; i < 12; ++i) {
     Levels().NextLevel();
     drawn.insert(Levels().CurrentTemplateName());
-    EXPECT_EQ(Levels().levelNumText->GetText(), "Level " + std::to_string(6 + i));
+    EXPECT_EQ(Levels().levelNumText->GetText(), "Level " + std::to_string(kTemplateCount + 1 + i));
     EXPECT_EQ(ActiveCopies(Levels()), 1);
   }
   EXPECT_EQ(Levels().LevelParent()->GetTransform().ChildCount(), 13);
@@ -132,10 +140,15 @@ TEST_F(LevelChange, BeyondTheListTemplatesAreDrawnAtRandom) {
 class ShippedLevels : public GameFixture {};
 
 TEST_F(ShippedLevels, TheBotFinishesThem) {
-  const struct {
+  // Every level with everything bought (the fastest runner, where bends are
+  // hardest to hold); the first two with nothing bought (the career test
+  // covers the grades in between).
+  struct Case {
     int level;
     bool topGrades;
-  } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {1, false}, {2, false}};
+  };
+  std::vector<Case> cases = {{1, false}, {2, false}};
+  for (int n = 1; n <= kTemplateCount; ++n) cases.push_back({n, true});
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << (c.topGrades ? ", top grades" : ", first grades"));
     Boot(c.level, [&] {
@@ -144,7 +157,7 @@ TEST_F(ShippedLevels, TheBotFinishesThem) {
       eng::Prefs().SetInt(NameCode::PreCapacityGrade, 6);
       eng::Prefs().SetInt(NameCode::PreRailCountGrade, 6);
     });
-    ASSERT_EQ(Levels().CurrentTemplateName(), "Level_0" + std::to_string(c.level));
+    ASSERT_EQ(Levels().CurrentTemplateName(), (c.level < 10 ? "Level_0" : "Level_") + std::to_string(c.level));
     UseBot();
     RunUntil([&] { return Session().gameState == GameStateEnum::Finish || Session().gameState == GameStateEnum::Failed; },
              30000);

@@ -1,5 +1,8 @@
 // The upgrade shop on the upgrade panel, clicked through the event system.
 
+#include <algorithm>
+#include <climits>
+
 #include "foundation/name_code.h"
 #include "game_fixture.h"
 #include "platform/prefs/prefs.h"
@@ -184,9 +187,13 @@ TEST_F(UpgradeShop, TheTopGradeShowsMaxAndStaysDisabled) {
 
 TEST_F(UpgradeShop, StoredGradesShowFromTheFirstFrame) {
   const int grades[] = {3, 2, 2};
-  const int balance = 150;
   Boot(1, [&] {
-    for (size_t i = 0; i < 3; ++i) eng::Prefs().SetInt(kLines[i].key, grades[i]);
+    // The lowest of the three prices: that card is on, a dearer one off.
+    int balance = INT_MAX;
+    for (size_t i = 0; i < 3; ++i) {
+      eng::Prefs().SetInt(kLines[i].key, grades[i]);
+      balance = std::min(balance, PriceAt(kLines[i].id, grades[i]));
+    }
     SetMoney(balance);
   });
   bool someOn = false, someOff = false;

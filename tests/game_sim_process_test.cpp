@@ -68,6 +68,12 @@ TEST(SimProcess, BadArgumentsExitTwoWithAMessage) {
       {"--input '" + dir.File("missing.json") + "'", "missing.json"},
       {"--frames -1", "--frames"},
       {"--input '" + script + "' --bot", "--bot"},
+      {"--levels 3", "--bot"},
+      {"--bot --levels 3 --career 3", "--career"},
+      {"--bot --levels 0", "--levels"},
+      {"--bot --career 2 --level 4", "--career"},
+      {"--bot --levels 2 --until Finish", "--until"},
+      {"--bot --levels 2 --audio", "--audio"},
   };
   for (const auto& c : cases) {
     const Outcome o = RunSim(dir, c.args);
@@ -75,4 +81,22 @@ TEST(SimProcess, BadArgumentsExitTwoWithAMessage) {
     EXPECT_NE(o.err.find(c.mentions), std::string::npos) << c.args << ": " << o.err;
     EXPECT_TRUE(o.out.empty()) << c.args << ": " << o.out;
   }
+}
+
+TEST(SimProcess, LevelsReportOneRecordPerRun) {
+  const TempDir dir("tl_sim");
+  const Outcome o = RunSim(dir, "--bot --levels 2");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const nlohmann::json r = nlohmann::json::parse(o.out);
+  EXPECT_FALSE(r.contains("events"));  // a long run keeps no event list
+  ASSERT_EQ(r["levels"].size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const nlohmann::json& e = r["levels"][static_cast<size_t>(i)];
+    EXPECT_EQ(e["level"], i + 1);
+    EXPECT_EQ(e["state"], "Finish");
+    EXPECT_EQ(e["finished"], true);
+    for (const char* key : {"template", "grades", "moneyBefore", "moneyAfter", "railsLeft", "goods", "coins", "frames", "rssKb"})
+      EXPECT_TRUE(e.contains(key)) << key;
+  }
+  EXPECT_EQ(r["level"], 2);  // the run stops at the second result panel
 }

@@ -205,19 +205,29 @@ TEST_F(Triggers, CollidersThatNeverMoveDoNotTriggerEachOther) {
 
 TEST_F(Triggers, AMovedColliderIsSweptAtTheFixedStep) {
   Volume("Block", 5, 1, false);
-  auto& ball = scene_.CreateGameObject("Ball");
-  ball.GetTransform().SetPosition({0, 1, 0});
-  auto* sphere = ball.AddComponent<SphereCollider>();
-  sphere->isTrigger = true;
-  ball.AddComponent<Listener>()->log = &log_;
-  Frames(1);
-  ball.GetTransform().SetPosition({0, 1, 10});  // jumps over the block between two steps
-  Frames(1);
-  const auto heard = Take();
-  ASSERT_EQ(heard.size(), 2u);
-  EXPECT_EQ(heard[0].receiver, "Ball");
-  EXPECT_EQ(heard[1].receiver, "Block");
-  EXPECT_EQ(heard[1].other, sphere);
+  // Moved itself, or carried by its parent (only the parent's transform changes).
+  for (const bool byParent : {false, true}) {
+    SCOPED_TRACE(byParent ? "moved by its parent" : "moved itself");
+    auto& holder = scene_.CreateGameObject(byParent ? "Holder" : "Unused");
+    auto& ball = scene_.CreateGameObject("Ball");
+    ball.GetTransform().SetParent(&holder.GetTransform());
+    ball.GetTransform().SetPosition({0, 1, 0});
+    auto* sphere = ball.AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    ball.AddComponent<Listener>()->log = &log_;
+    Frames(1);
+    // Jumps over the block between two steps.
+    (byParent ? holder : ball).GetTransform().SetPosition(byParent ? Vec3(0, 0, 10) : Vec3(0, 1, 10));
+    Frames(1);
+    const auto heard = Take();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].receiver, "Ball");
+    EXPECT_EQ(heard[1].receiver, "Block");
+    EXPECT_EQ(heard[1].other, sphere);
+    scene_.Destroy(holder);
+    Frames(1);
+    Take();
+  }
 }
 
 TEST_F(Triggers, AControllerSwitchedOnInsideAVolumeEntersIt) {

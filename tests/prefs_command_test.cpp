@@ -34,7 +34,10 @@ struct Result {
 Result RunPrefs(const TempDir& dir, const std::vector<std::string>& args, const std::string& env = "") {
   const std::string errFile = dir.File("stderr.txt");
   std::string command = env + " " + Quote(TRACKLAYER_BINARY) + " prefs";
-  for (const std::string& arg : args) command += " " + Quote(arg);
+  for (const std::string& arg : args) {
+    command += ' ';  // appended apart: GCC 12's -O2 -Wrestrict misfires on " " + Quote(arg)
+    command += Quote(arg);
+  }
   command += " 2>" + Quote(errFile);
   Result result;
   FILE* pipe = popen(command.c_str(), "r");

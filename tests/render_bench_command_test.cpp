@@ -66,10 +66,10 @@ TEST(RenderBenchCommand, PrintsOneJsonReport) {
   const nlohmann::json report = nlohmann::json::parse(r.out.substr(start));
   EXPECT_EQ(report["size"], "180x320");
   EXPECT_EQ(report["frames"], 4);
-  for (const char* part : {"scene", "empty"}) {
+  for (const char* part : {"scene", "no_shadows"}) {
     EXPECT_GT(report[part]["median_ms"].get<double>(), 0.0);
     EXPECT_GE(report[part]["p95_ms"].get<double>(), report[part]["median_ms"].get<double>());
   }
-  EXPECT_GT(report["ratio"].get<double>(), 0.0);
+  EXPECT_GT(report["shadow_ratio"].get<double>(), 0.0);
   EXPECT_GE(report["rails"].get<int>(), 300);
 }

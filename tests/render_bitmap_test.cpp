@@ -4,10 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/render/icons.h"
+#include "art/icons.h"
 #include "platform/render/bitmap.h"
 
 using namespace eng;
+using namespace art;
 
 namespace {
 std::string TempPath(const std::string& name) {

@@ -1,13 +1,5 @@
 // Drawing tests: they need an OpenGL 3.3 context. Without a display they
 // use SDL's offscreen driver; where no context can be had at all they skip.
-//
-// The demo test doubles as a viewer: with TRACKLAYER_RENDER_DEMO_PNG set it
-// opens a visible window, runs TRACKLAYER_RENDER_DEMO_SECONDS (default 0.3),
-// keeps the screenshot there and prints frame times. TRACKLAYER_RENDER_DEMO_MSAA
-// picks the multisampling, TRACKLAYER_RENDER_DEMO_VIEW the camera (0 game,
-// 1 train close-up, 2 station and sell points). Under Xvfb:
-//   DISPLAY=:99 TRACKLAYER_RENDER_DEMO_PNG=/tmp/demo.png TRACKLAYER_RENDER_DEMO_SECONDS=5
-//     build/tracklayer_tests --gtest_filter=RenderDemo.*
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,12 +8,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "art/register_art.h"
 #include "platform/core/input.h"
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/icon_atlas.h"
 #include "platform/render/instanced.h"
-#include "platform/render/mesh_builder.h"
-#include "platform/render/render_demo.h"
+#include "platform/render/primitives.h"
 #include "platform/render/render_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
@@ -178,6 +170,7 @@ TEST_F(RenderGl, InstancedBatchDrawsEveryCopyInOneCall) {
 
 TEST_F(RenderGl, SpritesFillsAndTextLandWhereAsked) {
   SpriteBatch batch;
+  art::RegisterArt();  // the game's icons
   IconAtlas icons(64);
   TextRenderer text;
   struct FillCase {
@@ -199,7 +192,7 @@ TEST_F(RenderGl, SpritesFillsAndTextLandWhereAsked) {
     batch.DrawRect(Vec2(0, 0), Vec2(20, 10), Color(1, 0, 0, 1));  // bottom-left corner
     SpriteParams p = c.params;
     p.tint = Color(0, 0, 1, 1);
-    batch.DrawSprite(icons.Get(Icon::Circle), Vec2(48, 48), Vec2(40), p);
+    batch.DrawSprite(icons.Get("circle"), Vec2(48, 48), Vec2(40), p);
     text.Draw(batch, "Hi", Vec2(60, 6), {.size = 16, .color = Color(1.0f)});
     batch.End();
     const Bitmap img = target_->Read();  // row 0 at the top
@@ -343,35 +336,4 @@ TEST_F(RenderGl, ScreenshotReadsTheBackBufferTopRowFirst) {
   EXPECT_EQ(img.At(2, 2)[0], 255);
   EXPECT_EQ(img.At(2, img.height - 3)[2], 255);
   EXPECT_THROW(WriteScreenshotPng("/nonexistent_dir/x.png", 4, 4), std::runtime_error);
-}
-
-TEST(RenderDemo, DrawsAPictureThatIsNotBlank) {
-  const char* wanted = std::getenv("TRACKLAYER_RENDER_DEMO_PNG");
-  const std::string path =
-      wanted ? wanted : (std::filesystem::temp_directory_path() / "tracklayer_render_demo.png").string();
-  const char* secs = std::getenv("TRACKLAYER_RENDER_DEMO_SECONDS");
-  RenderDemoResult r;
-  try {
-    const char* msaa = std::getenv("TRACKLAYER_RENDER_DEMO_MSAA");
-    const char* view = std::getenv("TRACKLAYER_RENDER_DEMO_VIEW");
-    r = RunRenderDemo(secs ? std::strtof(secs, nullptr) : 0.3f, path,
-                      RenderDemoOptions{.hidden = wanted == nullptr,
-                                        .msaaSamples = msaa ? std::atoi(msaa) : 0,
-                                        .view = static_cast<DemoView>(view ? std::atoi(view) : 0)});
-  } catch (const WindowError& e) {
-    GTEST_SKIP() << "no OpenGL context: " << e.what();
-  }
-  const Bitmap img = ReadPng(path);
-  EXPECT_EQ(img.width, 540);
-  EXPECT_EQ(img.height, 960);
-  // A real picture has many distinct colours; a blank one has one.
-  double mean = 0, var = 0;
-  for (size_t i = 0; i < img.pixels.size(); i += 4) mean += img.pixels[i + 1];
-  mean /= static_cast<double>(img.pixels.size() / 4);
-  for (size_t i = 0; i < img.pixels.size(); i += 4) var += (img.pixels[i + 1] - mean) * (img.pixels[i + 1] - mean);
-  EXPECT_GT(var / static_cast<double>(img.pixels.size() / 4), 100.0);
-  std::printf("render demo: %d frames, %.2f ms average, %.2f ms worst, %d draw calls, %lld triangles, driver %s, %s, msaa %d\n",
-              r.frames, r.averageFrameMs, r.worstFrameMs, r.stats.drawCalls, static_cast<long long>(r.stats.triangles),
-              r.videoDriver.c_str(), r.glRenderer.c_str(), r.msaaSamples);
-  if (!wanted) std::filesystem::remove(path);
 }

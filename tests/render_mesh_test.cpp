@@ -6,10 +6,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/physics/terrain_data.h"
-#include "platform/render/mesh_builder.h"
-#include "platform/render/palette.h"
+#include "art/props.h"
+#include "art/register_art.h"
+#include "platform/render/terrain_mesh.h"
+#include "art/palette.h"
 
 using namespace eng;
+using namespace art;
 
 namespace {
 
@@ -122,6 +125,7 @@ TEST(RenderMesh, MakeFlatGivesEveryTriangleItsOwnFaceNormal) {
 }
 
 TEST(RenderMesh, TerrainMatchesTheColliderData) {
+  RegisterArt();  // the game's ground colours
   HeightGrid grid;
   grid.columns = 5;
   grid.rows = 4;

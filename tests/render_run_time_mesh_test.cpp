@@ -16,7 +16,7 @@
 #include "platform/render/gizmos.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/primitives.h"
+#include "platform/render/primitive_objects.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/core/log.h"

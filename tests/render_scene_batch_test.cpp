@@ -7,13 +7,17 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "art/register_art.h"
 #include "platform/camera/camera.h"
 #include "platform/core/scene.h"
 #include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 #include "platform/fx/particle_system.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/gltf_model.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/terrain_renderer.h"
@@ -21,6 +25,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "render_scene_gl.h"
+#include "temp_dir.h"
 
 using namespace eng;
 
@@ -34,6 +39,7 @@ protected:
     SceneGlTest::SetUp();
     if (IsSkipped()) return;
     RegisterPlatformComponents();
+    art::RegisterArt();  // the props and their mesh names
     scene_ = std::make_unique<Scene>("Batch");
     scene_->SetScreenSize(kW, kH);
     // High above the start of the track, looking down along it.
@@ -91,6 +97,25 @@ TEST_F(RenderSceneBatch, AnyNumberOfRailsIsOneDrawCall) {
   const SceneRenderStats& s = Render();
   EXPECT_EQ(s.world.instances, 200);
   EXPECT_EQ(s.world.drawCalls, 2);
+}
+
+TEST_F(RenderSceneBatch, RailsDrawWhereTheyNowAreAfterTheyOrTheirParentMove) {
+  // 128 rails are four chunks; the first two chunks are moved out of view,
+  // then the holder of them all, which brings those two back and takes the
+  // other two away.
+  GameObject& holder = scene_->CreateGameObject("Track");
+  std::vector<GameObject*> rails;
+  for (int i = 0; i < 128; ++i) {
+    rails.push_back(&AddRail(static_cast<float>(i) * 0.1f));
+    rails.back()->GetTransform().SetParent(&holder.GetTransform());
+  }
+  EXPECT_EQ(Render().world.instances, 128);
+  for (int i = 0; i < 64; ++i) rails[static_cast<size_t>(i)]->GetTransform().SetPosition(Vec3(0, 0, 5000));
+  EXPECT_EQ(Render().world.instances, 64);
+  holder.GetTransform().SetPosition(Vec3(0, 0, -5000));
+  EXPECT_EQ(Render().world.instances, 64);
+  holder.GetTransform().SetPosition(Vec3(0, 0, 9000));
+  EXPECT_EQ(Render().world.instances, 0);
 }
 
 TEST_F(RenderSceneBatch, TerrainFollowsItsCollidersGrid) {
@@ -184,4 +209,20 @@ TEST_F(RenderSceneBatch, ParticlesWorldCanvasesAndPngSprites) {
   EXPECT_TRUE(Near(PixelAt(img, kW * 0.5f, kH * 0.5f), Color(0, 1, 1, 1)));
   const Vec3 onBoard = Camera::Main(*scene_)->WorldToScreenPoint(Vec3(-3, 0, 8));
   EXPECT_TRUE(Near(PixelAt(img, onBoard.x, onBoard.y), Color(1, 0, 0, 1), 0.1f));
+}
+
+TEST_F(RenderSceneBatch, ModelFileLoadedAfterTheRendererIsDrawn) {
+  Render();  // the renderer has seen the library as it was
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "models");
+  WriteGlbModel(BuildBox(Vec3(2.0f), Color(1.0f)), dir.File("models/late_box.glb"));
+  const std::string previousRoot = AssetRoot();
+  SetAssetRoot(dir.path.string());
+  MeshLibrary::LoadModel("models/late_box.glb");
+  SetAssetRoot(previousRoot);
+  GameObject& box = scene_->CreateGameObject("Box");
+  box.AddComponent<MeshRenderer>()->SetMesh("models/late_box.glb");
+  const SceneRenderStats& s = Render();
+  EXPECT_EQ(s.meshes, 1);
+  EXPECT_EQ(s.world.triangles, 12);
 }

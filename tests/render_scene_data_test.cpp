@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "art/register_art.h"
 #include "platform/core/scene.h"
 #include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
@@ -23,6 +24,7 @@ namespace {
 // load error, or "" when it loaded.
 std::string LoadOne(Scene& scene, const json& component) {
   RegisterPlatformComponents();
+  art::RegisterArt();  // the props and their mesh names
   const json doc = {{"objects", json::array({{{"name", "Prop"}, {"components", json::array({component})}}})}};
   try {
     LoadSceneJson(scene, doc, "props.json");
@@ -35,6 +37,7 @@ std::string LoadOne(Scene& scene, const json& component) {
 }  // namespace
 
 TEST(RenderSceneData, EveryLibraryNameBuildsAMesh) {
+  art::RegisterArt();
   ASSERT_GT(MeshLibrary::Count(), 20);
   for (const char* name : {"box", "sphere", "cylinder", "rail", "locomotive", "carriage", "coin", "gem", "station",
                            "sellpoint", "water", "tree", "rock", "fence", "flag", "rollrail", "finish", "bufferstop"})
@@ -106,6 +109,7 @@ TEST(RenderSceneData, ScatterItemsTakeOptionalYawAndScale) {
 TEST(RenderSceneData, InstanceGroupsFollowActivation) {
   Scene scene;
   RegisterPlatformComponents();
+  art::RegisterArt();  // the props and their mesh names
   std::vector<GameObject*> rails;
   for (int i = 0; i < 6; ++i) {
     GameObject& go = scene.CreateGameObject("Rail");

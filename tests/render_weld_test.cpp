@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/terrain_data.h"
-#include "platform/render/mesh_builder.h"
+#include "art/props.h"
+#include "art/register_art.h"
+#include "platform/render/terrain_mesh.h"
 #include "platform/render/mesh_library.h"
 
 using namespace eng;
+using namespace art;
 
 namespace {
 

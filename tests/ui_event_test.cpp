@@ -138,8 +138,16 @@ TEST(UiEvents, ButtonTintShowsPressedAndDisabledStates) {
   button.SetInteractable(false);
   EXPECT_EQ(image->EffectiveColor(), base * button.DisabledColor());
   EXPECT_LT(image->EffectiveColor().w, 1.0f);
-  button.SetEnabled(false);  // a switched-off button no longer dims its image
+  EXPECT_EQ(w.label->Tint(), Color(1.0f));  // only the image, unless told
+  button.SetDimContents(true);
+  EXPECT_EQ(w.label->Tint(), button.DisabledColor());
+  EXPECT_EQ(image->EffectiveColor(), base * button.DisabledColor());
+  button.SetInteractable(true);
+  EXPECT_EQ(w.label->Tint(), Color(1.0f));
+  button.SetInteractable(false);
+  button.SetEnabled(false);  // a switched-off button no longer dims its image or contents
   EXPECT_EQ(image->EffectiveColor(), base);
+  EXPECT_EQ(w.label->Tint(), Color(1.0f));
 }
 
 TEST(UiEvents, PointerOverUiCountsOnlyVisibleHitTargetsOfScreenCanvases) {

@@ -100,7 +100,8 @@ struct VirtualDisplay {
   VirtualDisplay() {
     for (int attempt = 0; attempt < 5 && pid <= 0; ++attempt) {
       const int number = 90 + (getpid() + attempt * 37) % 800;
-      const std::string display = ":" + std::to_string(number);
+      std::string display = ":";  // appended apart: GCC 12's -O2 -Wrestrict misfires on ":" + std::to_string(n)
+      display += std::to_string(number);
       const pid_t p = Spawn({"Xvfb", display, "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {});
       if (p <= 0) continue;
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);

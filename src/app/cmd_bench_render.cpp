@@ -1,12 +1,13 @@
-// tracklayer bench-render: frame times of the game as drawn, against an
-// empty frame in the same window, printed as one JSON object.
+// tracklayer bench-render: frame times of the game as drawn, with and
+// without the shadow map in the same run, printed as one JSON object.
 //
 // The scene is a running level: the route bot has tapped to start and runs
 // for a while (laying its rails as a player would), then the track is topped
 // up through the "Rail" pool to the asked number of pieces, extending back
 // from the start as a long run leaves them behind the camera. Each measured
-// frame is the scene's frame, the render and glFinish; each empty frame is a
-// clear, glFinish and the swap.
+// frame is the scene's frame, the render and glFinish. Frames with shadows
+// and frames without take turns, so that both see the same machine and their
+// ratio holds up when its speed drifts.
 
 #include <algorithm>
 #include <chrono>
@@ -43,7 +44,8 @@ const char* kUsage =
     "\n"
     "Draws a running level in a hidden window and prints frame times as JSON:\n"
     "the median and 95th percentile of the game's frames (frame, render,\n"
-    "glFinish) and of empty frames (clear and swap), and their ratio.\n"
+    "glFinish), drawn in turn with and without shadows, and the ratio of\n"
+    "their medians.\n"
     "\n"
     "options:\n"
     "  --size WxH         drawable size (default 540x960)\n"
@@ -51,7 +53,9 @@ const char* kUsage =
     "  --rails N          rail pieces laid before measuring (default 2000)\n"
     "  --level N          the level to run (default 1)\n"
     "  --warmup N         frames the bot runs before rails are topped up (default 240)\n"
-    "  --no-shadows       draw without the shadow map\n"
+    "  --no-shadows       draw without the shadow map only\n"
+    "  --soft-shadows     four shadow taps a fragment instead of one\n"
+    "  --msaa N           multisampled window with N samples (default 0: none)\n"
     "  --screenshot FILE  keep the last measured frame as a PNG\n"
     "  --help             show this text\n";
 
@@ -102,6 +106,8 @@ int RunBenchRender(const Args& args) {
   const int level = opts.Int("--level", 1).value_or(1);
   const int warmup = opts.Int("--warmup", 0).value_or(240);
   const bool shadows = !opts.Flag("--no-shadows");
+  const bool softShadows = opts.Flag("--soft-shadows");
+  const int msaa = opts.Int("--msaa", 0).value_or(0);
   const std::string screenshot = opts.Value("--screenshot").value_or("");
   opts.RejectRest();
 
@@ -112,7 +118,8 @@ int RunBenchRender(const Args& args) {
                                                               .height = size.second,
                                                               .resizable = false,
                                                               .vsync = false,
-                                                              .hidden = true});
+                                                              .hidden = true,
+                                                              .msaaSamples = msaa});
   } catch (const eng::WindowError& e) {
     std::fprintf(stderr, "tracklayer bench-render: no display to draw on (%s)\n", e.what());
     return 1;
@@ -132,7 +139,11 @@ int RunBenchRender(const Args& args) {
     return 1;
   }
   eng::Scene& scene = host->GetScene();
-  eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.shadows = shadows});
+  // The first renderer draws as asked; the second, without shadows, only
+  // for the comparison.
+  eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.shadows = shadows, .softShadows = softShadows});
+  std::unique_ptr<eng::SceneRenderer> plain;
+  if (shadows) plain = std::make_unique<eng::SceneRenderer>(scene, eng::SceneRendererOptions{.shadows = false, .softShadows = softShadows});
   eng::HeadlessLoop loop(scene);
   RouteBot bot;
   loop.SetBeforeFrame([&](eng::Scene& s) { bot.BeforeFrame(s); });
@@ -152,17 +163,19 @@ int RunBenchRender(const Args& args) {
   for (int i = 0; i < 10; ++i) {
     loop.Step();
     renderer.Render(w, h);
+    if (plain) plain->Render(w, h);
     window->Swap();
   }
 
-  std::vector<double> sceneMs, emptyMs, stepMs, submitMs;
+  std::vector<double> sceneMs, plainMs, stepMs, submitMs;
   sceneMs.reserve(static_cast<size_t>(frames));
-  emptyMs.reserve(static_cast<size_t>(frames));
+  plainMs.reserve(static_cast<size_t>(frames));
   stepMs.reserve(static_cast<size_t>(frames));
   submitMs.reserve(static_cast<size_t>(frames));
-  const double cpuBefore = ProcessCpuMs();
+  double sceneCpuMs = 0.0;
   for (int i = 0; i < frames; ++i) {
     SDL_PumpEvents();
+    const double cpuBefore = ProcessCpuMs();
     const auto t0 = Clock::now();
     loop.Step();
     const auto t1 = Clock::now();
@@ -170,33 +183,34 @@ int RunBenchRender(const Args& args) {
     const auto t2 = Clock::now();
     glFinish();
     const auto t3 = Clock::now();
+    sceneCpuMs += ProcessCpuMs() - cpuBefore;
     sceneMs.push_back(ms(t0, t3));
     stepMs.push_back(ms(t0, t1));
     submitMs.push_back(ms(t1, t2));
     if (i + 1 == frames && !screenshot.empty()) eng::WriteScreenshotPng(screenshot, w, h);
     window->Swap();
-  }
-  const double sceneCpuMs = (ProcessCpuMs() - cpuBefore) / frames;
-  const eng::SceneRenderStats stats = renderer.Stats();
-  for (int i = 0; i < frames; ++i) {
+    if (!plain) continue;
     SDL_PumpEvents();
-    const auto t0 = Clock::now();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    glClearColor(0.66f, 0.86f, 0.92f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const auto p0 = Clock::now();
+    loop.Step();
+    plain->Render(w, h);
     glFinish();
+    plainMs.push_back(ms(p0, Clock::now()));
     window->Swap();
-    emptyMs.push_back(ms(t0, Clock::now()));
   }
+  sceneCpuMs /= frames;
+  const eng::SceneRenderStats stats = renderer.Stats();
 
-  const Summary s = Summarise(sceneMs), e = Summarise(emptyMs);
+  const Summary s = Summarise(sceneMs);
   nlohmann::ordered_json out;
   out["size"] = std::to_string(w) + "x" + std::to_string(h);
   out["frames"] = frames;
   out["scene"] = {{"median_ms", Round3(s.median)}, {"p95_ms", Round3(s.p95)}};
-  out["empty"] = {{"median_ms", Round3(e.median)}, {"p95_ms", Round3(e.p95)}};
-  out["ratio"] = e.median > 0.0 ? Round3(s.median / e.median) : 0.0;
+  if (plain) {
+    const Summary p = Summarise(plainMs);
+    out["no_shadows"] = {{"median_ms", Round3(p.median)}, {"p95_ms", Round3(p.p95)}};
+    out["shadow_ratio"] = p.median > 0.0 ? Round3(s.median / p.median) : 0.0;
+  }
   // Where a scene frame goes: the game's own frame, issuing the draw calls,
   // and waiting for the rasteriser to finish them.
   const double stepMedian = Summarise(stepMs).median, submitMedian = Summarise(submitMs).median;

@@ -60,6 +60,9 @@ const char* kUsage =
     "  --input FILE        replay a recorded session (or any input script) instead of live input\n"
     "  --bot               the bot plays, as sim --bot; a touch, click or key takes over\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
+    "  --msaa N            samples per pixel for smooth edges (default 4 with four or more\n"
+    "                      cores, else 0: none)\n"
+    "  --hard-shadows      one shadow tap a fragment instead of four (for slow machines)\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
     "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
     "  --dev               developer keys: D erases the store, Space pauses, A resumes,\n"
@@ -175,6 +178,11 @@ int RunPlay(const Args& args) {
   const bool useBot = opts.Flag("--bot");
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
+  // Soft shadows hold 60 frames a second at 540 x 960 on Mesa's software
+  // renderer even with two threads; four samples only with four or more
+  // cores (a third of a 2-core frame), so there edges stay hard unless asked.
+  const int msaa = opts.Int("--msaa", 0).value_or(SDL_GetCPUCount() >= 4 ? 4 : 0);
+  const bool softShadows = !opts.Flag("--hard-shadows");
   opts.RejectRest();
   if (inputPath && useBot) throw UsageError{"--input and --bot cannot be used together"};
 
@@ -200,6 +208,7 @@ int RunPlay(const Args& args) {
     w.width = size.value_or(std::make_pair(540, 960)).first;
     w.height = size.value_or(std::make_pair(540, 960)).second;
     w.fullscreen = fullscreen;
+    w.msaaSamples = msaa;
     window = std::make_unique<eng::Window>(w);
   } catch (const eng::WindowError& e) {
     std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless %s instead\n", e.what(),
@@ -238,7 +247,7 @@ int RunPlay(const Args& args) {
   play.replay = std::move(replay);
   eng::Scene& scene = play.host->GetScene();
 
-  play.renderer.emplace(scene);
+  play.renderer.emplace(scene, eng::SceneRendererOptions{.softShadows = softShadows});
   // The browser page reads the report as the game runs (web_status.h).
   if (reportPath || eng::kBrowserPacesFrames) play.report.emplace(scene);
   PublishStatus(play.report ? &*play.report : nullptr);

@@ -2,6 +2,7 @@
 // reports what happened as JSON.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -11,6 +12,9 @@
 #include "app/headless_run.h"
 #include "app/option_parser.h"
 #include "app/session_recording.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/sdl_mixer_backend.h"
+#include "platform/data/scene_loader.h"
 
 namespace app {
 
@@ -28,9 +32,14 @@ const char* kUsage =
     "  --seed N          seed of the random source (default 0)\n"
     "  --input FILE      scripted input events (JSON), or a recording made by play --record\n"
     "  --bot             play like a person: tap to start, then steer along the level's route\n"
-    "  --frames N        run at most N frames (default 36000)\n"
+    "  --levels N        with --bot: play N runs in a row, tapping Next level or Try again\n"
+    "  --career N        with --bot: N runs from level 1 on a fresh store, buying the\n"
+    "                    cheapest affordable upgrade card before each run\n"
+    "  --frames N        run at most N frames (default 36000; with --levels or --career, per run)\n"
     "  --until STATE     stop once the state is Ready, Playing, Failed, Completed or Finish\n"
     "  --dt SECONDS      frame time (default 1/60)\n"
+    "  --audio           play the sound on the audio device, in real time (SDL_AUDIODRIVER=disk\n"
+    "                    with SDL_DISKAUDIOFILE=FILE writes the mix to a file); exit 2 without one\n"
     "  --report FILE|-   where the report goes (default -: standard output)\n"
     "  --scene NAME|FILE run another scene (tools: the drawing tools; default main)\n"
     "  --help            show this text\n";
@@ -63,8 +72,16 @@ int RunSim(const Args& args) {
   const double dt = opts.Number("--dt", 1e-4, 1.0).value_or(1.0 / 60.0);
   const std::string reportPath = opts.Value("--report").value_or("-");
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
+  const std::optional<int> levels = opts.Int("--levels", 1);
+  const std::optional<int> career = opts.Int("--career", 1);
+  const bool audio = opts.Flag("--audio");
   opts.RejectRest();
   if (inputPath && bot) throw UsageError{"--input and --bot cannot be used together"};
+  if (levels && career) throw UsageError{"--levels and --career cannot be used together"};
+  if ((levels || career) && !bot) throw UsageError{"--levels and --career need --bot"};
+  if ((levels || career) && untilName) throw UsageError{"--until cannot be used with --levels or --career"};
+  if (career && (!game.prefsPath.empty() || game.level)) throw UsageError{"--career starts from a fresh store: no --prefs or --level"};
+  if (audio && (levels || career)) throw UsageError{"--audio plays one run: not with --levels or --career"};
   std::optional<GameStateEnum> until;
   if (untilName) {
     until = StateByName(*untilName);
@@ -77,6 +94,20 @@ int RunSim(const Args& args) {
   if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
   if (replay && game.inMemoryPrefs) game.beforeLoad = [&](eng::PreferenceStore& store) { replay->RestorePrefs(store); };
 
+  // Opened before the scene loads, so sources that play on awake are heard.
+  std::unique_ptr<eng::AudioBackend> sound;
+  if (audio) {
+    const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
+    sound = eng::OpenSdlMixerBackend(audioDir);
+    if (!sound) throw UsageError{"--audio: no audio device could be opened"};
+    eng::SetAudioBackend(sound.get());
+  }
+  struct Unset {
+    bool on;
+    ~Unset() {
+      if (on) eng::SetAudioBackend(nullptr);
+    }
+  } unset{audio};
   GameHost host(game);
   HeadlessRun run;
   run.frames = frames.value_or(replay && replay->frames ? *replay->frames : 36000);
@@ -85,6 +116,9 @@ int RunSim(const Args& args) {
   run.script = replay ? &replay->script : nullptr;
   run.until = until;
   run.reportPath = reportPath;
+  run.levels = levels.value_or(career.value_or(0));
+  run.career = career.has_value();
+  run.realTime = audio;
   RunHeadless(host, run);
   return 0;
 }

@@ -19,5 +19,6 @@ int RunSim(const Args& args);
 int RunPlay(const Args& args);
 int RunBenchRender(const Args& args);
 int RunTools(const Args& args);
+int RunExportModel(const Args& args);
 
 }  // namespace app

@@ -1,5 +1,9 @@
 #include "app/headless_run.h"
 
+#include <chrono>
+#include <thread>
+
+#include "app/level_runner.h"
 #include "app/run_report.h"
 #include "platform/loop/headless_loop.h"
 #include "session/game_manager.h"
@@ -9,10 +13,27 @@ namespace app {
 
 void RunHeadless(GameHost& host, const HeadlessRun& run) {
   eng::Scene& scene = host.GetScene();
+  if (run.levels > 0) {
+    // Hundreds of levels: the event list would only grow, so it is left out.
+    RunReport report(scene, RunReport::Events::Untraced);
+    const std::vector<LevelRecord> records =
+        PlayLevels(scene, {.runs = run.levels, .career = run.career, .maxFramesPerLevel = run.frames, .frameSeconds = run.frameSeconds});
+    nlohmann::json list = nlohmann::json::array();
+    for (const LevelRecord& r : records) list.push_back(r.ToJson());
+    report.SetExtra("levels", std::move(list));
+    report.Write(run.reportPath);
+    return;
+  }
   eng::HeadlessLoop loop(scene, run.frameSeconds);
   if (run.script) loop.SetScript(run.script);
   RouteBot bot;
-  if (run.bot) loop.SetBeforeFrame([&](eng::Scene& s) { bot.BeforeFrame(s); });
+  const auto start = std::chrono::steady_clock::now();
+  long frame = 0;
+  loop.SetBeforeFrame([&](eng::Scene& s) {
+    if (run.realTime)
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame++) * run.frameSeconds));
+    if (run.bot) bot.BeforeFrame(s);
+  });
   RunReport report(scene);
   loop.Run(run.frames, [&] {
     report.AfterFrame();

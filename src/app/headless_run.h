@@ -1,6 +1,9 @@
 #pragma once
 // Runs the loaded game headless, with scripted input or the bot, until a
-// frame limit or a state, and writes the run's report.
+// frame limit or a state, and writes the run's report. With `levels` the bot
+// plays that many runs one after another (taking Next level or Try again),
+// `frames` bounds each of them, and the report lists one record per run; a
+// career also buys upgrade cards before each run.
 
 #include <optional>
 #include <string>
@@ -18,6 +21,9 @@ struct HeadlessRun {
   eng::InputScript* script = nullptr;
   std::optional<GameStateEnum> until;
   std::string reportPath = "-";
+  int levels = 0;       // runs to play in a row; 0: one run, no result buttons
+  bool career = false;  // shop between levels (with levels)
+  bool realTime = false;  // a frame no sooner than its time on the wall clock: for sound that is heard
 };
 
 void RunHeadless(GameHost& host, const HeadlessRun& run);

@@ -18,6 +18,7 @@ const char* kUsage =
     "  prefs         read and write the preference store\n"
     "  bench-render  measure frame times of the renderer\n"
     "  tools         authoring tools: build fence walls, run a component's command\n"
+    "  export-model  write a procedural prop as a glTF model file\n"
     "\n"
     "Run 'tracklayer COMMAND --help' for the options of a command.\n";
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     if (command == "prefs") return app::RunPrefs(args);
     if (command == "bench-render") return app::RunBenchRender(args);
     if (command == "tools") return app::RunTools(args);
+    if (command == "export-model") return app::RunExportModel(args);
     std::fprintf(stderr, "tracklayer: unknown command '%s'\n%s", command.c_str(), kUsage);
     return 2;
   } catch (const app::UsageError& e) {

@@ -1,5 +1,6 @@
 #include "app/register_game.h"
 
+#include "art/register_art.h"
 #include "cargo/register_cargo.h"
 #include "feedback/register_feedback.h"
 #include "foundation/register_foundation.h"
@@ -16,6 +17,7 @@ void RegisterAllComponents() {
   if (done) return;
   done = true;
   eng::RegisterPlatformComponents();
+  art::RegisterArt();
   RegisterFoundationComponents();
   RegisterSessionComponents();
   RegisterPlayerComponents();

@@ -17,16 +17,25 @@ namespace {
 nlohmann::json Vec(const eng::Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 }  // namespace
 
-RunReport::RunReport(eng::Scene& scene) : scene_(scene) {
+RunReport::RunReport(eng::Scene& scene, Events events) : scene_(scene), traced_(events == Events::Traced) {
+  if (!traced_) return;
   EventCenter::SetTrace([this](const std::string& name) {
     events_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"event", name}});
   });
   AfterFrame();  // the state the scene starts in
 }
 
-RunReport::~RunReport() { EventCenter::SetTrace({}); }
+RunReport::~RunReport() {
+  if (traced_) EventCenter::SetTrace({});
+}
 
 void RunReport::AfterFrame() {
+  if (!traced_) return;
+  if (DataManager::HasGameData()) {
+    const int money = DataManager::gameData().player.Money;
+    if (money != lastMoney_) events_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"money", money}});
+    lastMoney_ = money;
+  }
   GameManager* session = GameManager::Instance();
   if (!session) return;
   if (haveState_ && session->gameState == lastState_) return;
@@ -57,7 +66,8 @@ nlohmann::json RunReport::ToJson() const {
   }
   r["frames"] = time.FrameCount();
   r["time"] = time.GameTime();
-  r["events"] = events_;
+  if (traced_) r["events"] = events_;
+  for (const auto& [key, value] : extra_.items()) r[key] = value;
   return r;
 }
 

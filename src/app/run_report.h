@@ -1,7 +1,7 @@
 #pragma once
 // Watches a running game and writes what happened as one JSON object:
 // the state, the level, the balance, the rail budget, the character's place,
-// the train's gap, and every event raised and every state change with its frame.
+// the train's gap, and every event raised, state change and new balance with its frame.
 
 #include <string>
 #include <vector>
@@ -15,7 +15,8 @@ namespace app {
 
 class RunReport {
 public:
-  explicit RunReport(eng::Scene& scene);
+  enum class Events { Traced, Untraced };
+  explicit RunReport(eng::Scene& scene, Events events = Events::Traced);
   ~RunReport();
   RunReport(const RunReport&) = delete;
   RunReport& operator=(const RunReport&) = delete;
@@ -23,14 +24,19 @@ public:
   // Called after every frame: notes state changes.
   void AfterFrame();
   nlohmann::json ToJson() const;
+  // A further top-level entry of the report.
+  void SetExtra(const std::string& key, nlohmann::json value) { extra_[key] = std::move(value); }
   // Writes to a file, or standard output for "-". Throws std::runtime_error.
   void Write(const std::string& path) const;
 
 private:
   eng::Scene& scene_;
   nlohmann::json events_ = nlohmann::json::array();
+  bool traced_;
+  nlohmann::json extra_ = nlohmann::json::object();
   bool haveState_ = false;
   GameStateEnum lastState_ = GameStateEnum::Ready;
+  int lastMoney_ = 0;  // a fresh record's balance: the first entry is the first change
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "cargo/base_rotation.h"
 
+#include "cargo/spin_field.h"
 #include "platform/core/scene.h"
 
 void BaseRotation::Start() {
@@ -10,6 +11,6 @@ void BaseRotation::Start() {
   }
 }
 
-void BaseRotation::FixedUpdate() {
-  if (!stop) GetTransform().RotateLocal(vDir, speed * GetScene().GetTime().FixedDeltaTime());
-}
+void BaseRotation::OnEnable() { GetScene().GetSystem<SpinField>().Add(*this); }
+
+void BaseRotation::OnDisable() { GetScene().GetSystem<SpinField>().Remove(*this); }

@@ -1,6 +1,7 @@
 #pragma once
 // Spins its object about one of its own axes at a steady rate (goods waiting
-// in a level, say) until told to stop.
+// in a level, say) until told to stop. The turning is done by the scene's
+// SpinField, at each fixed step, for the spinners the camera can see.
 
 #include <array>
 
@@ -26,5 +27,10 @@ public:
   }
 
   void Start() override;
-  void FixedUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+private:
+  friend class SpinField;
+  int cell_ = -1;  // the SpinField cell it is kept in; -1 until placed
 };

@@ -1,5 +1,6 @@
 #include "cargo/diamond.h"
 
+#include "feedback/audio_manager.h"
 #include "cargo/carriage_manage.h"
 #include "feedback/vibrator_manager.h"
 #include "foundation/bezier.h"
@@ -42,7 +43,10 @@ void Diamond::OnTriggerEnter(eng::Collider& other) {
 void Diamond::MoveToCarriage() {
   CarriageManage& train = *CarriageManage::Instance();
   const std::optional<Vec3> slot = train.GetPos();
-  if (!slot) return;  // the train is full: the good stays and can be picked up later
+  if (!slot) {  // the train is full: the good stays and can be picked up later
+    AudioManager::PlayMoment(NameCode::SoundGlassbreak);
+    return;
+  }
   if (auto* box = GetGameObject().GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
   if (rotation) rotation->stop = true;
   eng::Transform& self = GetTransform();
@@ -56,6 +60,7 @@ void Diamond::MoveToCarriage() {
   eng::tween::LocalScale(self, endScale, time);
   eng::tween::LocalRotate(self, Vec3(0.0f), time);
   diamondState = DiamondState::InCarriage;
+  AudioManager::PlayMoment(NameCode::SoundPickup);
 }
 
 void Diamond::MoveToSell() {
@@ -73,6 +78,7 @@ void Diamond::MoveToSell() {
     VibratorManager::Trigger(0);
   });
   eng::tween::LocalScale(self, startScale, 0.5f);
+  AudioManager::PlayMoment(NameCode::SoundWhoosh);
 }
 
 void Diamond::UpgradeScale() { endScale = UpgradeManager::Instance()->endScale; }

@@ -1,5 +1,6 @@
 #include "feedback/audio_manager.h"
 
+#include "foundation/func_manager.h"
 #include "foundation/name_code.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/prefs.h"
@@ -43,4 +44,8 @@ void AudioManager::PlaySound(const std::string& name, bool overLap, bool isLoop)
     if (!source->IsPlaying() || overLap) SoundManagerExtensions::PlayBySwitch(*source, isLoop);
     return;
   }
+}
+
+void AudioManager::PlayMoment(const std::string& name) {
+  if (AudioManager* audio = FuncManager::FindManager<AudioManager>()) audio->PlaySound(name, true, false);
 }

@@ -25,6 +25,11 @@ public:
   // overlapping is not wanted.
   void PlaySound(const std::string& name, bool overLap, bool isLoop);
 
+  // The game's moments (a coin credited, a good boarding, a purchase, a win
+  // or a failure) each play their sound once, over any still ringing.
+  // Nothing happens before the manager registry exists.
+  static void PlayMoment(const std::string& name);
+
 private:
   void Reflash();
 

@@ -29,6 +29,15 @@ public:
     return static_cast<T*>(it->second.Get());
   }
 
+  // The registered manager of class T, or null (no registry, or none of T).
+  template <class T>
+  static T* FindManager() {
+    if (!instance) return nullptr;
+    const eng::TypeInfo* info = eng::ComponentRegistry::Instance().Find(std::type_index(typeid(T)));
+    const auto it = instance->managerDict.find(info ? info->name : typeid(T).name());
+    return it == instance->managerDict.end() ? nullptr : static_cast<T*>(it->second.Get());
+  }
+
   // Stores 1 under "leveNo"; available for binding to a control.
   void ResetLevel();
 

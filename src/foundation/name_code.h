@@ -65,6 +65,11 @@ public:
   static constexpr const char* SoundSmash = "smash";
   static constexpr const char* SoundUpgrade = "upgrade";
   static constexpr const char* SoundGlassbreak = "glassbreak";
+  // Moments of this game's own, beyond the names above.
+  static constexpr const char* SoundWhoosh = "whoosh";
+  static constexpr const char* SoundWin = "win";
+  static constexpr const char* SoundFail = "fail";
+  static constexpr const char* SoundClick = "click";
 
   // UI node names
   static constexpr const char* UISettingBtn = "SettingBtn";

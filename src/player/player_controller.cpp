@@ -1,5 +1,6 @@
 #include "player/player_controller.h"
 
+#include "feedback/audio_manager.h"
 #include "foundation/event_center.h"
 #include "foundation/name_code.h"
 #include "platform/core/scene.h"
@@ -132,6 +133,7 @@ eng::Routine PlayerController::GameFinish() {
   EventCenter::Instance()->EventTrigger(NameCode::GameFinishEvent);
   co_await eng::WaitForSeconds{3.0f};
   UIManager::instance->completedPanel->GetGameObject().SetActive(true);
+  AudioManager::PlayMoment(NameCode::SoundWin);
 }
 
 void PlayerController::GameComplated() {

@@ -11,6 +11,7 @@ std::string Pool::Validate() const {
 
 void Pool::Initialize(eng::Transform* parentTransform) {
   queue.clear();
+  head_ = 0;
   if (parentTransform) parent = parentTransform;
   initialized_ = true;
   for (int i = 0; i < size; ++i) queue.emplace_back(&Copy());
@@ -25,20 +26,24 @@ GameObject& Pool::Copy() {
 }
 
 GameObject& Pool::AvailableObject() {
-  GameObject* chosen = nullptr;
   // A copy destroyed by someone else cannot be reused: drop it from the head.
-  while (!queue.empty() && !queue.front()) queue.pop_front();
+  while (!queue.empty() && !queue[head_]) {
+    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(head_));
+    if (head_ == queue.size()) head_ = 0;
+  }
   if (!queue.empty()) {
-    GameObject& head = *queue.front();
+    GameObject& head = *queue[head_];
     const bool free = !head.ActiveSelf();
     if (repeat == free) {
-      chosen = &head;
-      queue.pop_front();
+      head_ = (head_ + 1) % queue.size();  // the head becomes the tail
+      return head;
     }
   }
-  if (!chosen) chosen = &Copy();
-  queue.emplace_back(chosen);
-  return *chosen;
+  // A new copy goes in at the tail, just before the head.
+  GameObject& copy = Copy();
+  queue.emplace(queue.begin() + static_cast<std::ptrdiff_t>(head_), &copy);
+  head_ = (head_ + 1) % queue.size();
+  return copy;
 }
 
 GameObject& Pool::PreparedObject() {

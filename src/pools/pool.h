@@ -4,10 +4,11 @@
 //
 // `queue` holds every copy the pool ever made, oldest at the head. Only the
 // head is examined when a copy is asked for (see AvailableObject), so a
-// request is constant work.
+// request is constant work. The queue is a ring in a vector: reusing the
+// head only moves `head_` on, so a steady pool allocates nothing.
 
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -50,6 +51,7 @@ private:
   eng::GameObject& AvailableObject();
 
   eng::Ref<eng::GameObject> template_;
-  std::deque<eng::Ref<eng::GameObject>> queue;
+  std::vector<eng::Ref<eng::GameObject>> queue;  // the ring, its head at head_
+  size_t head_ = 0;
   bool initialized_ = false;
 };

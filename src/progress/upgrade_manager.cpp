@@ -1,5 +1,6 @@
 #include "progress/upgrade_manager.h"
 
+#include "feedback/audio_manager.h"
 #include "foundation/event_center.h"
 #include "foundation/name_code.h"
 #include "platform/prefs/prefs.h"
@@ -87,6 +88,7 @@ bool UpgradeManager::Buy(Table& table, const char* key) {
   DataManager::UpdateData(data);
   ++table.level;
   eng::Prefs().SetInt(key, table.level);
+  AudioManager::PlayMoment(NameCode::SoundUpgrade);
   return true;
 }
 

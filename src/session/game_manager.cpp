@@ -1,5 +1,6 @@
 #include "session/game_manager.h"
 
+#include "feedback/audio_manager.h"
 #include "feedback/vibrator_manager.h"
 #include "foundation/name_code.h"
 #include "foundation/transform_tools.h"
@@ -97,4 +98,5 @@ eng::Routine GameManager::PickMoney(eng::GameObject* pos, int count, bool scale,
   DataManager::UpdateData(data);
   UIManager::GetPanel<ResManager>()->RefreshMoney();
   VibratorManager::Trigger(0);
+  AudioManager::PlayMoment(NameCode::SoundCoin);
 }

@@ -12,7 +12,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/primitives.h"
+#include "platform/render/primitive_objects.h"
 
 namespace {
 // Covers the corners of the tube's square cross-section: 2 * sqrt(2).

@@ -4,14 +4,19 @@
 #include <cmath>
 
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_geometry.h"
 #include "player/player_controller.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
 #include "tools/bot_route.h"
+#include "ui/ui_manager.h"
 
 namespace {
 constexpr int kWaitFrames = 20;      // a person looks before tapping
-constexpr float kLookAhead = 6.0f;   // route distance ahead of the character
+constexpr float kLookAhead = 6.0f;   // route distance ahead of the character, at least
+constexpr float kLookAheadTime = 0.8f;  // seconds of running ahead: a faster runner looks further
 constexpr float kMaxDragPx = 45.0f;  // pixels a finger moves in one frame
 constexpr float kMaxLead = 80.0f;    // keep well inside the game's 90-degree lead
 }  // namespace
@@ -20,6 +25,7 @@ void RouteBot::Release(eng::Scene& scene) {
   if (!pressed_) return;
   scene.GetInput().MouseUp(0, pointer_);
   pressed_ = false;
+  onButton_ = false;
 }
 
 bool RouteBot::DesiredYaw(float& yaw) {
@@ -46,7 +52,7 @@ bool RouteBot::DesiredYaw(float& yaw) {
   routeIndex_ = bestIndex;
   // Walk ahead along the route.
   eng::Vec2 at = flat(p);
-  float left = kLookAhead;
+  float left = std::max(kLookAhead, PlayerController::Instance()->speed * kLookAheadTime);
   eng::Vec2 aim = flat(pts.back());
   for (size_t i = routeIndex_ + 1; i < pts.size(); ++i) {
     const float d = glm::distance(at, flat(pts[i]));
@@ -89,33 +95,74 @@ void RouteBot::Steer(eng::Scene& scene) {
   input.MouseMove(pointer_);
 }
 
+void RouteBot::PressButton(eng::Scene& scene, const eng::Button& button) {
+  const auto* rect = button.GetGameObject().GetComponent<eng::RectTransform>();
+  if (!rect) return;
+  pointer_ = eng::ui::ScreenRectOf(*rect).Center();
+  scene.GetInput().MouseDown(0, pointer_);
+  pressed_ = true;
+  onButton_ = true;
+}
+
+void RouteBot::Ready(eng::Scene& scene) {
+  if (pressed_) {
+    Release(scene);
+    return;
+  }
+  if (actFrame_ < 0) actFrame_ = frames_ + kWaitFrames;
+  if (frames_ < actFrame_) return;
+  actFrame_ = -1;  // look again before the next tap
+  if (shopper_)
+    if (const eng::Button* card = shopper_()) {
+      PressButton(scene, *card);
+      return;
+    }
+  // An empty part of the screen, above the upgrade panel. The game takes
+  // this press as the start of steering, from the heading it has now.
+  pointer_ = eng::Vec2(scene.ScreenWidth() * 0.5f, scene.ScreenHeight() * 0.62f);
+  scene.GetInput().MouseDown(0, pointer_);
+  pressed_ = true;
+  target_ = PlayerController::Instance()->Heading();
+  routeIndex_ = 0;
+}
+
+void RouteBot::Ended(eng::Scene& scene) {
+  if (pressed_) {
+    Release(scene);
+    return;
+  }
+  if (!pressResults_ || !UIManager::instance) return;
+  const UIManager& ui = *UIManager::instance;
+  const eng::Button* button = nullptr;
+  if (ui.completedPanel->GetGameObject().ActiveInHierarchy()) button = ui.nextLevelBtn.Get();
+  else if (ui.restartPanel->GetGameObject().ActiveInHierarchy()) button = ui.restartBtn.Get();
+  if (!button) {
+    actFrame_ = -1;
+    return;
+  }
+  if (actFrame_ < 0) actFrame_ = frames_ + kWaitFrames;  // read the panel first
+  if (frames_ < actFrame_) return;
+  actFrame_ = -1;
+  PressButton(scene, *button);
+}
+
 void RouteBot::BeforeFrame(eng::Scene& scene) {
   ++frames_;
   GameManager* session = GameManager::Instance();
   if (!session) return;
-  eng::Input& input = scene.GetInput();
+  if (onButton_) {  // a tap is a press and, the next frame, its release
+    Release(scene);
+    return;
+  }
   switch (session->gameState) {
-    case GameStateEnum::Ready: {
-      if (pressed_) {
-        Release(scene);
-        return;
-      }
-      if (tapFrame_ < 0) tapFrame_ = frames_ + kWaitFrames;
-      if (frames_ >= tapFrame_) {
-        // An empty part of the screen, above the upgrade panel.
-        pointer_ = eng::Vec2(scene.ScreenWidth() * 0.5f, scene.ScreenHeight() * 0.62f);
-        input.MouseDown(0, pointer_);
-        pressed_ = true;
-        tapFrame_ = -1;
-        routeIndex_ = 0;
-      }
+    case GameStateEnum::Ready:
+      Ready(scene);
       return;
-    }
     case GameStateEnum::Playing:
       Steer(scene);
       return;
     default:
-      Release(scene);
+      Ended(scene);
       return;
   }
 }

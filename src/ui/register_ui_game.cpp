@@ -1,5 +1,6 @@
 #include "ui/register_ui_game.h"
 
+#include "ui/fail_cause.h"
 #include "ui/res_manager.h"
 #include "ui/setting_btn.h"
 #include "ui/tap_to_start.h"
@@ -15,4 +16,5 @@ void RegisterGameUiComponents() {
   r.Add<TapToStart>("TapToStart");
   r.Add<WorldUIFollowObj>("WorldUIFollowObj");
   r.Add<UICompatibility>("UICompatibility");
+  r.Add<FailCause>("FailCause");
 }

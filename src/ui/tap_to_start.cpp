@@ -5,7 +5,8 @@
 void TapToStart::OnEnable() { StartCoroutine(Swing()); }
 
 eng::Routine TapToStart::Swing() {
-  co_await eng::tween::LocalMoveX(GetTransform(), -122.0f, 0.55f).WaitForCompletion();
-  co_await eng::tween::LocalMoveX(GetTransform(), 138.0f, 0.55f).WaitForCompletion();
-  StartCoroutine(Swing());
+  for (;;) {
+    co_await eng::tween::LocalMoveX(GetTransform(), -122.0f, 0.55f).WaitForCompletion();
+    co_await eng::tween::LocalMoveX(GetTransform(), 138.0f, 0.55f).WaitForCompletion();
+  }
 }

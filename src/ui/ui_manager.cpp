@@ -1,5 +1,7 @@
 #include "ui/ui_manager.h"
 
+#include "feedback/audio_manager.h"
+#include "foundation/name_code.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "session/level_manager.h"
@@ -21,8 +23,14 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Start() {
-  nextLevelBtn->AddListener([] { LevelManager::Instance()->NextLevel(); });
-  restartBtn->AddListener([] { LevelManager::Instance()->RestartLevel(); });
+  nextLevelBtn->AddListener([] {
+    AudioManager::PlayMoment(NameCode::SoundClick);
+    LevelManager::Instance()->NextLevel();
+  });
+  restartBtn->AddListener([] {
+    AudioManager::PlayMoment(NameCode::SoundRecycle);  // the laid rails go back to their pool
+    LevelManager::Instance()->RestartLevel();
+  });
   Init();
 }
 

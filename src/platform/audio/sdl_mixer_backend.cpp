@@ -34,7 +34,12 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string assetDir) {
   }
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kDeviceChannels, kBufferFrames) != 0) {
     NoDevice();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Shutting SDL's audio down again after a failed open takes about 100 ms
+    // (its drivers wind down), on every start of a machine without sound.
+    // The first failure leaves the subsystem up; it goes with the process.
+    static bool keptUp = false;
+    if (keptUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    keptUp = true;
     return nullptr;
   }
   // The device may differ from what was asked; lengths use what it gave.

@@ -37,6 +37,13 @@ void GameObject::RefreshActivation() {
   const bool parentActive = parent ? parent->GetGameObject().activeInHierarchy_ : !scene_.IsTemplateRoot(*this);
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
+  // An object without children (a pooled rail, say) needs no lists, so
+  // switching it allocates nothing.
+  if (transform_.Children().empty()) {
+    activeInHierarchy_ = now;
+    RunActivationSteps(now);
+    return;
+  }
   // First the flags of the whole subtree, so that every creation or disable
   // step sees the hierarchy as it now is (children included); then the steps,
   // parents before children.
@@ -56,17 +63,19 @@ void GameObject::RefreshActivation() {
   }
   std::vector<Ref<GameObject>> order(changed.begin(), changed.end());
   for (Ref<GameObject>& ref : order) {
-    GameObject* go = ref.Get();
     // An earlier step may have switched this object again, or destroyed it.
-    if (!go || go->activeInHierarchy_ != now) continue;
-    // Components may add components while their steps run: an index loop.
-    for (size_t i = 0; i < go->components_.size() && go->activeInHierarchy_ == now; ++i) {
-      Component& c = *go->components_[i];
-      if (now)
-        scene_.ActivateComponent(c);
-      else
-        scene_.DeactivateComponent(c);
-    }
+    if (ref && ref->activeInHierarchy_ == now) ref->RunActivationSteps(now);
+  }
+}
+
+void GameObject::RunActivationSteps(bool now) {
+  // Components may add components while their steps run: an index loop.
+  for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
+    Component& c = *components_[i];
+    if (now)
+      scene_.ActivateComponent(c);
+    else
+      scene_.DeactivateComponent(c);
   }
 }
 }  // namespace eng

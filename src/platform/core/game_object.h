@@ -110,6 +110,7 @@ private:
   void Attach(std::unique_ptr<Component> c, std::uint32_t callbacks);
   // Recomputes activeInHierarchy below this object and runs the steps it implies.
   void RefreshActivation();
+  void RunActivationSteps(bool now);  // every component's enable or disable step
 
   Scene& scene_;
   std::string name_;

@@ -107,10 +107,20 @@ static std::string OneDecimal(float v) {
   return s;
 }
 
-std::string ToString(const Vec3& v) {
-  return "(" + OneDecimal(v.x) + ", " + OneDecimal(v.y) + ", " + OneDecimal(v.z) + ")";
+// "(x, y, ...)". Appended piece by piece: GCC 12 at -O2 warns falsely
+// (-Wrestrict) on "(" + std::string once inlined.
+static std::string Tuple(std::initializer_list<float> values) {
+  std::string s = "(";
+  for (const float v : values) {
+    if (s.size() > 1) s += ", ";
+    s += OneDecimal(v);
+  }
+  s += ')';
+  return s;
 }
 
-std::string ToString(const Vec2& v) { return "(" + OneDecimal(v.x) + ", " + OneDecimal(v.y) + ")"; }
+std::string ToString(const Vec3& v) { return Tuple({v.x, v.y, v.z}); }
+
+std::string ToString(const Vec2& v) { return Tuple({v.x, v.y}); }
 
 }  // namespace eng::math

@@ -143,7 +143,7 @@ GameObject& Scene::CopySubtree(GameObject& src, Transform* parent, RemapTable& r
   remap.Add(&src, &dst);
   for (const auto& c : src.components_) {
     if (c->destroyPending_) continue;
-    const Component& component = *c;
+    const Component& component = *c;  // typeid of a plain reference: clang warns on *c
     const TypeInfo* info = ComponentRegistry::Instance().Find(std::type_index(typeid(component)));
     if (!info)
       throw std::logic_error("cannot copy \"" + src.Name() + "\": component type " + typeid(component).name() +

@@ -113,7 +113,12 @@ void Transform::Invalidate() {
   // A dirty node's descendants are all dirty, so the walk can stop there.
   if (dirty_) return;
   dirty_ = true;
+  for (TransformWatcher* w : watchers_) w->TransformChanged();
   for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::RemoveWatcher(TransformWatcher& w) {
+  watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &w), watchers_.end());
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {
@@ -122,10 +127,12 @@ const Mat4& Transform::LocalToWorldMatrix() const {
     local = glm::scale(local, localScale_);
     if (parent_) {
       world_ = parent_->LocalToWorldMatrix() * local;
-      worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+      worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+      worldScale_ = parent_->worldScale_ * localScale_;
     } else {
       world_ = local;
       worldRotation_ = localRotation_;
+      worldScale_ = localScale_;
     }
     dirty_ = false;
   }
@@ -141,7 +148,10 @@ Quat Transform::Rotation() const {
   return worldRotation_;
 }
 
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 Transform::LossyScale() const {
+  LocalToWorldMatrix();
+  return worldScale_;
+}
 
 void Transform::SetPosition(const Vec3& p) {
   if (parent_)

@@ -12,6 +12,18 @@ namespace eng {
 
 class GameObject;
 
+// Told when the world placement of a transform it watches may have changed
+// (its own, a parent's, or a scale): once per change after the placement was
+// last read, which is what lets the physics world resync, and the scene
+// drawer re-send, only what moved.
+class TransformWatcher {
+public:
+  virtual void TransformChanged() = 0;
+
+protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform {
 public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -71,6 +83,10 @@ public:
   void RotateWorld(const Vec3& axis, float degrees);
   void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
 
+  // A watcher must be removed before it goes away.
+  void AddWatcher(TransformWatcher& w) { watchers_.push_back(&w); }
+  void RemoveWatcher(TransformWatcher& w);
+
 private:
   friend class Scene;
 
@@ -80,11 +96,13 @@ private:
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::vector<TransformWatcher*> watchers_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = math::kIdentity;
   Vec3 localScale_{1.0f};
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_ = math::kIdentity;
+  mutable Vec3 worldScale_{1.0f};  // lossy scale, cached with the matrix
   mutable bool dirty_ = true;
 };
 

@@ -64,6 +64,14 @@ public:
   class FieldScope {
   public:
     FieldScope(LoadContext& ctx, const std::string& name) : ctx_(ctx) { ctx_.fieldPath_.push_back(name); }
+    // An array element, "[index]". Built by appending: GCC 12 at -O2 warns
+    // falsely (-Wrestrict) on "[" + std::to_string(i) once inlined.
+    FieldScope(LoadContext& ctx, std::size_t index) : ctx_(ctx) {
+      std::string name = "[";
+      name += std::to_string(index);
+      name += ']';
+      ctx_.fieldPath_.push_back(std::move(name));
+    }
     ~FieldScope() { ctx_.fieldPath_.pop_back(); }
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;
@@ -266,7 +274,7 @@ struct FieldCodec<std::vector<T>> {
     v.clear();
     v.resize(j.size());  // sized first: deferred references keep stable addresses
     for (size_t i = 0; i < j.size(); ++i) {
-      LoadContext::FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+      LoadContext::FieldScope scope(ctx, i);
       FieldCodec<T>::Read(j[i], v[i], ctx);
     }
   }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/layers.h"
+#include "platform/data/asset_root.h"
 #include "platform/data/registry.h"
 
 namespace eng {
@@ -13,7 +14,7 @@ namespace eng {
 namespace {
 
 std::string& AssetRootStorage() {
-  static std::string root = TRACKLAYER_ASSET_DIR;
+  static std::string root = DefaultAssetRoot();
   return root;
 }
 

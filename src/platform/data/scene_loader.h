@@ -22,8 +22,8 @@
 
 namespace eng {
 
-// The folder that relative asset paths are read from (assets/ of the source
-// tree unless set).
+// The folder that relative asset paths are read from (DefaultAssetRoot()
+// unless set, see asset_root.h).
 void SetAssetRoot(std::string dir);
 const std::string& AssetRoot();
 std::string AssetPath(std::string_view relative);

@@ -1,8 +1,9 @@
 #include "platform/physics/character_controller.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
+#include <span>
 
 #include "platform/core/scene.h"
 #include "platform/physics/bt_convert.h"
@@ -31,11 +32,20 @@ Capsule WorldCapsule(const CharacterController& cc, const Vec3& scale) {
   return {r, h - 2.0f * r};
 }
 
+// The poses a move passes through: its start, the rise, one per slide and
+// the landing. A fixed array, so that a move allocates nothing.
+struct Path {
+  static constexpr int kMax = 3 + kSlideIterations;
+  std::array<Vec3, kMax> points;
+  int count = 0;
+  void push_back(const Vec3& p) { points[static_cast<size_t>(count++)] = p; }
+};
+
 struct Walk {
   Vec3 end{0.0f};
   CollisionFlags flags = kCollidedNone;
   bool landedSteep = false;
-  std::vector<Vec3> path;
+  Path path;
 };
 
 // One try at the move: up (rise and step), across (collide and slide), down
@@ -119,7 +129,7 @@ void CharacterController::ShapePose(Vec3& position, Quat& rotation) const {
 CollisionFlags CharacterController::Move(const Vec3& displacement) {
   if (!InWorld()) return kCollidedNone;  // switched off
   PhysicsWorld& world = *Body()->world;
-  world.SyncTransforms();
+  world.SyncMoved();
 
   Transform& t = GetTransform();
   const Capsule capsule = WorldCapsule(*this, t.LossyScale());
@@ -153,13 +163,12 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   const float dt = GetScene().GetTime().DeltaTime();
   velocity_ = dt > 0.0f ? moved / dt : Vec3(0.0f);
 
-  std::vector<btTransform> path;
-  path.reserve(w.path.size() + 1);
-  path.push_back(bt::Pose(start));
-  for (const Vec3& p : w.path) path.push_back(bt::Pose(p));
+  std::array<btTransform, Path::kMax + 1> path;
+  path[0] = bt::Pose(start);
+  for (int i = 0; i < w.path.count; ++i) path[static_cast<size_t>(i) + 1] = bt::Pose(w.path.points[static_cast<size_t>(i)]);
   const btCollisionShape* own = Body()->shape.shape.get();
   const auto* shape = own->isConvex() ? static_cast<const btConvexShape*>(own) : nullptr;  // not when scaled to nothing
-  world.TestTriggers(*this, shape, path);
+  world.TestTriggers(*this, shape, std::span<const btTransform>(path.data(), static_cast<size_t>(w.path.count) + 1));
   return flags_;
 }
 

@@ -22,6 +22,10 @@ void Collider::OnDisable() {
   body_.reset();
 }
 
+void Collider::TransformChanged() {
+  if (body_ && body_->world) body_->world->Queue(*this);
+}
+
 void Collider::ShapePose(Vec3& position, Quat& rotation) const {
   const Transform& t = GetTransform();
   rotation = t.Rotation();

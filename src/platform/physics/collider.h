@@ -5,7 +5,8 @@
 // lazily, so moving an object needs no call into physics.
 //
 // Subclasses describe their shape: a key of authored parameters (a change
-// rebuilds the shape at the next sync), the Bullet shape built for a given
+// rebuilds the shape when the object next moves, or at an explicit
+// PhysicsWorld::SyncTransforms), the Bullet shape built for a given
 // world scale, and where the shape sits relative to the object.
 
 #include <array>
@@ -25,7 +26,7 @@ class PhysicsWorld;
 // Authored shape parameters in a fixed array, compared at every sync.
 using ShapeKey = std::array<float, 8>;
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
 public:
   // Trigger volumes do not block; they report overlaps through OnTriggerEnter.
   bool isTrigger = false;
@@ -57,6 +58,7 @@ public:
 
 private:
   friend class PhysicsWorld;
+  void TransformChanged() override;  // queues a resync in the world
   std::unique_ptr<ColliderBody> body_;
 };
 

@@ -28,7 +28,9 @@ struct ColliderBody {
   Mat4 syncedMatrix{1.0f};    // object matrix at the last sync
   btTransform stepPose;       // pose at the last trigger test of a fixed step
   std::uint64_t serial = 0;
-  bool moved = false;         // transform changed since the last fixed step
+  size_t index = 0;           // in the world's collider list
+  bool queued = false;        // in the world's list of transforms to resync
+  bool moved = false;         // transform changed since the last fixed step (in its moved list)
 };
 
 inline Collider* ColliderOf(const btCollisionObject* o) {

@@ -63,8 +63,10 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 };
 
 // Every trigger pair along one sweep, each once at its first fraction.
+using SweepHits = std::vector<std::pair<btScalar, Collider*>>;
+
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-  explicit SweepCollector(const Collider& m) : mover(m) {}
+  SweepCollector(const Collider& m, SweepHits& h) : mover(m), hits(h) { hits.clear(); }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return CanTrigger(mover, ColliderOfProxy(proxy)); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
     Collider* c = ColliderOf(r.m_hitCollisionObject);
@@ -76,11 +78,11 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     return m_closestHitFraction;  // keep collecting
   }
   const Collider& mover;
-  std::vector<std::pair<btScalar, Collider*>> hits;
+  SweepHits& hits;
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-  explicit OverlapCollector(const Collider& m) : mover(m) {}
+  OverlapCollector(const Collider& m, std::vector<Collider*>& h) : mover(m), hits(h) { hits.clear(); }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return CanTrigger(mover, ColliderOfProxy(proxy)); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
@@ -91,18 +93,31 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     return 0;
   }
   const Collider& mover;
-  std::vector<Collider*> hits;
+  std::vector<Collider*>& hits;
 };
+
+bool BySerial(const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); }
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene&) : bullet_(std::make_unique<Bullet>()) {}
+// Kept between queries so that a steady frame allocates nothing.
+struct PhysicsWorld::Scratch {
+  SweepHits sweep;
+  std::vector<Collider*> overlap;
+};
+
+PhysicsWorld::PhysicsWorld(Scene&) : bullet_(std::make_unique<Bullet>()), scratch_(std::make_unique<Scratch>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : colliders_) {
     bullet_->world.removeCollisionObject(&c->body_->object);
+    c->GetTransform().RemoveWatcher(*c);
     c->body_->world = nullptr;
   }
+}
+
+void PhysicsWorld::Unlist(std::vector<Collider*>& list, const Collider& c) {
+  list.erase(std::remove(list.begin(), list.end(), &c), list.end());
 }
 
 btCollisionWorld& PhysicsWorld::BulletWorld() { return bullet_->world; }
@@ -121,17 +136,39 @@ void PhysicsWorld::Add(Collider& c) {
   body->stepPose = body->object.getWorldTransform();
   body->serial = ++nextSerial_;
   body->world = this;
+  body->index = colliders_.size();
   bullet_->world.addCollisionObject(&body->object);
   c.body_ = std::move(body);
   colliders_.push_back(&c);
+  if (c.TestedEveryStep()) everyStep_.push_back(&c);
+  c.GetTransform().AddWatcher(c);
+  // Fields are often set right after the component is added: the next
+  // query or step looks at this one once more.
+  Queue(c);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
   if (!c.body_ || c.body_->world != this) return;
+  ColliderBody& b = *c.body_;
   triggers_.Forget(c);
-  bullet_->world.removeCollisionObject(&c.body_->object);
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  bullet_->world.removeCollisionObject(&b.object);
+  c.GetTransform().RemoveWatcher(c);
+  // The last collider takes the place of the one leaving.
+  Collider* last = colliders_.back();
+  colliders_[b.index] = last;
+  last->body_->index = b.index;
+  colliders_.pop_back();
+  if (b.queued) Unlist(queued_, c);
+  if (b.moved) Unlist(moved_, c);
+  if (c.TestedEveryStep()) Unlist(everyStep_, c);
   c.body_.reset();
+}
+
+void PhysicsWorld::Queue(Collider& c) {
+  ColliderBody& b = *c.body_;
+  if (b.queued) return;
+  b.queued = true;
+  queued_.push_back(&c);
 }
 
 void PhysicsWorld::Sync(Collider& c) {
@@ -157,10 +194,24 @@ void PhysicsWorld::Sync(Collider& c) {
     bullet_->world.updateSingleAabb(&b.object);
   }
   b.syncedMatrix = m;
-  b.moved = b.moved || moved;
+  if (moved && !b.moved) {
+    b.moved = true;
+    moved_.push_back(&c);
+  }
+}
+
+void PhysicsWorld::SyncMoved() {
+  // From the back, so that a shape that fails to build leaves the rest queued.
+  while (!queued_.empty()) {
+    Collider& c = *queued_.back();
+    queued_.pop_back();
+    c.body_->queued = false;
+    Sync(c);
+  }
 }
 
 void PhysicsWorld::SyncTransforms() {
+  SyncMoved();
   for (size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i]);
 }
 
@@ -168,7 +219,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
                            RaycastHit& out) {
   const float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
-  SyncTransforms();
+  SyncMoved();
   const float reach = std::min(maxDistance, kMaxRayLength);
   const btVector3 from = bt::ToBt(origin);
   const btVector3 to = bt::ToBt(origin + direction * (reach / len));
@@ -183,7 +234,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   return true;
 }
 
-void PhysicsWorld::TestTriggers(Collider& mover, const btConvexShape* shape, const std::vector<btTransform>& path) {
+void PhysicsWorld::TestTriggers(Collider& mover, const btConvexShape* shape, std::span<const btTransform> path) {
   if (!mover.InWorld()) return;
   // Along the path: entries in the order they were crossed (ties by entry order).
   if (shape) {
@@ -191,7 +242,7 @@ void PhysicsWorld::TestTriggers(Collider& mover, const btConvexShape* shape, con
       if ((path[i].getOrigin() - path[i - 1].getOrigin()).length2() < 1e-12f &&
           path[i].getRotation() == path[i - 1].getRotation())
         continue;
-      SweepCollector sweep(mover);
+      SweepCollector sweep(mover, scratch_->sweep);
       bullet_->world.convexSweepTest(shape, path[i - 1], path[i], sweep);
       std::sort(sweep.hits.begin(), sweep.hits.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->Serial() < b.second->Serial();
@@ -200,31 +251,37 @@ void PhysicsWorld::TestTriggers(Collider& mover, const btConvexShape* shape, con
     }
   }
   // At the final pose: what still overlaps stays inside, the rest has left.
-  OverlapCollector overlap(mover);
+  OverlapCollector overlap(mover, scratch_->overlap);
   bullet_->world.contactTest(&mover.body_->object, overlap);
-  std::sort(overlap.hits.begin(), overlap.hits.end(),
-            [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+  std::sort(overlap.hits.begin(), overlap.hits.end(), BySerial);
   for (Collider* other : overlap.hits) triggers_.Touch(mover, *other);
   triggers_.Retain(mover, overlap.hits);
 }
 
 void PhysicsWorld::FixedStep(Scene&, float) {
-  SyncTransforms();
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider& c = *colliders_[i];
-    ColliderBody& b = *c.body_;
-    if (c.TestedEveryStep()) {
-      TestTriggers(c, nullptr, {});
-    } else if (b.moved) {
+  SyncMoved();
+  // What moved and what is tested anyway, in order of entry into the world
+  // (serials grow with it).
+  stepOrder_.assign(everyStep_.begin(), everyStep_.end());
+  for (Collider* c : moved_)
+    if (!c->TestedEveryStep()) stepOrder_.push_back(c);
+  std::sort(stepOrder_.begin(), stepOrder_.end(), BySerial);
+  for (Collider* c : stepOrder_) {
+    ColliderBody& b = *c->body_;
+    if (c->TestedEveryStep()) {
+      TestTriggers(*c, nullptr, {});
+    } else {
       const btCollisionShape* shape = b.shape.shape.get();
       const auto* convex = shape->isConvex() ? static_cast<const btConvexShape*>(shape) : nullptr;
-      TestTriggers(c, convex, {b.stepPose, b.object.getWorldTransform()});
+      const btTransform path[] = {b.stepPose, b.object.getWorldTransform()};
+      TestTriggers(*c, convex, path);
     }
   }
-  for (Collider* c : colliders_) {
+  for (Collider* c : moved_) {
     c->body_->moved = false;
     c->body_->stepPose = c->body_->object.getWorldTransform();
   }
+  moved_.clear();
   triggers_.Dispatch();
 }
 

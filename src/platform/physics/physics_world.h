@@ -2,7 +2,9 @@
 // The scene's collision world (Bullet, collision detection only: nothing
 // here integrates forces). Colliders add and remove themselves as they are
 // switched on and off; their poses are read from the transforms lazily,
-// before each query and at each fixed step.
+// before each query and at each fixed step. Only colliders whose transform
+// changed since are looked at (each collider watches its transform), so the
+// work follows what moves, not the size of the level.
 //
 // Triggers: overlaps with trigger volumes are found when something moves -
 // a character controller during Move (swept along its path), any other
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/layers.h"
@@ -51,8 +54,12 @@ public:
     return Raycast(ray.origin, ray.direction, maxDistance, mask, out);
   }
 
-  // Brings every shape up to date with its transform (queries do it themselves).
+  // Brings every shape up to date with its transform and its authored shape
+  // parameters. Queries and steps bring those that moved up to date
+  // themselves; this is only needed after changing a collider's size or
+  // centre without moving it.
   void SyncTransforms();
+  // Every collider in the world, in no particular order.
   const std::vector<Collider*>& Colliders() const { return colliders_; }
   TriggerTracker& Triggers() { return triggers_; }
 
@@ -63,15 +70,25 @@ public:
   void Add(Collider& c);
   void Remove(Collider& c);
   void Sync(Collider& c);
+  void Queue(Collider& c);  // its transform changed: resync before the next query
+  void SyncMoved();         // resyncs the queued colliders
   btCollisionWorld& BulletWorld();
   // Trigger test of mover: swept with `shape` through the poses of `path`
   // (in order; skipped for a null shape), then at its current pose.
-  void TestTriggers(Collider& mover, const btConvexShape* shape, const std::vector<btTransform>& path);
+  void TestTriggers(Collider& mover, const btConvexShape* shape, std::span<const btTransform> path);
 
 private:
   struct Bullet;
+  struct Scratch;
+  static void Unlist(std::vector<Collider*>& list, const Collider& c);
+
   std::unique_ptr<Bullet> bullet_;
-  std::vector<Collider*> colliders_;  // in order of entry: tests follow it
+  std::unique_ptr<Scratch> scratch_;   // result buffers reused by every query
+  std::vector<Collider*> colliders_;   // every collider; ColliderBody::index is its place
+  std::vector<Collider*> queued_;      // transform changed since the last sync
+  std::vector<Collider*> moved_;       // moved since the last fixed step
+  std::vector<Collider*> everyStep_;   // tested at every fixed step (character controllers)
+  std::vector<Collider*> stepOrder_;   // the fixed step's tests, in order of entry
   TriggerTracker triggers_;
   std::uint64_t nextSerial_ = 0;
 };

@@ -71,7 +71,7 @@ void FieldCodec<HeightGrid>::Read(const nlohmann::json& j, HeightGrid& g, LoadCo
     g.rows = rowCount;
     g.columns = columnCount;
     for (size_t r = 0; r < h.size(); ++r) {
-      LoadContext::FieldScope rowScope(ctx, "[" + std::to_string(r) + "]");
+      LoadContext::FieldScope rowScope(ctx, r);
       if (!h[r].is_array() || static_cast<int>(h[r].size()) != columnCount)
         ctx.Fail("expected a row of " + std::to_string(columnCount) + " numbers, like the first row");
       for (const auto& v : h[r]) g.heights.push_back(codec::Number(v, ctx));

@@ -193,8 +193,11 @@ void PreferenceStore::Start() {
   if (mode != "wal" && mode != "memory") {
     throw PrefsError(Describe(path_, "cannot use a WAL journal (journal mode stays '" + mode + "')"));
   }
-  // FULL syncs the WAL on every commit: a returned write survives a crash.
-  if (sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  // In WAL mode NORMAL writes every commit to the WAL before it returns and
+  // syncs only at checkpoints: a returned write survives the process being
+  // killed (the operating system still holds it), only a power cut may lose
+  // the last commits. FULL would put a disk sync into every frame that saves.
+  if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
     Fail("cannot set synchronous mode");
   }
 

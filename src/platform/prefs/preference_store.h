@@ -7,9 +7,10 @@
 // with CHECK constraints that keep `value` of the SQL type named by `type`
 // (ints within 32 bits). The header carries PRAGMA application_id = 'TLPF' and
 // PRAGMA user_version = schema version, so a foreign SQLite file is told
-// apart from ours. WAL journal with synchronous=FULL: every setter commits and
-// syncs before it returns, so a write that has returned survives the process
-// being killed right after.
+// apart from ours. WAL journal with synchronous=NORMAL: every setter commits
+// to the WAL before it returns, so a write that has returned survives the
+// process being killed right after; the disk is synced at checkpoints only,
+// so a power cut may lose the last writes, never the file.
 //
 // Type rule: a key holds one value of one type. A setter replaces both the
 // value and the type. A getter for another type than the stored one treats

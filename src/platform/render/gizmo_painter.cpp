@@ -2,7 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/mesh_builder.h"
+#include "platform/render/primitives.h"
 
 namespace eng {
 

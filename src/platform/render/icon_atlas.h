@@ -1,10 +1,11 @@
 #pragma once
-// Every procedural icon packed into one texture, so the interface draws
-// from a single texture and batches well.
+// Every IconLibrary image rasterised and packed into one texture, so the
+// interface draws from a single texture and batches well.
 
-#include <array>
+#include <string>
+#include <vector>
 
-#include "platform/render/icons.h"
+#include "platform/render/icon_library.h"
 #include "platform/render/sprite_batch.h"
 #include "platform/render/texture.h"
 
@@ -12,16 +13,19 @@ namespace eng {
 
 class IconAtlas {
 public:
-  // Icons are rasterised `iconSize` pixels high; 128 stays crisp up to
+  // Images are rasterised `iconSize` pixels high; 128 stays crisp up to
   // about that size on screen.
   explicit IconAtlas(int iconSize = 128);
 
-  const Sprite& Get(Icon icon) const { return sprites_[static_cast<size_t>(icon)]; }
+  // By IconLibrary image index; throws std::out_of_range.
+  const Sprite& Get(int image) const { return sprites_.at(static_cast<size_t>(image)); }
+  // By image name; throws std::out_of_range naming an unknown one.
+  const Sprite& Get(const std::string& image) const;
   const Texture& GetTexture() const { return texture_; }
 
 private:
   Texture texture_;
-  std::array<Sprite, kIconCount> sprites_;
+  std::vector<Sprite> sprites_;
 };
 
 }  // namespace eng

@@ -1,58 +1,54 @@
 #include "platform/render/mesh_library.h"
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
-#include "platform/render/mesh_builder.h"
-#include "platform/render/palette.h"
-#include "platform/render/scenery_builder.h"
+#include "platform/data/scene_loader.h"
+#include "platform/render/gltf_model.h"
+#include "platform/render/primitives.h"
 
 namespace eng {
 namespace {
 
-// The finish arch spans the levels' track area (two walls 14 apart).
-constexpr float kFinishSpan = 14.0f;
-
 struct Entry {
   std::string name;
-  std::function<MeshData()> build;
+  MeshLibrary::Builder build;
 };
 
-// Primitives are white, unit sized and centred, for tinting and scaling in
-// scene data; props carry their palette colours.
-const std::vector<Entry>& Entries() {
-  static const std::vector<Entry> entries = {
-      {"box", [] { return BuildBox(Vec3(1.0f), Color(1.0f)); }},
-      {"sphere", [] { return BuildIcosphere(0.5f, 1, Color(1.0f)); }},
-      {"cylinder", [] { return BuildCylinder(0.5f, 1.0f, 12, Color(1.0f)); }},
-      {"plane", [] { return BuildPlane(Color(1.0f)); }},
-      {"rail", [] { return BuildRailPiece(); }},
-      {"locomotive", [] { return BuildLocomotive(); }},
-      {"carriage", [] { return BuildCarriage(); }},
-      {"runner", [] { return BuildRunner(); }},
-      {"rollrail", [] { return BuildRailRoll(); }},
-      {"coin", [] { return BuildCoin(); }},
-      {"gem", [] { return BuildGem(palette::kGemCyan); }},
-      {"gem_pink", [] { return BuildGem(palette::kGemPink); }},
-      {"gem_purple", [] { return BuildGem(palette::kGemPurple); }},
-      {"crate", [] { return BuildCrate(); }},
-      {"station", [] { return BuildStation(); }},
-      {"sellpoint", [] { return BuildSellPoint(); }},
-      {"water", [] { return BuildWaterPlane(1.0f, 1.0f, 4, 4); }},
-      {"pit", [] { return BuildPlane(palette::kPit); }},
-      {"tree", [] { return BuildTree(); }},
-      {"rock", [] { return BuildRock(1.0f, 0); }},
-      {"rock2", [] { return BuildRock(1.0f, 7); }},
-      {"bush", [] { return BuildBush(); }},
-      {"fence", [] { return BuildFenceSection(); }},
-      {"flag", [] { return BuildFlag(); }},
-      {"finish", [] { return BuildFinishArch(kFinishSpan); }},
-      {"bufferstop", [] { return BuildBufferStop(); }},
-  };
-  return entries;
+struct Library {
+  std::vector<Entry> entries;
+  std::vector<std::string> names;  // the same, for Names()
+};
+
+Library& Lib() {
+  static Library lib = [] {
+    Library l;
+    const auto add = [&](const char* name, MeshLibrary::Builder build) {
+      l.entries.push_back(Entry{name, std::move(build)});
+      l.names.emplace_back(name);
+    };
+    add("box", [] { return BuildBox(Vec3(1.0f), Color(1.0f)); });
+    add("sphere", [] { return BuildIcosphere(0.5f, 1, Color(1.0f)); });
+    add("cylinder", [] { return BuildCylinder(0.5f, 1.0f, 12, Color(1.0f)); });
+    add("plane", [] { return BuildPlane(Color(1.0f)); });
+    return l;
+  }();
+  return lib;
 }
 
+const std::vector<Entry>& Entries() { return Lib().entries; }
+
 }  // namespace
+
+int MeshLibrary::Add(std::string name, Builder build) {
+  if (name.empty()) throw std::invalid_argument("a mesh needs a name");
+  if (Find(name) >= 0) throw std::invalid_argument("mesh \"" + name + "\" is already in the library");
+  Library& lib = Lib();
+  lib.names.push_back(name);
+  lib.entries.push_back(Entry{std::move(name), std::move(build)});
+  return static_cast<int>(lib.entries.size()) - 1;
+}
 
 int MeshLibrary::Find(std::string_view name) {
   const auto& e = Entries();
@@ -65,14 +61,7 @@ int MeshLibrary::Count() { return static_cast<int>(Entries().size()); }
 
 const std::string& MeshLibrary::Name(int id) { return Entries().at(static_cast<size_t>(id)).name; }
 
-const std::vector<std::string>& MeshLibrary::Names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> out;
-    for (const Entry& e : Entries()) out.push_back(e.name);
-    return out;
-  }();
-  return names;
-}
+const std::vector<std::string>& MeshLibrary::Names() { return Lib().names; }
 
 MeshData MeshLibrary::Build(int id) { return Entries().at(static_cast<size_t>(id)).build(); }
 
@@ -80,6 +69,16 @@ std::string MeshLibrary::NameList() {
   std::string out;
   for (const std::string& n : Names()) out += (out.empty() ? "" : ", ") + n;
   return out;
+}
+
+bool MeshLibrary::IsModelPath(std::string_view name) { return name.ends_with(".glb") || name.ends_with(".gltf"); }
+
+int MeshLibrary::LoadModel(const std::string& assetPath) {
+  if (const int id = Find(assetPath); id >= 0) return id;
+  // Read now, so a broken file is refused with the scene that names it;
+  // drawing builds copies of the kept mesh.
+  auto mesh = std::make_shared<const MeshData>(LoadGltfModel(AssetPath(assetPath)));
+  return Add(assetPath, [mesh] { return *mesh; });
 }
 
 MeshName::MeshName(std::string_view meshName) : name(meshName), id(MeshLibrary::Find(meshName)) {
@@ -90,7 +89,14 @@ MeshName::MeshName(std::string_view meshName) : name(meshName), id(MeshLibrary::
 void FieldCodec<MeshName>::Read(const nlohmann::json& j, MeshName& m, LoadContext& ctx) {
   if (!j.is_string()) ctx.Fail("expected a mesh name (" + MeshLibrary::NameList() + ")");
   const std::string name = j.get<std::string>();
-  const int id = MeshLibrary::Find(name);
+  int id = MeshLibrary::Find(name);
+  if (id < 0 && MeshLibrary::IsModelPath(name)) {
+    try {
+      id = MeshLibrary::LoadModel(name);
+    } catch (const ModelError& e) {
+      ctx.Fail(e.what());
+    }
+  }
   if (id < 0) ctx.Fail("unknown mesh \"" + name + "\" (known: " + MeshLibrary::NameList() + ")");
   m.name = name;
   m.id = id;

@@ -1,13 +1,18 @@
 #pragma once
-// The meshes scene data can name: primitives ("box", "sphere", ...) and the
-// game's props ("rail", "locomotive", "tree", ...). A name maps to a
+// The meshes scene data can name: the engine's primitives ("box", "sphere",
+// "cylinder", "plane", white and unit sized for tinting and scaling), what
+// the game adds at start-up (its props), and model files. A name maps to a
 // builder; the CPU mesh is built on request and uploaded by whoever draws
 // it, so the library itself needs no OpenGL and scene files are checked
-// headless.
+// headless. Indices are handed out in the order names are added and stay
+// valid for the life of the process.
 //
 // MeshName is the authored field type: reading an unknown name refuses the
-// document with the list of known names.
+// document with the list of known names; a name ending in .gltf or .glb is
+// a model file under the asset root, loaded then (a broken one refuses the
+// document with the file and the reason).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +24,10 @@ namespace eng {
 
 class MeshLibrary {
 public:
+  using Builder = std::function<MeshData()>;
+  // Adds a named mesh and returns its index; throws std::invalid_argument
+  // for a name already taken.
+  static int Add(std::string name, Builder build);
   // The mesh's index, or -1 for a name the library does not know.
   static int Find(std::string_view name);
   static int Count();
@@ -29,6 +38,13 @@ public:
   static MeshData Build(int id);
   // "box, sphere, ..." for error messages.
   static std::string NameList();
+
+  // A model file (.gltf or .glb, see gltf_model.h) named by its path under
+  // the asset root, e.g. "models/crate.glb": read and added under that name
+  // the first time, its index after. Throws ModelError naming the file and
+  // what is wrong with it.
+  static int LoadModel(const std::string& assetPath);
+  static bool IsModelPath(std::string_view name);
 };
 
 // A library mesh chosen by name; id -1 is none.

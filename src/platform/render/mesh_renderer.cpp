@@ -39,6 +39,10 @@ void MeshRenderer::Refresh() {
   world.Add(*this);
 }
 
+void MeshRenderer::TransformChanged() {
+  if (group_) group_->Changed(slot_);
+}
+
 void MeshRenderer::OnEnable() { GetScene().GetSystem<RenderWorld>().Add(*this); }
 
 void MeshRenderer::OnDisable() {

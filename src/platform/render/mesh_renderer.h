@@ -24,7 +24,7 @@ namespace eng {
 
 struct InstanceGroup;
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, private TransformWatcher {
 public:
   MeshName mesh;
   Color color{1.0f};
@@ -51,6 +51,7 @@ public:
 
 private:
   friend class RenderWorld;
+  void TransformChanged() override;  // instanced: notes its slot in the group
   InstanceGroup* group_ = nullptr;  // set while filed in an instance group
   int slot_ = -1;                   // index in the group or in the singles list
 };

@@ -2,9 +2,10 @@
 
 #include "platform/data/registry.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_scatter.h"
-#include "platform/render/runner_renderer.h"
+#include "platform/render/parts_model_renderer.h"
 #include "platform/render/terrain_renderer.h"
 
 namespace eng {
@@ -18,7 +19,8 @@ void RegisterRenderComponents() {
   registry.Add<MeshFilter>("MeshFilter");
   registry.Add<MeshScatter>("MeshScatter");
   registry.Add<TerrainRenderer>("TerrainRenderer");
-  registry.Add<RunnerRenderer>("RunnerRenderer");
+  registry.Add<PartsModelRenderer>("PartsModelRenderer");
+  registry.Add<Atmosphere>("Atmosphere");
 }
 
 }  // namespace eng

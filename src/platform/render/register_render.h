@@ -1,5 +1,5 @@
 #pragma once
-// Registers MeshRenderer, MeshScatter, TerrainRenderer and RunnerRenderer
+// Registers MeshRenderer, MeshScatter, TerrainRenderer and PartsModelRenderer
 // for scene data.
 // Safe to call more than once.
 

@@ -11,6 +11,14 @@ bool SameMaterial(const Material& a, const Material& b) {
          a.receiveShadow == b.receiveShadow && a.unlit == b.unlit;
 }
 
+void InstanceGroup::Changed(int slot) {
+  if (changed.size() >= std::max<std::size_t>(1024, members.size())) {
+    changedStart += changed.size();
+    changed.clear();
+  }
+  changed.push_back(slot);
+}
+
 InstanceGroup& RenderWorld::GroupFor(int mesh, const Material& material) {
   for (const auto& g : groups_)
     if (g->mesh == mesh && SameMaterial(g->material, material)) return *g;
@@ -29,6 +37,10 @@ void RenderWorld::Add(MeshRenderer& r) {
     r.slot_ = static_cast<int>(g.members.size());
     g.members.push_back(&r);
     ++g.revision;
+    g.Changed(r.slot_);
+    // Read once, so that its next move is reported (see TransformWatcher).
+    r.GetTransform().LocalToWorldMatrix();
+    r.GetTransform().AddWatcher(r);
   } else {
     r.slot_ = static_cast<int>(singles_.size());
     singles_.push_back(&r);
@@ -43,7 +55,11 @@ void RenderWorld::Remove(MeshRenderer& r) {
   list[slot] = list.back();
   list[slot]->slot_ = r.slot_;
   list.pop_back();
-  if (r.group_) ++r.group_->revision;
+  if (r.group_) {
+    ++r.group_->revision;
+    if (slot < list.size()) r.group_->Changed(r.slot_);
+    r.GetTransform().RemoveWatcher(r);
+  }
   r.group_ = nullptr;
   r.slot_ = -1;
 }
@@ -54,11 +70,17 @@ void RenderWorld::Add(TerrainRenderer& r) {
 
 void RenderWorld::Remove(TerrainRenderer& r) { std::erase(terrains_, &r); }
 
-void RenderWorld::Add(RunnerRenderer& r) {
-  if (std::find(runners_.begin(), runners_.end(), &r) == runners_.end()) runners_.push_back(&r);
+void RenderWorld::Add(PartsModelRenderer& r) {
+  if (std::find(partsModels_.begin(), partsModels_.end(), &r) == partsModels_.end()) partsModels_.push_back(&r);
 }
 
-void RenderWorld::Remove(RunnerRenderer& r) { std::erase(runners_, &r); }
+void RenderWorld::Remove(PartsModelRenderer& r) { std::erase(partsModels_, &r); }
+
+void RenderWorld::Add(Atmosphere& a) {
+  if (std::find(atmospheres_.begin(), atmospheres_.end(), &a) == atmospheres_.end()) atmospheres_.push_back(&a);
+}
+
+void RenderWorld::Remove(Atmosphere& a) { std::erase(atmospheres_, &a); }
 
 void RenderWorld::Add(MeshScatter& s) {
   if (std::find(scatters_.begin(), scatters_.end(), &s) == scatters_.end()) scatters_.push_back(&s);

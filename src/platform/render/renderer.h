@@ -27,9 +27,9 @@
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/instanced.h"
 #include "platform/render/material.h"
-#include "platform/render/palette.h"
 #include "platform/render/shader.h"
 #include "platform/render/shadow_map.h"
+#include "platform/render/world_look.h"
 
 namespace eng {
 
@@ -37,15 +37,15 @@ struct DirectionalLight {
   // The way the light travels (from the sun toward the ground): here from
   // behind the camera's right shoulder, so faces toward the viewer are lit.
   Vec3 direction = glm::normalize(Vec3(-0.5f, -1.0f, 0.55f));
-  Vec3 color = Vec3(palette::kSunLight);
+  Vec3 color = DefaultLook().sunLight;
   float intensity = 0.66f;
   // Generous ambient keeps faces turned from the sun colourful, not grey.
-  Vec3 skyAmbient = Vec3(palette::kAmbient) * 0.74f;
-  Vec3 groundAmbient = Vec3(palette::kAmbient) * 0.52f;
+  Vec3 skyAmbient = DefaultLook().skyAmbient;
+  Vec3 groundAmbient = DefaultLook().groundAmbient;
 };
 
 struct FogSettings {
-  Vec3 color = Vec3(palette::kSky);
+  Vec3 color = DefaultLook().horizon;
   float density = 0.018f; // per unit beyond start
   float start = 24.0f;    // clear air up to here
 };
@@ -73,7 +73,7 @@ struct ShadowSettings {
 // horizon to `zenith` overhead, so the horizon melts into the fog.
 struct SkySettings {
   bool enabled = true;
-  Vec3 zenith = Vec3(palette::kSkyZenith);
+  Vec3 zenith = DefaultLook().zenith;
 };
 
 struct FrameSettings {
@@ -82,7 +82,7 @@ struct FrameSettings {
   int width = 0;          // viewport in pixels
   int height = 0;
   GLuint framebuffer = 0; // 0: the window
-  Color clearColor = palette::kSky;
+  Color clearColor = Color(DefaultLook().horizon, 1.0f);
   DirectionalLight light;
   FogSettings fog;
   ShadowSettings shadow;

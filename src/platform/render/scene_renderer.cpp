@@ -16,13 +16,14 @@
 #include "platform/render/gizmos.h"
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/instanced.h"
-#include "platform/render/mesh_builder.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/mesh_filter_drawer.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_scatter.h"
+#include "platform/render/parts_model_renderer.h"
 #include "platform/render/render_world.h"
-#include "platform/render/runner_renderer.h"
+#include "platform/render/terrain_mesh.h"
 #include "platform/render/terrain_renderer.h"
 #include "platform/render/ui_painter.h"
 #include "platform/ui/canvas.h"
@@ -42,9 +43,7 @@ struct TerrainSource {
 
   bool operator==(const TerrainSource& o) const {
     return key == o.key && heights == o.heights && samples == o.samples && meshVertices == o.meshVertices &&
-           meshIndices == o.meshIndices && style.sandHeight == o.style.sandHeight &&
-           style.hillHeight == o.style.hillHeight && style.steepNormalY == o.style.steepNormalY &&
-           style.deepHeight == o.style.deepHeight;
+           meshIndices == o.meshIndices && style == o.style;
   }
 };
 
@@ -67,13 +66,15 @@ struct SceneRenderer::Impl {
   };
   struct BatchEntry {
     std::unique_ptr<InstanceBatch> batch;  // null until the group first has members
+    std::uint64_t seen = 0;                // the group's change log read up to here
   };
-  // A runner is posed on the CPU into one mesh: one draw call instead of one
-  // per limb (each costs the software rasteriser more than its triangles).
-  struct RunnerEntry {
-    Ref<RunnerRenderer> owner;
+  // A parts model is posed on the CPU into one mesh: one draw call instead of
+  // one per part (each costs the software rasteriser more than its triangles).
+  struct PartsEntry {
+    Ref<PartsModelRenderer> owner;
     GpuMesh mesh;
-    float phase = -1.0f, stride = -1.0f;  // the pose the mesh holds
+    const PartsModel* model = nullptr;
+    float phase = -1.0f, amount = -1.0f;  // the pose the mesh holds
     std::uint64_t lastFrame = 0;
   };
   struct ScatterEntry {
@@ -86,14 +87,15 @@ struct SceneRenderer::Impl {
 
   Impl(Scene& s, const SceneRendererOptions& o) : scene(s), options(o), renderer(o.shadowMapSize) {
     meshes.resize(static_cast<size_t>(MeshLibrary::Count()));
-    for (int i = 0; i < kRunnerPartCount; ++i) runnerParts[static_cast<size_t>(i)] = BuildRunnerPart(static_cast<RunnerPart>(i));
     environment.shadow.enabled = o.shadows;
     environment.shadow.filter = o.softShadows ? ShadowFilter::Pcf3x3 : ShadowFilter::Pcf2x2;
     uiItems.reserve(128);
   }
 
   const GpuMesh* LibraryMesh(int id) {
-    if (id < 0 || id >= static_cast<int>(meshes.size())) return nullptr;
+    if (id < 0 || id >= MeshLibrary::Count()) return nullptr;
+    // Model files join the library as scenes name them, after this renderer was made.
+    if (id >= static_cast<int>(meshes.size())) meshes.resize(static_cast<size_t>(MeshLibrary::Count()));
     std::unique_ptr<GpuMesh>& m = meshes[static_cast<size_t>(id)];
     if (!m) m = std::make_unique<GpuMesh>(MeshLibrary::Build(id));
     return m.get();
@@ -106,7 +108,7 @@ struct SceneRenderer::Impl {
   void DrawMeshes();
   void DrawBatches();
   void DrawScatters();
-  void DrawRunners();
+  void DrawPartsModels();
   void AddParticles();
   void DrawUi(int width, int height, GLuint framebuffer, const Mat4* worldToScreen);
 
@@ -119,9 +121,9 @@ struct SceneRenderer::Impl {
   FrameSettings environment;
   SceneRenderStats stats;
   std::vector<std::unique_ptr<GpuMesh>> meshes;  // by MeshLibrary index, uploaded on first use
-  std::array<MeshData, kRunnerPartCount> runnerParts;
-  MeshData posed;  // scratch for posing runners, reused
-  std::vector<RunnerEntry> runners;
+  MeshData posed;                  // scratch for posing parts models, reused
+  std::vector<Mat4> partMatrices;  // the same
+  std::vector<PartsEntry> partsModels;
   std::vector<BatchEntry> batches;                // by RenderWorld group index
   std::vector<TerrainEntry> terrains;
   std::vector<ScatterEntry> scatters;
@@ -209,18 +211,24 @@ void SceneRenderer::Impl::DrawBatches() {
       if (!mesh) continue;
       entry.batch = std::make_unique<InstanceBatch>(*mesh, group.material);
     }
-    // The batch mirrors the member list index for index; only what differs
-    // from last frame is marked, so still rails cost a compare each.
+    // The batch mirrors the member list index for index. New members are
+    // added; of the rest only the slots the group logged as changed are
+    // looked at, so rails that lie still cost nothing.
     InstanceBatch& batch = *entry.batch;
     const std::size_t n = group.members.size();
     while (batch.Count() > n) batch.RemoveSwap(batch.Count() - 1);
-    for (std::size_t i = 0; i < n; ++i) {
+    while (batch.Count() < n) batch.Add(group.members[batch.Count()]->GetTransform().LocalToWorldMatrix());
+    auto refresh = [&](std::size_t i) {
       const Mat4& m = group.members[i]->GetTransform().LocalToWorldMatrix();
-      if (i >= batch.Count())
-        batch.Add(m);
-      else if (batch.Matrices()[i] != m)
-        batch.Set(i, m);
+      if (batch.Matrices()[i] != m) batch.Set(i, m);
+    };
+    if (entry.seen < group.changedStart) {
+      for (std::size_t i = 0; i < n; ++i) refresh(i);
+    } else {
+      for (std::size_t k = entry.seen - group.changedStart; k < group.changed.size(); ++k)
+        if (const auto slot = static_cast<std::size_t>(group.changed[k]); slot < n) refresh(slot);
     }
+    entry.seen = group.ChangedEnd();
     if (n == 0) continue;
     renderer.Draw(batch);
     ++stats.instanceBatches;
@@ -262,26 +270,29 @@ void SceneRenderer::Impl::DrawScatters() {
   std::erase_if(scatters, [&](const ScatterEntry& e) { return e.lastFrame != frame; });
 }
 
-void SceneRenderer::Impl::DrawRunners() {
+void SceneRenderer::Impl::DrawPartsModels() {
   if (const RenderWorld* world = scene.FindSystem<RenderWorld>()) {
-    for (RunnerRenderer* r : world->Runners()) {
-      RunnerEntry* entry = nullptr;
-      for (RunnerEntry& e : runners)
+    for (PartsModelRenderer* r : world->PartsModels()) {
+      const PartsModel* model = r->model.model;
+      if (!model) continue;
+      PartsEntry* entry = nullptr;
+      for (PartsEntry& e : partsModels)
         if (e.owner.Get() == r) entry = &e;
       if (!entry) {
-        runners.push_back(RunnerEntry{Ref<RunnerRenderer>(r), GpuMesh(), -1.0f, -1.0f, 0});
-        entry = &runners.back();
+        partsModels.push_back(PartsEntry{Ref<PartsModelRenderer>(r), GpuMesh(), nullptr, -1.0f, -1.0f, 0});
+        entry = &partsModels.back();
       }
-      const Animator* animator = r->DrivingAnimator();
-      const float phase = animator ? animator->Phase() : 0.0f, stride = r->Stride();
-      if (phase != entry->phase || stride != entry->stride) {
-        const RunnerPose pose = PoseRunner(phase, stride);
+      const float phase = r->Phase(), amount = r->Amount();
+      if (model != entry->model || phase != entry->phase || amount != entry->amount) {
+        partMatrices.clear();
+        model->pose(phase, amount, partMatrices);
         posed.Clear();
-        for (int i = 0; i < kRunnerPartCount; ++i)
-          posed.Append(runnerParts[static_cast<size_t>(i)], pose.parts[static_cast<size_t>(i)]);
+        for (std::size_t i = 0; i < model->parts.size() && i < partMatrices.size(); ++i)
+          posed.Append(model->parts[i], partMatrices[i]);
         entry->mesh.Upload(posed, false);
+        entry->model = model;
         entry->phase = phase;
-        entry->stride = stride;
+        entry->amount = amount;
       }
       entry->lastFrame = frame;
       Material m;
@@ -291,7 +302,7 @@ void SceneRenderer::Impl::DrawRunners() {
       ++stats.meshes;
     }
   }
-  std::erase_if(runners, [&](const RunnerEntry& e) { return e.lastFrame != frame; });
+  std::erase_if(partsModels, [&](const PartsEntry& e) { return e.lastFrame != frame; });
 }
 
 void SceneRenderer::Impl::AddParticles() {
@@ -325,13 +336,16 @@ void SceneRenderer::Impl::Render(int width, int height, GLuint framebuffer) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   FrameSettings fs = environment;
+  if (const RenderWorld* world = scene.FindSystem<RenderWorld>())
+    if (const Atmosphere* look = world->CurrentAtmosphere()) look->ApplyTo(fs);
   fs.width = width;
   fs.height = height;
   fs.framebuffer = framebuffer;
 
-  // The runner is where the eye is drawn: note it before placing the shadow box.
-  if (const RenderWorld* world = scene.FindSystem<RenderWorld>(); world && !world->Runners().empty()) {
-    runnerFocus = world->Runners().front()->GetTransform().Position();
+  // The (first) parts model is where the eye is drawn, the game's runner:
+  // note it before placing the shadow box.
+  if (const RenderWorld* world = scene.FindSystem<RenderWorld>(); world && !world->PartsModels().empty()) {
+    runnerFocus = world->PartsModels().front()->GetTransform().Position();
     haveRunner = true;
   } else {
     haveRunner = false;
@@ -348,7 +362,7 @@ void SceneRenderer::Impl::Render(int width, int height, GLuint framebuffer) {
     DrawMeshes();
     DrawBatches();
     DrawScatters();
-    DrawRunners();
+    DrawPartsModels();
     stats.meshes += filterDrawer.Draw(scene, renderer);
     AddParticles();
     renderer.EndFrame();

@@ -9,14 +9,15 @@
 //
 // World: Camera::Main(scene) gives the view; the projection uses the
 // camera's field of view and clip planes with the drawable's aspect. Light,
-// fog, sky and shadows come from Environment() (the game's palette by
-// default); the shadow box follows the runner when there is one, else the
+// fog, sky and shadows come from Environment() (the DefaultLook() by
+// default); the shadow box follows the first PartsModelRenderer (a game's
+// character) when there is one, else the
 // point the camera looks at on the ground. Drawn: every enabled
 // TerrainRenderer, MeshRenderer (instanced ones one batch per mesh and
-// material), MeshScatter (one batch each), RunnerRenderer, MeshFilter (with
-// a MeshRenderer naming no library mesh), and the particles of every enabled
-// ParticleSystem; then, while the scene's Gizmos are on, its gizmo shapes
-// over everything. Without a main camera only the sky colour and the UI show.
+// material), MeshScatter (one batch each), PartsModelRenderer, MeshFilter
+// (with a MeshRenderer naming no library mesh), and the particles of every
+// enabled ParticleSystem; then, while the scene's Gizmos are on, its gizmo
+// shapes over everything. Without a main camera only the sky colour and the UI show.
 //
 // UI, from CanvasSystem::DrawList: world-space canvases over the 3D view
 // (their corners projected through the camera), then screen canvases on top.
@@ -44,7 +45,7 @@ struct SceneRendererOptions {
 
 struct SceneRenderStats {
   RenderStats world;        // the 3D passes: draw calls, instances, culled, particles
-  int meshes = 0;           // single meshes submitted (terrain, props, runner parts)
+  int meshes = 0;           // single meshes submitted (terrain, props, parts models)
   int instanceBatches = 0;  // instance batches submitted
   int uiElements = 0;       // images and texts drawn
   int uiDrawCalls = 0;

@@ -5,9 +5,9 @@
 // batch.
 //
 //   batch.Begin(width, height);
-//   batch.DrawRect({10, 10}, {200, 40}, palette::kUiShade);
-//   batch.DrawSprite(icons.Get(Icon::Coin), {60, 900}, {64, 64});
-//   text.Draw(batch, "120", {100, 880}, 40, palette::kUiTextLight);
+//   batch.DrawRect({10, 10}, {200, 40}, Color(0.1f, 0.1f, 0.2f, 0.5f));
+//   batch.DrawSprite(icons.Get("coin"), {60, 900}, {64, 64});
+//   text.Draw(batch, "120", {100, 880}, 40, Color(1.0f));
 //   batch.End();
 
 #include <cstdint>

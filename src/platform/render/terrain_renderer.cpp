@@ -14,6 +14,10 @@ void TerrainRenderer::Reflect(TypeBuilder<TerrainRenderer>& t) {
       .Field("deepHeight", &TerrainRenderer::deepHeight)
       .Field("castShadow", &TerrainRenderer::castShadow)
       .Field("receiveShadow", &TerrainRenderer::receiveShadow);
+  t.Field("lowColor", &TerrainRenderer::lowColor).Field("lowLightColor", &TerrainRenderer::lowLightColor);
+  t.Field("highColor", &TerrainRenderer::highColor).Field("hillColor", &TerrainRenderer::hillColor);
+  t.Field("steepColor", &TerrainRenderer::steepColor).Field("shoreColor", &TerrainRenderer::shoreColor);
+  t.Field("shoreDarkColor", &TerrainRenderer::shoreDarkColor);
 }
 
 TerrainCollider* TerrainRenderer::Collider() const { return GetGameObject().GetComponent<TerrainCollider>(); }

@@ -4,14 +4,15 @@
 // the first time it is drawn and again whenever the collider's grid or
 // mesh changes.
 //
-// Colours come from height and slope: faces below `deepHeight` dark rock
-// (gaps), faces steeper than `steepNormalY` rock, faces below `sandHeight`
-// sand (pond shores), faces above `hillHeight` dark hill grass, the rest
-// grass brightening toward low ground.
+// Colours come from the terrain colouring in use (see terrain_mesh.h),
+// which reads the height and slope bands below: `deepHeight` (gaps),
+// `steepNormalY`, `sandHeight` (pond shores) and `hillHeight`.
+// The `...Color` fields give the bands' base tones (the game's defaults
+// unless the level gives its own: sand dunes, snow fields).
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
-#include "platform/render/mesh_builder.h"
+#include "platform/render/terrain_mesh.h"
 
 namespace eng {
 
@@ -25,10 +26,21 @@ public:
   float deepHeight = -2.0f;
   bool castShadow = false;  // low hills cast little; the software rasteriser pays per face
   bool receiveShadow = true;
+  // The bands' base tones: the game's defaults unless the level gives its own.
+  Color lowColor = DefaultTerrainColors().low;
+  Color lowLightColor = DefaultTerrainColors().lowLight;
+  Color highColor = DefaultTerrainColors().high;
+  Color hillColor = DefaultTerrainColors().hill;
+  Color steepColor = DefaultTerrainColors().steep;
+  Color shoreColor = DefaultTerrainColors().shore;
+  Color shoreDarkColor = DefaultTerrainColors().shoreDark;
 
   static void Reflect(TypeBuilder<TerrainRenderer>& t);
 
-  TerrainStyle Style() const { return TerrainStyle{sandHeight, hillHeight, steepNormalY, deepHeight}; }
+  TerrainStyle Style() const {
+    return TerrainStyle{sandHeight, hillHeight, steepNormalY, deepHeight,
+                        TerrainColors{lowColor, lowLightColor, highColor, hillColor, steepColor, shoreColor, shoreDarkColor}};
+  }
   // The collider on this object, or null.
   TerrainCollider* Collider() const;
 

@@ -28,30 +28,14 @@ float Luminance(const Color& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z;
 
 }  // namespace
 
-UiPainter::UiPainter() : regular_(kDefaultFontPath), bold_(kDefaultBoldFontPath), white_(icons_.Get(Icon::White)) {
-  auto add = [&](const char* name, Icon icon, Style style) { named_[name] = SpriteRef{&icons_.Get(icon), style}; };
-  add("pill", Icon::GaugeBar, Style::Pill);
-  add("card", Icon::RoundedRect, Style::Card);
-  add("panel", Icon::RoundedRect, Style::Sliced);
-  add("coin", Icon::Coin, Style::Stretch);
-  add("hand", Icon::Hand, Style::Stretch);
-  add("speed", Icon::Speed, Style::Stretch);
-  add("capacity", Icon::Capacity, Style::Stretch);
-  add("rail", Icon::Rail, Style::Stretch);
-  add("circle", Icon::Circle, Style::Stretch);
-  add("ring", Icon::Ring, Style::Stretch);
-  add("gear", Icon::Gear, Style::Stretch);
-  add("sound_on", Icon::SpeakerOn, Style::Stretch);
-  add("sound_off", Icon::SpeakerOff, Style::Stretch);
-  add("vibration_on", Icon::VibrationOn, Style::Stretch);
-  add("vibration_off", Icon::VibrationOff, Style::Stretch);
-  add("white", Icon::White, Style::Stretch);
+UiPainter::UiPainter() : regular_(kDefaultFontPath), bold_(kDefaultBoldFontPath), white_(icons_.Get("white")) {
+  for (const IconSprite& s : IconLibrary::Sprites()) named_[s.name] = SpriteRef{&icons_.Get(s.image), s.style};
 }
 
 UiPainter::SpriteRef UiPainter::Lookup(const std::string& name) {
   if (name.empty()) return {};
   if (auto it = named_.find(name); it != named_.end()) return it->second;
-  if (auto it = pngSprites_.find(name); it != pngSprites_.end()) return SpriteRef{&it->second, Style::Stretch};
+  if (auto it = pngSprites_.find(name); it != pngSprites_.end()) return SpriteRef{&it->second, SpriteStyle::Stretch};
   if (pngTextures_.count(name)) return {};  // looked for before and not there
   const std::string path = AssetPath("ui/" + name + ".png");
   std::unique_ptr<Texture> texture;
@@ -68,7 +52,7 @@ UiPainter::SpriteRef UiPainter::Lookup(const std::string& name) {
   pngTextures_.emplace(name, std::move(texture));
   if (!raw) return {};
   Sprite& s = pngSprites_.emplace(name, SpriteOf(*raw)).first->second;
-  return SpriteRef{&s, Style::Stretch};
+  return SpriteRef{&s, SpriteStyle::Stretch};
 }
 
 void UiPainter::Begin(int width, int height, GLuint framebuffer) {
@@ -121,13 +105,13 @@ void UiPainter::Draw(const UiDrawItem& item, const Mat4* worldToScreen) {
 
 void UiPainter::DrawSliced(const SpriteRef& s, Vec2 min, Vec2 size, const Color& color, float unitScale) {
   if (size.x <= 0.0f || size.y <= 0.0f) return;
-  if (s.style == Style::Pill) {
+  if (s.style == SpriteStyle::Pill) {
     // Corners as large as they can be: the ends stay half circles at any length.
     batch_.DrawNineSlice(*s.sprite, min, size, color, 1e4f);
     return;
   }
   const float corner = 1.4f * unitScale;
-  if (s.style == Style::Card) {
+  if (s.style == SpriteStyle::Card) {
     // A darker lip under the card gives the button its thickness.
     const float lip = 10.0f * unitScale;
     batch_.DrawNineSlice(*s.sprite, min - Vec2(0.0f, lip), size, Color(Vec3(color) * 0.68f, color.w), corner);
@@ -157,7 +141,7 @@ void UiPainter::DrawImage(const Image& image, const Placement& at) {
   if (fill != FillMethod::None && amount <= 0.0f) return;
   ++elements_;
   // Stretchy sprites are filled by shortening them, so a filling pill keeps round ends.
-  if (s.sprite && s.style != Style::Stretch && at.axisAligned && fill != FillMethod::Radial360) {
+  if (s.sprite && s.style != SpriteStyle::Stretch && at.axisAligned && fill != FillMethod::Radial360) {
     if (fill == FillMethod::Horizontal) {
       const float w = size.x * amount;
       if (image.FillOrigin() == 1) origin.x += size.x - w;

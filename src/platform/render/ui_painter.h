@@ -2,12 +2,9 @@
 // Paints UI graphics (Image, Text) through a SpriteBatch: the 2D half of
 // SceneRenderer.
 //
-// Sprite names: "pill" (a capsule, ends always round), "card" (a rounded
-// panel with a darker lip under it), "panel" (the same without the lip),
-// "coin", "hand", "speed", "capacity", "rail", "circle", "ring", "gear",
-// "sound_on", "sound_off", "vibration_on", "vibration_off", "white"; any
-// other name is loaded once from assets/ui/NAME.png. An empty name, or a
-// file that is not there, draws a plain rectangle.
+// Sprite names: those of the IconLibrary (the game adds its icons there);
+// any other name is loaded once from assets/ui/NAME.png. An empty name, or
+// a file that is not there, draws a plain rectangle.
 //
 // Placement comes from the RectTransform's world corners: pixels for a
 // screen canvas; for a world-space canvas the caller passes the matrix that
@@ -44,10 +41,9 @@ public:
   int Elements() const { return elements_; }
 
 private:
-  enum class Style { Stretch, Sliced, Pill, Card };
   struct SpriteRef {
     const Sprite* sprite = nullptr;  // null: a plain rectangle
-    Style style = Style::Stretch;
+    SpriteStyle style = SpriteStyle::Stretch;
   };
   // Where an element lands on screen: bottom-left corner, the two edge
   // vectors, and screen pixels per unit of its own rect.

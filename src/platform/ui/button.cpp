@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 
 namespace eng {
@@ -10,7 +11,8 @@ void Button::Reflect(TypeBuilder<Button>& t) {
       .Field("targetImage", &Button::targetImage_)
       .Field("normalColor", &Button::normalColor_)
       .Field("pressedColor", &Button::pressedColor_)
-      .Field("disabledColor", &Button::disabledColor_);
+      .Field("disabledColor", &Button::disabledColor_)
+      .Field("dimContents", &Button::dimContents_);
 }
 
 Image* Button::TargetImage() const {
@@ -54,7 +56,13 @@ void Button::SetPressed(bool pressed) {
 
 void Button::ApplyTint() {
   // A switched-off button leaves its image untinted, as if it were not there.
-  if (Image* image = TargetImage()) image->SetTint(IsActiveAndEnabled() ? EffectiveTint() : Color(1.0f));
+  const bool on = IsActiveAndEnabled();
+  Image* target = TargetImage();
+  if (target) target->SetTint(on ? EffectiveTint() : Color(1.0f));
+  if (!dimContents_) return;
+  const Color contents = on && !interactable_ ? disabledColor_ : Color(1.0f);
+  for (Graphic* g : GetGameObject().GetComponentsInChildren<Graphic>(true))
+    if (g != target) g->SetTint(contents);
 }
 
 bool Button::Submit() {

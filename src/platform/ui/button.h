@@ -7,7 +7,9 @@
 // Colour tint: the button lays one of three colours over its target image
 // (Graphic::Tint): disabledColor when not interactable, else pressedColor
 // while held, else normalColor. The renderer just draws the image's
-// EffectiveColor().
+// EffectiveColor(). With dimContents, a non-interactable button also lays
+// disabledColor over every other graphic below it (icon, labels), so the
+// whole control reads as off, not just its background.
 
 #include <functional>
 #include <vector>
@@ -47,6 +49,11 @@ public:
   const Color& PressedColor() const { return pressedColor_; }
   const Color& DisabledColor() const { return disabledColor_; }
   void SetColors(const Color& normal, const Color& pressed, const Color& disabled);
+  bool DimContents() const { return dimContents_; }
+  void SetDimContents(bool on) {
+    dimContents_ = on;
+    ApplyTint();
+  }
 
   void OnEnable() override { ApplyTint(); }
   void OnDisable() override;
@@ -59,6 +66,7 @@ private:
   void ApplyTint();
 
   bool interactable_ = true;
+  bool dimContents_ = false;
   Ref<Image> targetImage_;
   Color normalColor_{1.0f};
   Color pressedColor_{0.784f, 0.784f, 0.784f, 1.0f};

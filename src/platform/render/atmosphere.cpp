@@ -1,0 +1,33 @@
+#include "platform/render/atmosphere.h"
+
+#include "platform/core/scene.h"
+#include "platform/render/render_world.h"
+#include "platform/render/renderer.h"
+
+namespace eng {
+
+void Atmosphere::Reflect(TypeBuilder<Atmosphere>& t) {
+  t.Field("horizon", &Atmosphere::horizon).Field("zenith", &Atmosphere::zenith);
+  t.Field("fogDensity", &Atmosphere::fogDensity).Field("fogStart", &Atmosphere::fogStart);
+  t.Field("light", &Atmosphere::light).Field("intensity", &Atmosphere::intensity).Field("ambient", &Atmosphere::ambient);
+}
+
+void Atmosphere::ApplyTo(FrameSettings& fs) const {
+  fs.clearColor = horizon;
+  fs.fog.color = Vec3(horizon);
+  fs.fog.density = fogDensity;
+  fs.fog.start = fogStart;
+  fs.sky.zenith = Vec3(zenith);
+  fs.light.color = Vec3(light);
+  fs.light.intensity = intensity;
+  fs.light.skyAmbient = Vec3(ambient) * kSkyShare;
+  fs.light.groundAmbient = Vec3(ambient) * kGroundShare;
+}
+
+void Atmosphere::OnEnable() { GetScene().GetSystem<RenderWorld>().Add(*this); }
+
+void Atmosphere::OnDisable() {
+  if (RenderWorld* world = GetScene().FindSystem<RenderWorld>()) world->Remove(*this);
+}
+
+}  // namespace eng

@@ -1,0 +1,372 @@
+#include "platform/render/gltf_model.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <tiny_gltf.h>
+
+namespace eng {
+namespace {
+
+// Textures are not used: skip decoding any image the file carries.
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+  return true;
+}
+
+class Reader {
+public:
+  Reader(const tinygltf::Model& model, const std::string& path, const ModelLimits& limits)
+      : model_(model), path_(path), limits_(limits) {}
+
+  MeshData Read() {
+    if (model_.scenes.empty()) {
+      // No scene: every mesh as it stands.
+      for (int i = 0; i < static_cast<int>(model_.meshes.size()); ++i) AddMesh(i, Mat4(1.0f));
+    } else {
+      const int scene = model_.defaultScene >= 0 ? model_.defaultScene : 0;
+      if (scene >= static_cast<int>(model_.scenes.size())) Fail("default scene " + std::to_string(scene) + " is out of range");
+      for (const int node : model_.scenes[static_cast<size_t>(scene)].nodes) AddNode(node, Mat4(1.0f), 0);
+    }
+    if (mesh_.Empty()) Fail("no triangles");
+    return std::move(mesh_);
+  }
+
+private:
+  [[noreturn]] void Fail(const std::string& reason) const { throw ModelError(path_ + ": " + reason); }
+
+  void AddNode(int index, const Mat4& parent, int depth) {
+    if (index < 0 || index >= static_cast<int>(model_.nodes.size())) Fail("node " + std::to_string(index) + " is out of range");
+    if (depth > 64) Fail("nodes nest more than 64 deep (a cycle?)");
+    const tinygltf::Node& node = model_.nodes[static_cast<size_t>(index)];
+    Mat4 local(1.0f);
+    if (node.matrix.size() == 16) {
+      for (int i = 0; i < 16; ++i) glm::value_ptr(local)[i] = static_cast<float>(node.matrix[static_cast<size_t>(i)]);
+    } else {
+      Mat4 t(1.0f), r(1.0f), s(1.0f);
+      if (node.translation.size() == 3)
+        t = glm::translate(Mat4(1.0f), Vec3(node.translation[0], node.translation[1], node.translation[2]));
+      if (node.rotation.size() == 4)
+        r = glm::mat4_cast(glm::quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                                     static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
+      if (node.scale.size() == 3) s = glm::scale(Mat4(1.0f), Vec3(node.scale[0], node.scale[1], node.scale[2]));
+      local = t * r * s;
+    }
+    const Mat4 world = parent * local;
+    if (node.mesh >= 0) AddMesh(node.mesh, world);
+    for (const int child : node.children) AddNode(child, world, depth + 1);
+  }
+
+  void AddMesh(int index, const Mat4& placement) {
+    if (index >= static_cast<int>(model_.meshes.size())) Fail("mesh " + std::to_string(index) + " is out of range");
+    for (const tinygltf::Primitive& p : model_.meshes[static_cast<size_t>(index)].primitives) AddPrimitive(p, placement);
+  }
+
+  // The accessor's elements as floats, `components` each, checked against
+  // its buffer view and buffer.
+  std::vector<float> Floats(int accessorIndex, const char* what, int components) const {
+    const tinygltf::Accessor& a = Accessor(accessorIndex, what);
+    if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != components)
+      Fail(std::string(what) + " has " + std::to_string(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type))) +
+           " components, expected " + std::to_string(components));
+    std::vector<float> out(a.count * static_cast<size_t>(components));
+    const unsigned char* base = nullptr;
+    size_t stride = 0;
+    View(a, what, base, stride);
+    for (size_t i = 0; i < a.count; ++i)
+      for (int c = 0; c < components; ++c)
+        out[i * static_cast<size_t>(components) + static_cast<size_t>(c)] =
+            Component(base + i * stride, a.componentType, c, a.normalized, what);
+    return out;
+  }
+
+  std::vector<std::uint32_t> Indices(int accessorIndex, size_t vertexCount) const {
+    const tinygltf::Accessor& a = Accessor(accessorIndex, "indices");
+    if (a.type != TINYGLTF_TYPE_SCALAR) Fail("indices are not scalars");
+    const unsigned char* base = nullptr;
+    size_t stride = 0;
+    View(a, "indices", base, stride);
+    std::vector<std::uint32_t> out(a.count);
+    for (size_t i = 0; i < a.count; ++i) {
+      const unsigned char* at = base + i * stride;
+      std::uint32_t v = 0;
+      switch (a.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *at; break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+          std::uint16_t s;
+          std::memcpy(&s, at, 2);
+          v = s;
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&v, at, 4); break;
+        default: Fail("indices must be unsigned bytes, shorts or ints");
+      }
+      if (v >= vertexCount)
+        Fail("index " + std::to_string(v) + " at " + std::to_string(i) + " is out of range (" + std::to_string(vertexCount) +
+             " vertices)");
+      out[i] = v;
+    }
+    return out;
+  }
+
+  const tinygltf::Accessor& Accessor(int index, const char* what) const {
+    if (index < 0 || index >= static_cast<int>(model_.accessors.size()))
+      Fail(std::string(what) + ": accessor " + std::to_string(index) + " is out of range");
+    const tinygltf::Accessor& a = model_.accessors[static_cast<size_t>(index)];
+    if (a.sparse.isSparse) Fail(std::string(what) + ": sparse accessors are not supported");
+    return a;
+  }
+
+  // Where the accessor's first element starts and how far apart elements
+  // lie; fails unless every element lies inside the buffer.
+  void View(const tinygltf::Accessor& a, const char* what, const unsigned char*& base, size_t& stride) const {
+    const std::string name(what);
+    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model_.bufferViews.size()))
+      Fail(name + ": buffer view " + std::to_string(a.bufferView) + " is out of range");
+    const tinygltf::BufferView& view = model_.bufferViews[static_cast<size_t>(a.bufferView)];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(model_.buffers.size()))
+      Fail(name + ": buffer " + std::to_string(view.buffer) + " is missing");
+    const std::vector<unsigned char>& data = model_.buffers[static_cast<size_t>(view.buffer)].data;
+    const int elementStride = a.ByteStride(view);
+    if (elementStride <= 0) Fail(name + ": bad component type or stride");
+    stride = static_cast<size_t>(elementStride);
+    const size_t element = static_cast<size_t>(tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType))) *
+                           static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)));
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+      Fail(name + ": buffer view reaches past the end of its buffer");
+    const size_t needed = a.count == 0 ? 0 : a.byteOffset + (a.count - 1) * stride + element;
+    if (a.byteOffset > view.byteLength || needed > view.byteLength)
+      Fail(name + ": accessor reaches past the end of its buffer view");
+    base = data.data() + view.byteOffset + a.byteOffset;
+  }
+
+  float Component(const unsigned char* at, int type, int c, bool normalized, const char* what) const {
+    switch (type) {
+      case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+        float f;
+        std::memcpy(&f, at + 4 * c, 4);
+        return f;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        if (normalized) return static_cast<float>(at[c]) / 255.0f;
+        return static_cast<float>(at[c]);
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        std::uint16_t s;
+        std::memcpy(&s, at + 2 * c, 2);
+        return normalized ? static_cast<float>(s) / 65535.0f : static_cast<float>(s);
+      }
+      default: Fail(std::string(what) + ": unsupported component type " + std::to_string(type));
+    }
+  }
+
+  void AddPrimitive(const tinygltf::Primitive& p, const Mat4& placement) {
+    if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) return;  // points and lines are not drawn
+    const auto position = p.attributes.find("POSITION");
+    if (position == p.attributes.end()) Fail("a primitive has no POSITION");
+    const std::vector<float> pos = Floats(position->second, "POSITION", 3);
+    const size_t count = pos.size() / 3;
+    std::vector<float> nrm;
+    if (const auto n = p.attributes.find("NORMAL"); n != p.attributes.end()) {
+      nrm = Floats(n->second, "NORMAL", 3);
+      if (nrm.size() != pos.size()) Fail("NORMAL and POSITION differ in count");
+    }
+    std::vector<float> col;
+    int colComponents = 4;
+    if (const auto c = p.attributes.find("COLOR_0"); c != p.attributes.end()) {
+      colComponents = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(Accessor(c->second, "COLOR_0").type));
+      if (colComponents != 3 && colComponents != 4) Fail("COLOR_0 must have 3 or 4 components");
+      col = Floats(c->second, "COLOR_0", colComponents);
+      if (col.size() / static_cast<size_t>(colComponents) != count) Fail("COLOR_0 and POSITION differ in count");
+    }
+    Color factor(1.0f);
+    if (p.material >= 0) {
+      if (p.material >= static_cast<int>(model_.materials.size())) Fail("material " + std::to_string(p.material) + " is out of range");
+      const std::vector<double>& f = model_.materials[static_cast<size_t>(p.material)].pbrMetallicRoughness.baseColorFactor;
+      if (f.size() == 4) factor = Color(f[0], f[1], f[2], f[3]);
+    }
+    std::vector<std::uint32_t> indices;
+    if (p.indices >= 0) {
+      indices = Indices(p.indices, count);
+    } else {
+      indices.resize(count);
+      for (size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint32_t>(i);
+    }
+    if (indices.size() % 3 != 0) Fail("a triangle list has " + std::to_string(indices.size()) + " indices, not a multiple of 3");
+    if (mesh_.indices.size() / 3 + indices.size() / 3 > limits_.maxTriangles)
+      Fail("too large: more than " + std::to_string(limits_.maxTriangles) + " triangles");
+
+    // glTF's +X is our -X: mirror, which turns every winding round.
+    const Mat4 mirror = glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, 1.0f));
+    const Mat4 toEngine = mirror * placement * mirror;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(toEngine)));
+    const bool flipped = glm::determinant(glm::mat3(placement)) < 0.0f;
+    MeshData part;
+    part.vertices.reserve(count);
+    part.indices.reserve(indices.size());
+    for (size_t i = 0; i < count; ++i) {
+      Vertex v;
+      v.position = Vec3(toEngine * Vec4(-pos[3 * i], pos[3 * i + 1], pos[3 * i + 2], 1.0f));
+      if (!nrm.empty()) {
+        const Vec3 n = normalMatrix * Vec3(-nrm[3 * i], nrm[3 * i + 1], nrm[3 * i + 2]);
+        v.normal = glm::length(n) > 0.0f ? glm::normalize(n) : Vec3(0.0f, 1.0f, 0.0f);
+      }
+      if (!col.empty()) {
+        const size_t k = i * static_cast<size_t>(colComponents);
+        v.color = Color(col[k], col[k + 1], col[k + 2], colComponents == 4 ? col[k + 3] : 1.0f);
+      }
+      v.color *= factor;
+      part.vertices.push_back(v);
+    }
+    for (size_t t = 0; t < indices.size(); t += 3) {
+      // Mirrored once on the way in: the winding turns, unless the node's own
+      // placement mirrors it back.
+      const std::uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+      if (flipped)
+        part.indices.insert(part.indices.end(), {a, b, c});
+      else
+        part.indices.insert(part.indices.end(), {a, c, b});
+    }
+    if (nrm.empty()) part.MakeFlat();
+    mesh_.Append(part);
+  }
+
+  const tinygltf::Model& model_;
+  const std::string& path_;
+  const ModelLimits& limits_;
+  MeshData mesh_;
+};
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+}  // namespace
+
+MeshData LoadGltfModel(const std::string& path, const ModelLimits& limits) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) throw ModelError(path + ": cannot be read (" + ec.message() + ")");
+  if (size > limits.maxFileBytes)
+    throw ModelError(path + ": too large (" + std::to_string(size) + " bytes, at most " + std::to_string(limits.maxFileBytes) + ")");
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) throw ModelError(path + ": cannot be read");
+
+  tinygltf::TinyGLTF loader;
+  loader.SetImageLoader(SkipImage, nullptr);
+  tinygltf::Model model;
+  std::string err, warn;
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  bool ok = false;
+  if (EndsWith(path, ".glb")) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "glTF", 4) != 0) throw ModelError(path + ": not a binary glTF (wrong magic)");
+    if (bytes.size() < 20) throw ModelError(path + ": truncated (" + std::to_string(bytes.size()) + " bytes)");
+    std::uint32_t declared = 0;
+    std::memcpy(&declared, bytes.data() + 8, 4);
+    if (declared > bytes.size())
+      throw ModelError(path + ": truncated (" + std::to_string(bytes.size()) + " of " + std::to_string(declared) + " bytes)");
+    ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()), dir);
+  } else if (EndsWith(path, ".gltf")) {
+    ok = loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                    static_cast<unsigned int>(bytes.size()), dir);
+  } else {
+    throw ModelError(path + ": not a glTF model (expected .gltf or .glb)");
+  }
+  if (!ok) {
+    while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
+    throw ModelError(path + ": " + (err.empty() ? std::string("not valid glTF") : err));
+  }
+  return Reader(model, path, limits).Read();
+}
+
+void WriteGlbModel(const MeshData& mesh, const std::string& path) {
+  tinygltf::Model model;
+  tinygltf::Buffer buffer;
+  const size_t n = mesh.vertices.size();
+  auto append = [&](const void* data, size_t bytes) {
+    const size_t offset = buffer.data.size();
+    buffer.data.resize(offset + bytes);
+    std::memcpy(buffer.data.data() + offset, data, bytes);
+    return offset;
+  };
+  // Mirrored into glTF's handedness (see the header): x negated, winding turned.
+  std::vector<float> positions, normals, colors;
+  positions.reserve(n * 3);
+  normals.reserve(n * 3);
+  colors.reserve(n * 4);
+  Bounds bounds = mesh.ComputeBounds();
+  for (const Vertex& v : mesh.vertices) {
+    positions.insert(positions.end(), {-v.position.x, v.position.y, v.position.z});
+    normals.insert(normals.end(), {-v.normal.x, v.normal.y, v.normal.z});
+    colors.insert(colors.end(), {v.color.x, v.color.y, v.color.z, v.color.w});
+  }
+  std::vector<std::uint32_t> indices;
+  indices.reserve(mesh.indices.size());
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    indices.insert(indices.end(), {mesh.indices[t], mesh.indices[t + 2], mesh.indices[t + 1]});
+
+  auto addView = [&](const void* data, size_t bytes, int target) {
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = append(data, bytes);
+    view.byteLength = bytes;
+    view.target = target;
+    model.bufferViews.push_back(view);
+    return static_cast<int>(model.bufferViews.size()) - 1;
+  };
+  auto addAccessor = [&](int view, int componentType, int type, size_t count) {
+    tinygltf::Accessor a;
+    a.bufferView = view;
+    a.componentType = componentType;
+    a.type = type;
+    a.count = count;
+    model.accessors.push_back(a);
+    return static_cast<int>(model.accessors.size()) - 1;
+  };
+  tinygltf::Primitive prim;
+  prim.mode = TINYGLTF_MODE_TRIANGLES;
+  const int posAccessor = addAccessor(addView(positions.data(), positions.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
+                                      TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, n);
+  // glTF asks for the positions' bounds.
+  model.accessors[static_cast<size_t>(posAccessor)].minValues = {-bounds.max.x, bounds.min.y, bounds.min.z};
+  model.accessors[static_cast<size_t>(posAccessor)].maxValues = {-bounds.min.x, bounds.max.y, bounds.max.z};
+  prim.attributes["POSITION"] = posAccessor;
+  prim.attributes["NORMAL"] = addAccessor(addView(normals.data(), normals.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
+                                          TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, n);
+  prim.attributes["COLOR_0"] = addAccessor(addView(colors.data(), colors.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
+                                           TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, n);
+  prim.indices = addAccessor(addView(indices.data(), indices.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                             TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, indices.size());
+  model.buffers.push_back(std::move(buffer));
+  tinygltf::Mesh m;
+  m.primitives.push_back(prim);
+  model.meshes.push_back(m);
+  tinygltf::Node node;
+  node.mesh = 0;
+  model.nodes.push_back(node);
+  tinygltf::Scene scene;
+  scene.nodes.push_back(0);
+  model.scenes.push_back(scene);
+  model.defaultScene = 0;
+  model.asset.version = "2.0";
+  model.asset.generator = "tracklayer export-model";
+
+  // Into memory first: the library's own file writing does not report a
+  // file it could not open.
+  tinygltf::TinyGLTF writer;
+  std::ostringstream glb;
+  if (!writer.WriteGltfSceneToStream(&model, glb, false, true)) throw ModelError(path + ": cannot be encoded");
+  std::ofstream file(path, std::ios::binary);
+  const std::string bytes = glb.str();
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) throw ModelError(path + ": cannot be written");
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+// On the restart panel: says why the run failed each time the panel shows.
+// A failure volume switches the character controller off; a rail due with
+// an empty budget leaves it on. For the budget, the hint points at the Rails
+// card, whose grades raise it.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/data/registry.h"
+#include "platform/ui/text.h"
+
+class FailCause : public eng::Component {
+public:
+  eng::Ref<eng::Text> title;
+  eng::Ref<eng::Text> hint;
+  eng::Ref<eng::GameObject> railsIcon;  // the Rails card's picture beside the hint: budget only
+  std::string railsTitle = "Out of rails!";
+  std::string railsHint = "Get a bigger rail budget with the Rails card";
+  std::string fallTitle = "Off the track!";
+  std::string fallHint = "Steer clear of water and gaps";
+
+  static void Reflect(eng::TypeBuilder<FailCause>& t) {
+    t.Field("title", &FailCause::title).Field("hint", &FailCause::hint).Field("railsIcon", &FailCause::railsIcon);
+    t.Field("railsTitle", &FailCause::railsTitle).Field("railsHint", &FailCause::railsHint);
+    t.Field("fallTitle", &FailCause::fallTitle).Field("fallHint", &FailCause::fallHint);
+  }
+
+  void OnEnable() override;
+  // True when the run that just failed ran out of rails (rather than fell).
+  static bool RailsRanOut();
+};

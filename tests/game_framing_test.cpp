@@ -1,0 +1,52 @@
+// What the cameras show: the runner throughout, the carriages while running,
+// and at the end the stopped train and both sell points.
+
+#include "game_fixture.h"
+#include "platform/camera/camera.h"
+#include "platform/prefs/prefs.h"
+
+namespace {
+
+// Inside the screen with a small margin, and in front of the camera.
+bool InView(const eng::Scene& scene, const eng::Vec3& world) {
+  const eng::Vec3 s = eng::Camera::Main(const_cast<eng::Scene&>(scene))->WorldToScreenPoint(world);
+  const float w = static_cast<float>(scene.ScreenWidth()), h = static_cast<float>(scene.ScreenHeight());
+  return s.z > 0 && s.x > 0.02f * w && s.x < 0.98f * w && s.y > 0.02f * h && s.y < 0.98f * h;
+}
+
+}  // namespace
+
+class Framing : public GameFixture {};
+
+TEST_F(Framing, TheRunnerTheTrainAndTheSellPointsStayInTheShot) {
+  for (int level : {1, 30}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    Boot(level, [] {
+      for (const char* key : {"SpeedGrade", "CapacityGrade", "PreRailCountGrade"}) eng::Prefs().SetInt(key, 6);
+    });
+    UseBot();
+    ASSERT_TRUE(RunUntilState(GameStateEnum::Playing, 100));
+    int frames = 0, runnerOut = 0, carriageOut = 0;
+    const eng::Transform& firstCarriage = Player().splineControllers.at(1)->GetTransform();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          ++frames;
+          if (!InView(Scene(), Player().GetTransform().Position())) ++runnerOut;
+          if (Session().gameState == GameStateEnum::Playing && !InView(Scene(), firstCarriage.Position())) ++carriageOut;
+          return Session().gameState == GameStateEnum::Finish;
+        },
+        20000));
+    EXPECT_EQ(runnerOut, 0) << "of " << frames << " frames";
+    EXPECT_EQ(carriageOut, 0) << "of " << frames << " frames";
+
+    // The sale: the train stopped below, both sell points ahead.
+    Step(90);
+    const LevelMessage& anchors = *Levels().GetLevelMessage();
+    EXPECT_TRUE(InView(Scene(), Player().GetTransform().Position()));
+    EXPECT_TRUE(InView(Scene(), Player().splineControllers.at(0)->GetTransform().Position()));
+    EXPECT_TRUE(InView(Scene(), firstCarriage.Position()));
+    EXPECT_TRUE(InView(Scene(), anchors.sellPos_->Position()));
+    EXPECT_TRUE(InView(Scene(), anchors._sellPos->Position()));
+    TearDown();
+  }
+}

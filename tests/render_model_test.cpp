@@ -1,0 +1,189 @@
+// glTF model files: the shipped model against the builder it was exported
+// from, placement and colours of a hand-written file, and refusals.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "art/props.h"
+#include "art/register_art.h"
+#include "platform/core/scene.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
+#include "platform/render/gltf_model.h"
+#include "platform/render/mesh_library.h"
+#include "temp_dir.h"
+
+using namespace eng;
+using json = nlohmann::json;
+
+namespace {
+
+void WriteBytes(const std::string& path, const void* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// One triangle as a .gltf with its buffer in tri.bin: three positions then
+// three 16-bit indices; `indices` lets a case point past the vertices.
+std::string WriteTriangle(const TempDir& dir, const std::vector<std::uint16_t>& indices = {0, 1, 2},
+                          const std::string& bufferUri = "tri.bin") {
+  const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  std::vector<unsigned char> bin(sizeof positions + indices.size() * 2);
+  std::memcpy(bin.data(), positions, sizeof positions);
+  std::memcpy(bin.data() + sizeof positions, indices.data(), indices.size() * 2);
+  WriteBytes(dir.File("tri.bin"), bin.data(), bin.size());
+  json doc = json::parse(R"({
+    "asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+    "nodes": [{"mesh": 0, "translation": [2, 0, 0]}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
+    "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 0.5, 0.25, 1]}}],
+    "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36}],
+    "accessors": [
+      {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+      {"bufferView": 1, "componentType": 5123, "type": "SCALAR"}]})");
+  doc["buffers"] = {{{"uri", bufferUri}, {"byteLength", bin.size()}}};
+  doc["bufferViews"][1]["byteLength"] = indices.size() * 2;
+  doc["accessors"][1]["count"] = indices.size();
+  const std::string path = dir.File("tri.gltf");
+  std::ofstream(path) << doc.dump();
+  return path;
+}
+
+}  // namespace
+
+// Fails when the station's builder changed after the model was written:
+// run scripts/export_models.sh.
+TEST(RenderModel, ShippedStationIsItsBuilderMesh) {
+  const MeshData built = art::BuildStation();
+  const MeshData loaded = LoadGltfModel(std::string(TRACKLAYER_ASSET_DIR) + "/models/station.glb");
+  ASSERT_EQ(loaded.indices.size(), built.indices.size());
+  const Bounds a = loaded.ComputeBounds(), b = built.ComputeBounds();
+  EXPECT_EQ(a.min, b.min);
+  EXPECT_EQ(a.max, b.max);
+  // Exported and read back exactly: the game looks the same drawn from the file.
+  ASSERT_EQ(loaded.vertices.size(), built.vertices.size());
+  for (std::size_t i = 0; i < built.vertices.size(); ++i) {
+    ASSERT_EQ(loaded.vertices[i].position, built.vertices[i].position) << i;
+    ASSERT_EQ(loaded.vertices[i].normal, built.vertices[i].normal) << i;
+    ASSERT_EQ(loaded.vertices[i].color, built.vertices[i].color) << i;
+  }
+  EXPECT_EQ(loaded.indices, built.indices);
+}
+
+TEST(RenderModel, FileIsMirroredIntoEngineAxesWithItsPlacementAndBaseColour) {
+  TempDir dir;
+  const MeshData m = LoadGltfModel(WriteTriangle(dir));
+  ASSERT_EQ(m.indices.size(), 3u);
+  // glTF's +X is our -X: the node's 2 along +X lands at x = -2.
+  const Bounds b = m.ComputeBounds();
+  EXPECT_EQ(b.min, Vec3(-3.0f, 0.0f, 0.0f));
+  EXPECT_EQ(b.max, Vec3(-2.0f, 1.0f, 0.0f));
+  // Without normals in the file, face normals that agree with the winding.
+  const Vec3 n = FaceNormal(m.vertices[m.indices[0]].position, m.vertices[m.indices[1]].position,
+                            m.vertices[m.indices[2]].position);
+  EXPECT_GT(glm::dot(n, m.vertices[m.indices[0]].normal), 0.99f);
+  EXPECT_NEAR(std::abs(n.z), 1.0f, 1e-6f);
+  for (const Vertex& v : m.vertices) EXPECT_EQ(v.color, Color(1.0f, 0.5f, 0.25f, 1.0f));
+}
+
+TEST(RenderModel, BrokenFilesAreRefusedWithTheFileAndTheReason) {
+  TempDir dir;
+  const std::string station = std::string(TRACKLAYER_ASSET_DIR) + "/models/station.glb";
+  std::ifstream in(station, std::ios::binary);
+  const std::vector<char> glb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(glb.size(), 100u);
+
+  struct Case {
+    const char* what;
+    std::function<std::string()> make;  // returns the file to load
+    ModelLimits limits;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"truncated", [&] {
+         WriteBytes(dir.File("cut.glb"), glb.data(), glb.size() / 2);
+         return dir.File("cut.glb");
+       }, {}, "truncated"},
+      {"wrong magic", [&] {
+         std::vector<char> bad = glb;
+         bad[3] = 'X';
+         WriteBytes(dir.File("magic.glb"), bad.data(), bad.size());
+         return dir.File("magic.glb");
+       }, {}, "wrong magic"},
+      {"missing buffer", [&] { return WriteTriangle(dir, {0, 1, 2}, "absent.bin"); }, {}, "absent.bin"},
+      {"index out of range", [&] { return WriteTriangle(dir, {0, 1, 5}); }, {}, "index 5 at 2 is out of range"},
+      {"too many triangles", [&] { return station; }, ModelLimits{.maxTriangles = 10}, "too large"},
+      {"file too big", [&] { return station; }, ModelLimits{.maxFileBytes = 1000}, "too large"},
+      {"not a file", [&] { return dir.File("nothing.glb"); }, {}, "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.make();
+    try {
+      LoadGltfModel(path, c.limits);
+      ADD_FAILURE() << "loaded";
+    } catch (const ModelError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(RenderModel, SceneDataNamesModelFilesLikeLibraryMeshes) {
+  RegisterPlatformComponents();
+  art::RegisterArt();
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "models");
+  WriteTriangle(dir);
+  std::filesystem::rename(dir.File("tri.gltf"), dir.File("models/tri.gltf"));
+  std::filesystem::rename(dir.File("tri.bin"), dir.File("models/tri.bin"));
+  const std::string previousRoot = AssetRoot();
+  SetAssetRoot(dir.path.string());
+  auto load = [](const std::string& mesh) -> std::string {
+    Scene scene;
+    json doc = json::parse(R"({"objects": [{"name": "Prop", "components": [{"type": "MeshRenderer"}]}]})");
+    doc["objects"][0]["components"][0]["mesh"] = mesh;
+    try {
+      LoadSceneJson(scene, doc, "props.json");
+    } catch (const SceneLoadError& e) {
+      return e.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(load("models/tri.gltf"), "");
+  const int id = MeshLibrary::Find("models/tri.gltf");
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(MeshLibrary::Build(id).indices.size(), 3u);
+  const std::string error = load("models/missing.glb");
+  EXPECT_NE(error.find("props.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("models/missing.glb: cannot be read"), std::string::npos) << error;
+  SetAssetRoot(previousRoot);
+}
+
+TEST(RenderModel, ExportCommandWritesTheLibraryMesh) {
+  art::RegisterArt();
+  TempDir dir;
+  const std::string out = dir.File("crate.glb");
+  auto run = [&](const std::string& args) {
+    const int status = std::system((std::string(TRACKLAYER_BINARY) + " export-model " + args + " 2>/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run("--mesh crate --out " + out), 0);
+  const MeshData built = MeshLibrary::Build(MeshLibrary::Find("crate"));
+  const MeshData loaded = LoadGltfModel(out);
+  EXPECT_EQ(loaded.indices, built.indices);
+  EXPECT_EQ(loaded.ComputeBounds().max, built.ComputeBounds().max);
+  // Bad usage exits 2; a file that cannot be written exits 1.
+  EXPECT_EQ(run("--mesh teapot --out " + out), 2);
+  EXPECT_EQ(run("--out " + out), 2);
+  EXPECT_EQ(run("--mesh crate --out " + dir.File("no/such/dir.glb")), 1);
+}
