@@ -27,12 +27,14 @@
 #include "app/option_parser.h"
 #include "app/run_report.h"
 #include "app/session_recording.h"
+#include "app/web_status.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/screenshot.h"
+#include "platform/window/main_loop.h"
 #include "platform/window/window.h"
 #include "session/game_manager.h"
 
@@ -97,6 +99,60 @@ public:
 private:
   Uint64 last_;
   double frequency_;
+};
+
+// Everything the played frames touch, in one heap object: in the browser the
+// frames run after RunPlay has returned to nobody (see main_loop.h).
+struct PlaySession {
+  // One displayed frame: the logic frames due, then the picture. False once
+  // the game should stop.
+  bool Frame() {
+    std::vector<eng::InputEvent>& pending = live->Pending();
+    const size_t before = pending.size();
+    if (!window->PollEvents(pending)) return false;
+    for (size_t i = before; i < pending.size(); ++i)
+      if (pending[i].type == eng::InputEvent::Type::KeyDown && pending[i].key == eng::Key::F11) window->ToggleFullscreen();
+    if (window->Minimised()) {
+      // Paused: no frame runs and game time stands still; the time scale is untouched.
+      if (!eng::kBrowserPacesFrames) SDL_Delay(50);
+      clock.Reset();
+      return true;
+    }
+    due = std::min(due + clock.Tick(), static_cast<double>(kMaxCatchUp * kLogicFrame));
+    bool last = false;
+    while (due >= kLogicFrame - 1e-6 && !last) {
+      logic->Step();
+      if (report) report->AfterFrame();
+      due -= kLogicFrame;
+      last = frames && ++frame >= *frames;
+    }
+    renderer->Render(window->DrawableWidth(), window->DrawableHeight());
+    // Screenshots asked for during the frame, of the frame just drawn.
+    if (auto* capture = host->GetScene().FindSystem<eng::ScreenCapture>())
+      capture->WritePending(window->DrawableWidth(), window->DrawableHeight());
+    if (last && screenshot) eng::WriteScreenshotPng(*screenshot, window->DrawableWidth(), window->DrawableHeight());
+    window->Swap();
+    if (last) return false;
+    if (!eng::kBrowserPacesFrames) clock.Pace();
+    return true;
+  }
+
+  // Declared in the order they are made; they go in reverse.
+  std::unique_ptr<eng::Window> window;
+  std::optional<SessionReplay> replay;
+  std::unique_ptr<eng::AudioBackend> audio;
+  std::optional<HapticsHost> haptics;
+  std::optional<GameHost> host;
+  std::optional<eng::SceneRenderer> renderer;
+  std::optional<RunReport> report;
+  std::optional<SessionRecorder> recorder;
+  std::optional<LiveInput> live;
+  std::optional<eng::HeadlessLoop> logic;
+  FrameClock clock;
+  double due = kLogicFrame;  // the first picture shows the first frame
+  int frame = 0;
+  std::optional<int> frames;
+  std::optional<std::string> screenshot;
 };
 
 }  // namespace
@@ -175,70 +231,51 @@ int RunPlay(const Args& args) {
   game.screenWidth = window->DrawableWidth();
   game.screenHeight = window->DrawableHeight();
   if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
+  auto session = std::make_unique<PlaySession>();
+  PlaySession& play = *session;
+  play.window = std::move(window);
+  play.frames = frames;
+  play.screenshot = screenshot;
   // Sound is optional: without a device the game runs silently (one log
   // line). Opened before the scene loads, so sources that play on awake are heard.
   const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
-  std::unique_ptr<eng::AudioBackend> audio = eng::OpenSdlMixerBackend(audioDir);
-  eng::SetAudioBackend(audio.get());
+  play.audio = eng::OpenSdlMixerBackend(audioDir);
+  eng::SetAudioBackend(play.audio.get());
   // Gamepads rumble for the coins; released before the window closes SDL.
-  HapticsHost haptics;
-  GameHost host(game);
-  eng::Scene& scene = host.GetScene();
+  play.haptics.emplace();
+  play.host.emplace(game);  // beforeLoad reads `replay` and `startPrefs` here
+  play.replay = std::move(replay);
+  eng::Scene& scene = play.host->GetScene();
 
-  eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.softShadows = softShadows});
-  std::optional<RunReport> report;
-  if (reportPath) report.emplace(scene);
-  std::optional<SessionRecorder> recorder;
-  if (recordPath) recorder.emplace(scene, game.seed, startPrefs);
-  LiveInput live(useBot);
-  std::vector<eng::InputEvent>& pending = live.Pending();
+  play.renderer.emplace(scene, eng::SceneRendererOptions{.softShadows = softShadows});
+  // The browser page reads the report as the game runs (web_status.h).
+  if (reportPath || eng::kBrowserPacesFrames) play.report.emplace(scene);
+  PublishStatus(play.report ? &*play.report : nullptr);
+  if (recordPath) play.recorder.emplace(scene, game.seed, startPrefs);
+  play.live.emplace(useBot);
 
   // The logic frames; the events polled since the last one are fed before the next.
-  eng::HeadlessLoop logic(scene, kLogicFrame);
-  if (replay) logic.SetScript(&replay->script);
-  logic.SetBeforeFrame([&](eng::Scene& s) {
-    if (replay) {
-      pending.clear();  // the recording plays; live input only steers the window
+  play.logic.emplace(scene, kLogicFrame);
+  if (play.replay) play.logic->SetScript(&play.replay->script);
+  play.logic->SetBeforeFrame([&play](eng::Scene& s) {
+    if (play.replay) {
+      play.live->Pending().clear();  // the recording plays; live input only steers the window
     } else {
-      s.SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
-      live.Feed(s);
+      s.SetScreenSize(play.window->DrawableWidth(), play.window->DrawableHeight());
+      play.live->Feed(s);
     }
-    if (recorder) recorder->BeforeFrame();
+    if (play.recorder) play.recorder->BeforeFrame();
   });
 
-  FrameClock clock;
-  double due = kLogicFrame;  // the first picture shows the first frame
-  int frame = 0;
-  for (;;) {
-    const size_t before = pending.size();
-    if (!window->PollEvents(pending)) break;
-    for (size_t i = before; i < pending.size(); ++i)
-      if (pending[i].type == eng::InputEvent::Type::KeyDown && pending[i].key == eng::Key::F11) window->ToggleFullscreen();
-    if (window->Minimised()) {
-      // Paused: no frame runs and game time stands still; the time scale is untouched.
-      SDL_Delay(50);
-      clock.Reset();
-      continue;
-    }
-    due = std::min(due + clock.Tick(), static_cast<double>(kMaxCatchUp * kLogicFrame));
-    bool last = false;
-    while (due >= kLogicFrame - 1e-6 && !last) {
-      logic.Step();
-      if (report) report->AfterFrame();
-      due -= kLogicFrame;
-      last = frames && ++frame >= *frames;
-    }
-    renderer.Render(window->DrawableWidth(), window->DrawableHeight());
-    // Screenshots asked for during the frame, of the frame just drawn.
-    if (auto* capture = scene.FindSystem<eng::ScreenCapture>())
-      capture->WritePending(window->DrawableWidth(), window->DrawableHeight());
-    if (last && screenshot) eng::WriteScreenshotPng(*screenshot, window->DrawableWidth(), window->DrawableHeight());
-    window->Swap();
-    if (last) break;
-    clock.Pace();
+  if constexpr (eng::kBrowserPacesFrames) {
+    // The browser calls the frames after RunPlay is gone: the session stays for good.
+    eng::RunMainLoop([kept = session.release()] { return kept->Frame(); });
+  } else {
+    eng::RunMainLoop([&play] { return play.Frame(); });
   }
-  if (report) report->Write(*reportPath);
-  if (recorder) recorder->Write(*recordPath);
+  PublishStatus(nullptr);
+  if (play.report && reportPath) play.report->Write(*reportPath);
+  if (play.recorder) play.recorder->Write(*recordPath);
   eng::SetAudioBackend(nullptr);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/command.h"
+#include "platform/core/float_text.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
 
@@ -38,22 +39,19 @@ const char* kUsage =
 }
 
 // Shortest text that reads back as the same float.
-std::string FloatText(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string FloatText(float value) { return eng::ShortestText(value); }
 
 // JSON numbers are doubles: take the double nearest the float's shortest text,
 // so 0.1f dumps as 0.1 rather than 0.10000000149011612.
 double FloatForJson(float value) { return std::strtod(FloatText(value).c_str(), nullptr); }
 
-template <typename T>
-bool ParseWhole(const std::string& text, T& value) {
+bool ParseWhole(const std::string& text, int& value) {
   const char* end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, value);
   return result.ec == std::errc() && result.ptr == end;
 }
+
+bool ParseWhole(const std::string& text, float& value) { return eng::ParseWhole(text, value); }
 
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

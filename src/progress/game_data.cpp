@@ -1,12 +1,13 @@
 #include "progress/game_data.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/float_text.h"
 
 namespace game_data {
 
@@ -19,9 +20,7 @@ std::string DecimalText(Decimal v) {
     std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
     return buf;
   }
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
+  std::string s = eng::ShortestText(v);
   const size_t e = s.find('e');
   if (e == std::string::npos) return s;
   // Spell out the shortest form's digits without the exponent, moving the

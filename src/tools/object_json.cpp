@@ -46,7 +46,8 @@ nlohmann::ordered_json ObjectToJson(const eng::GameObject& object) {
   if (t.LocalScale() != eng::Vec3(1.0f)) out["scale"] = Rounded(Vec(t.LocalScale()));
   nlohmann::ordered_json components = nlohmann::ordered_json::array();
   for (const auto& c : object.Components()) {
-    const eng::TypeInfo* info = eng::ComponentRegistry::Instance().Find(std::type_index(typeid(*c)));
+    const eng::Component& component = *c;
+    const eng::TypeInfo* info = eng::ComponentRegistry::Instance().Find(std::type_index(typeid(component)));
     if (!info) continue;  // run-time helpers that scene data cannot name
     nlohmann::ordered_json entry;
     entry["type"] = info->name;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/prefs/store_sync.h"
+
 namespace eng {
 
 const char* PrefTypeName(PrefType type) {
@@ -212,6 +214,7 @@ void PreferenceStore::Start() {
       Fail("cannot be set up");
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("cannot be set up");
+    if (path_ != ":memory:") SyncStoreFiles();
   }
 
   Prepare();
@@ -249,6 +252,7 @@ bool PreferenceStore::Find(std::string_view key) const {
 void PreferenceStore::Write(sqlite3_stmt* stmt) {
   StmtUse use(stmt);
   if (sqlite3_step(stmt) != SQLITE_DONE) Fail("cannot be written");
+  if (path_ != ":memory:") SyncStoreFiles();
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {

@@ -239,6 +239,7 @@ void Renderer::ShadowPass() {
   for (InstanceBatch* b : batches_)
     if (b->material.castShadow) DrawVisibleChunks(*b, lightFrustum, stats_.shadowDrawCalls);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowMap_.EndPass();
 }
 
 void Renderer::OpaquePass() {

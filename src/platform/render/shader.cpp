@@ -18,7 +18,7 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(std::string_view name, GLenum stage, std::string_view source,
                std::initializer_list<std::string_view> defines) {
-  std::string full = "#version 330 core\n";
+  std::string full = kGlslPreamble;
   for (std::string_view d : defines) full.append("#define ").append(d).append("\n");
   // Keep the driver's line numbers matching the source as written.
   full.append("#line 1\n").append(source);

@@ -1,7 +1,8 @@
 #pragma once
 // A linked GLSL program. Sources are given without a #version line; the
-// program adds "#version 330 core" and the optional defines (one
-// "#define X" line per entry) so one source serves several variants.
+// program adds the platform's version and precision lines (kGlslPreamble:
+// GLSL 3.30 core, or GLSL ES 3.00 in the browser) and the optional defines
+// (one "#define X" line per entry) so one source serves several variants.
 
 #include <initializer_list>
 #include <stdexcept>

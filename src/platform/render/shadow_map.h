@@ -21,8 +21,10 @@ public:
   void Fit(const Vec3& lightDirection, const Vec3& focus, float radius, float depth);
   const Mat4& LightViewProjection() const { return viewProjection_; }
 
-  // Binds the depth target and viewport for the shadow pass.
+  // Binds the depth target and viewport for the shadow pass; EndPass undoes
+  // what the pass needs beyond that.
   void BeginPass() const;
+  void EndPass() const;
   GLuint Texture() const { return texture_; }
   int Size() const { return size_; }
 

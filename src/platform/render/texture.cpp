@@ -1,6 +1,7 @@
 #include "platform/render/texture.h"
 
 #include <utility>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -50,8 +51,10 @@ Texture Texture::FromCoverage(int width, int height, const std::uint8_t* coverag
   Texture t;
   glGenTextures(1, &t.id_);
   glBindTexture(GL_TEXTURE_2D, t.id_);
+#ifndef TRACKLAYER_GL_ES
   const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
   SetSampling(true);
   glBindTexture(GL_TEXTURE_2D, 0);
   t.UpdateCoverage(width, height, coverage);
@@ -59,14 +62,26 @@ Texture Texture::FromCoverage(int width, int height, const std::uint8_t* coverag
 }
 
 void Texture::UpdateCoverage(int width, int height, const std::uint8_t* coverage) {
+  GLint internalFormat = GL_R8;
+  GLenum format = GL_RED;
+  const void* pixels = coverage;
+  std::vector<std::uint8_t> rgba;
+  if constexpr (kGlEs) {
+    // WebGL 2 has no texture swizzles: white texels with the coverage as alpha.
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = coverage[i];
+    internalFormat = GL_RGBA8;
+    format = GL_RGBA;
+    pixels = rgba.data();
+  }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (width != width_ || height != height_) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     width_ = width;
     height_ = height;
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);

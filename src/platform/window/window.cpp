@@ -1,8 +1,8 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
+#include "platform/render/gl.h"
 #include "platform/window/gamepads.h"
 
 namespace eng {
@@ -14,9 +14,10 @@ std::string SdlError(const std::string& what) {
 
 void SetContextAttributes(int samples) {
   SDL_GL_ResetAttributes();
+  // OpenGL 3.3 core on the desktop, OpenGL ES 3.0 (WebGL 2) in the browser.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlEs ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -61,11 +62,12 @@ Window::Window(const WindowOptions& options) {
     if (samples == 0) break;
   }
   if (!context_) {
-    const std::string message = SdlError("cannot create an OpenGL 3.3 core window");
+    const std::string message = SdlError(kGlEs ? "cannot create a WebGL 2 canvas" : "cannot create an OpenGL 3.3 core window");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(message);
   }
   SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     const int version = epoxy_gl_version();
     SDL_GL_DeleteContext(context_);
@@ -74,6 +76,7 @@ Window::Window(const WindowOptions& options) {
     throw WindowError("OpenGL 3.3 is needed, the driver offers " + std::to_string(version / 10) + "." +
                       std::to_string(version % 10));
   }
+#endif
   fullscreen_ = options.fullscreen;
   windowedWidth_ = options.width;
   windowedHeight_ = options.height;

@@ -1,0 +1,47 @@
+#include "platform/window/main_loop.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#endif
+
+namespace eng {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+double lastFrameMs = 0.0;  // the time the last frame function took
+
+void BrowserFrame(void* arg) {
+  const auto& frame = *static_cast<std::function<bool()>*>(arg);
+  const double start = emscripten_get_now();
+  // Nothing above this catches: what main() would print, the page shows.
+  try {
+    if (!frame()) emscripten_cancel_main_loop();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tracklayer: error: %s\n", e.what());
+    emscripten_cancel_main_loop();
+  }
+  lastFrameMs = emscripten_get_now() - start;
+}
+}  // namespace
+
+// For the page: milliseconds of our own work in the last frame (logic and
+// draw calls), apart from the browser's compositing and waiting for vsync.
+extern "C" EMSCRIPTEN_KEEPALIVE double tracklayer_frame_ms() { return lastFrameMs; }
+
+void RunMainLoop(const std::function<bool()>& frame) {
+  // A copy on the heap for as long as the page lives; 0 frames per second:
+  // on the browser's animation frames. Does not return.
+  auto* kept = new std::function<bool()>(frame);
+  emscripten_set_main_loop_arg(BrowserFrame, kept, 0, 1);
+}
+#else
+void RunMainLoop(const std::function<bool()>& frame) {
+  while (frame()) {
+  }
+}
+#endif
+
+}  // namespace eng
