@@ -12,7 +12,7 @@ OUT="$ROOT/build/web"
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTL_WEB_DEPS="$DEPS/prefix" >/dev/null
-cmake --build "$ROOT/build/web-build" -j "${JOBS:-4}"
+cmake --build "$ROOT/build/web-build" -j "${JOBS:-$(nproc)}"
 mkdir -p "$OUT"
 for f in tracklayer.html tracklayer.js tracklayer.wasm tracklayer.data; do
   cp "$ROOT/build/web-build/$f" "$OUT/$f.part" && mv "$OUT/$f.part" "$OUT/$f"

@@ -16,7 +16,7 @@ build() {
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTRACKLAYER_FUZZ=ON -DTRACKLAYER_SANITIZE=address,undefined >/dev/null
   fi
-  local jobs; jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+  local jobs; jobs=$(nproc)
   local names=""; for t in $TARGETS; do names="$names ${t}_fuzz"; done
   # shellcheck disable=SC2086
   cmake --build build/fuzz -j "$jobs" --target $names

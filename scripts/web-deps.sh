@@ -9,7 +9,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 DEPS="${TRACKLAYER_WEB_DEPS:-$ROOT/build/web-deps}"
 DL="$DEPS/dl"; SRC="$DEPS/src"; PREFIX="$DEPS/prefix"; APT="$DEPS/apt"
-JOBS="${JOBS:-4}"
+JOBS="${JOBS:-$(nproc)}"
 mkdir -p "$DL" "$SRC" "$PREFIX" "$APT/lists/partial" "$APT/cache/archives/partial"
 
 # source package : upstream version we build against

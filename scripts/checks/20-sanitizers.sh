@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+jobs=$(nproc)
 if [ ! -f build/asan/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DTRACKLAYER_SANITIZE=address,undefined >/dev/null

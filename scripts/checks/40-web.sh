@@ -6,7 +6,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$ROOT"
-JOBS=$(nproc); [ "$JOBS" -gt 4 ] && JOBS=4
+JOBS=$(nproc)
 export JOBS
 
 step() {  # step NAME SECONDS COMMAND...: bounded, timed
