@@ -20,7 +20,13 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/sanitizers/lsan.supp:print_suppres
 # exit from an unloaded library have no name to suppress by: keep it loaded.
 mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
 [ -z "$mesa_driver" ] || export LD_PRELOAD=$mesa_driver
-timeout 1500 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900
+# A Java VM stops its threads with signals of its own, which the leak
+# checker's tracer cannot survive at exit: the tests that start one run with
+# every check but the leak check.
+jvm_tests='^(JavaBridgeTest|AndroidVibration)\.'
+timeout 1500 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900 -E "$jvm_tests"
+ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} \
+  timeout 300 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 120 -R "$jvm_tests"
 
 levels=$(python3 -c 'import json; d=json.load(open("assets/scenes/main.json"));
 def walk(o):
