@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -144,16 +146,9 @@ int RunPlay(const Args& args) {
     if (recordPath) startPrefs = store.Entries();
   };
 
-  std::unique_ptr<eng::Window> window;
-  try {
-    eng::WindowOptions w;
-    w.width = size.value_or(std::make_pair(540, 960)).first;
-    w.height = size.value_or(std::make_pair(540, 960)).second;
-    w.fullscreen = fullscreen;
-    w.msaaSamples = msaa;
-    window = std::make_unique<eng::Window>(w);
-  } catch (const eng::WindowError& e) {
-    std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless %s instead\n", e.what(),
+  // Where no window can be had: the headless bot demo, or the replay.
+  auto playHeadless = [&](const char* why) {
+    std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless %s instead\n", why,
                  replay ? "replay" : "bot demo");
     game.inMemoryPrefs = game.prefsPath.empty();
     if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
@@ -168,19 +163,70 @@ int RunPlay(const Args& args) {
     RunHeadless(host, run);
     if (recorder) recorder->Write(*recordPath);
     return 0;
+  };
+  // Asking for the display takes milliseconds; the window and its OpenGL
+  // context take tens, which the scene's loading fills (below).
+  std::optional<eng::Display> display;
+  try {
+    display.emplace();
+  } catch (const eng::WindowError& e) {
+    return playHeadless(e.what());
   }
-
-  game.screenWidth = window->DrawableWidth();
-  game.screenHeight = window->DrawableHeight();
+  eng::WindowOptions w;
+  w.width = size.value_or(std::make_pair(540, 960)).first;
+  w.height = size.value_or(std::make_pair(540, 960)).second;
+  w.fullscreen = fullscreen;
+  w.msaaSamples = msaa;
+  // The scene loads at the size asked for; a window that comes up another
+  // size (a tiling window manager) passes it on at the first frame, as a
+  // resize does. A fullscreen size is only known once the window is open.
+  game.screenWidth = w.width;
+  game.screenHeight = w.height;
   if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
+
   // Sound is optional: without a device the game runs silently (one log
   // line). Opened before the scene loads, so sources that play on awake are heard.
   const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
   std::unique_ptr<eng::AudioBackend> audio = eng::OpenSdlMixerBackend(audioDir);
   eng::SetAudioBackend(audio.get());
   // Gamepads rumble for the coins; released before the window closes SDL.
-  HapticsHost haptics;
-  GameHost host(game);
+  std::optional<HapticsHost> haptics(std::in_place);
+
+  // The scene needs no OpenGL: it loads on a second thread while this one
+  // opens the window. Nothing else touches the game's state until the join.
+  std::unique_ptr<GameHost> loaded;
+  std::exception_ptr loadError;
+  auto load = [&] {
+    try {
+      loaded = std::make_unique<GameHost>(game);
+    } catch (...) {
+      loadError = std::current_exception();
+    }
+  };
+  std::thread loader;
+  if (!fullscreen) loader = std::thread(load);
+  std::unique_ptr<eng::Window> window;
+  std::string windowError;
+  try {
+    window = std::make_unique<eng::Window>(w);
+  } catch (const eng::WindowError& e) {
+    windowError = e.what();
+  }
+  if (loader.joinable()) loader.join();
+  if (!window) {
+    loaded.reset();
+    haptics.reset();
+    eng::SetAudioBackend(nullptr);
+    audio.reset();
+    return playHeadless(windowError.c_str());
+  }
+  if (fullscreen) {
+    if (!replay || !replay->screen) std::tie(game.screenWidth, game.screenHeight) =
+        std::make_pair(window->DrawableWidth(), window->DrawableHeight());
+    load();
+  }
+  if (loadError) std::rethrow_exception(loadError);
+  GameHost& host = *loaded;
   eng::Scene& scene = host.GetScene();
 
   eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.softShadows = softShadows});
