@@ -172,6 +172,7 @@ int RunPlay(const Args& args) {
   } catch (const eng::WindowError& e) {
     return playHeadless(e.what());
   }
+  std::unique_ptr<eng::Window> window;  // made below; goes last, after the scene and the sound, as it came first
   eng::WindowOptions w;
   w.width = size.value_or(std::make_pair(540, 960)).first;
   w.height = size.value_or(std::make_pair(540, 960)).second;
@@ -205,14 +206,17 @@ int RunPlay(const Args& args) {
   };
   std::thread loader;
   if (!fullscreen) loader = std::thread(load);
-  std::unique_ptr<eng::Window> window;
   std::string windowError;
+  std::exception_ptr windowFailure;  // anything else: thrown on once the loader is back
   try {
     window = std::make_unique<eng::Window>(w);
   } catch (const eng::WindowError& e) {
     windowError = e.what();
+  } catch (...) {
+    windowFailure = std::current_exception();
   }
   if (loader.joinable()) loader.join();
+  if (windowFailure) std::rethrow_exception(windowFailure);
   if (!window) {
     loaded.reset();
     haptics.reset();
