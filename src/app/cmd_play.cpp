@@ -32,6 +32,7 @@
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
 #include "platform/loop/headless_loop.h"
+#include "platform/render/icon_atlas.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/screenshot.h"
@@ -193,13 +194,15 @@ int RunPlay(const Args& args) {
   // Gamepads rumble for the coins; released before the window closes SDL.
   std::optional<HapticsHost> haptics(std::in_place);
 
-  // The scene needs no OpenGL: it loads on a second thread while this one
-  // opens the window. Nothing else touches the game's state until the join.
+  // The scene and the interface's icons need no OpenGL: they are made on a
+  // second thread while this one opens the window. Nothing else touches the
+  // game's state until the join.
   std::unique_ptr<GameHost> loaded;
   std::exception_ptr loadError;
   auto load = [&] {
     try {
       loaded = std::make_unique<GameHost>(game);
+      eng::IconAtlas::PaintAhead();  // the first frame's interface then only uploads it
     } catch (...) {
       loadError = std::current_exception();
     }
