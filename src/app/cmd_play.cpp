@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
 #include "platform/loop/headless_loop.h"
+#include "platform/render/icon_atlas.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/screenshot.h"
@@ -137,12 +140,14 @@ struct PlaySession {
     return true;
   }
 
-  // Declared in the order they are made; they go in reverse.
+  // Declared so that they go in reverse of what they need: the window last
+  // but the display, after the scene and the sound.
+  std::optional<eng::Display> display;
   std::unique_ptr<eng::Window> window;
   std::optional<SessionReplay> replay;
   std::unique_ptr<eng::AudioBackend> audio;
   std::optional<HapticsHost> haptics;
-  std::optional<GameHost> host;
+  std::unique_ptr<GameHost> host;
   std::optional<eng::SceneRenderer> renderer;
   std::optional<RunReport> report;
   std::optional<SessionRecorder> recorder;
@@ -202,16 +207,9 @@ int RunPlay(const Args& args) {
     if (recordPath) startPrefs = store.Entries();
   };
 
-  std::unique_ptr<eng::Window> window;
-  try {
-    eng::WindowOptions w;
-    w.width = size.value_or(std::make_pair(540, 960)).first;
-    w.height = size.value_or(std::make_pair(540, 960)).second;
-    w.fullscreen = fullscreen;
-    w.msaaSamples = msaa;
-    window = std::make_unique<eng::Window>(w);
-  } catch (const eng::WindowError& e) {
-    std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless %s instead\n", e.what(),
+  // Where no window can be had: the headless bot demo, or the replay.
+  auto playHeadless = [&](const char* why) {
+    std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless %s instead\n", why,
                  replay ? "replay" : "bot demo");
     game.inMemoryPrefs = game.prefsPath.empty();
     if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
@@ -226,14 +224,27 @@ int RunPlay(const Args& args) {
     RunHeadless(host, run);
     if (recorder) recorder->Write(*recordPath);
     return 0;
-  }
-
-  game.screenWidth = window->DrawableWidth();
-  game.screenHeight = window->DrawableHeight();
-  if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
+  };
+  // Asking for the display takes milliseconds; the window and its OpenGL
+  // context take tens, which the scene's loading fills (below).
   auto session = std::make_unique<PlaySession>();
   PlaySession& play = *session;
-  play.window = std::move(window);
+  try {
+    play.display.emplace();
+  } catch (const eng::WindowError& e) {
+    return playHeadless(e.what());
+  }
+  eng::WindowOptions w;
+  w.width = size.value_or(std::make_pair(540, 960)).first;
+  w.height = size.value_or(std::make_pair(540, 960)).second;
+  w.fullscreen = fullscreen;
+  w.msaaSamples = msaa;
+  // The scene loads at the size asked for; a window that comes up another
+  // size (a tiling window manager) passes it on at the first frame, as a
+  // resize does. A fullscreen size is only known once the window is open.
+  game.screenWidth = w.width;
+  game.screenHeight = w.height;
+  if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
   play.frames = frames;
   play.screenshot = screenshot;
   // Sound is optional: without a device the game runs silently (one log
@@ -243,7 +254,48 @@ int RunPlay(const Args& args) {
   eng::SetAudioBackend(play.audio.get());
   // Gamepads rumble for the coins; released before the window closes SDL.
   play.haptics.emplace();
-  play.host.emplace(game);  // beforeLoad reads `replay` and `startPrefs` here
+
+  // The scene and the interface's icons need no OpenGL: they are made on a
+  // second thread while this one opens the window (the browser has one
+  // thread: there they are made after). Nothing else touches the game's
+  // state until the join.
+  std::exception_ptr loadError;
+  auto load = [&] {
+    try {
+      play.host = std::make_unique<GameHost>(game);  // beforeLoad reads `replay` and `startPrefs` here
+      eng::IconAtlas::PaintAhead();  // the first frame's interface then only uploads it
+    } catch (...) {
+      loadError = std::current_exception();
+    }
+  };
+  const bool loadBeside = !fullscreen && !eng::kBrowserPacesFrames;
+  std::thread loader;
+  if (loadBeside) loader = std::thread(load);
+  std::string windowError;
+  std::exception_ptr windowFailure;  // anything else: thrown on once the loader is back
+  try {
+    play.window = std::make_unique<eng::Window>(w);
+  } catch (const eng::WindowError& e) {
+    windowError = e.what();
+  } catch (...) {
+    windowFailure = std::current_exception();
+  }
+  if (loader.joinable()) loader.join();
+  if (windowFailure) std::rethrow_exception(windowFailure);
+  if (!play.window) {
+    play.host.reset();
+    play.haptics.reset();
+    eng::SetAudioBackend(nullptr);
+    play.audio.reset();
+    return playHeadless(windowError.c_str());
+  }
+  if (!loadBeside) {
+    if (fullscreen && (!replay || !replay->screen))
+      std::tie(game.screenWidth, game.screenHeight) =
+          std::make_pair(play.window->DrawableWidth(), play.window->DrawableHeight());
+    load();
+  }
+  if (loadError) std::rethrow_exception(loadError);
   play.replay = std::move(replay);
   eng::Scene& scene = play.host->GetScene();
 

@@ -17,6 +17,11 @@ public:
   // about that size on screen.
   explicit IconAtlas(int iconSize = 128);
 
+  // Paints the images without OpenGL (on a loading thread, say) for the
+  // next atlas of this size to upload, so that one only uploads. Unused
+  // when the library has gained images since.
+  static void PaintAhead(int iconSize = 128);
+
   // By IconLibrary image index; throws std::out_of_range.
   const Sprite& Get(int image) const { return sprites_.at(static_cast<size_t>(image)); }
   // By image name; throws std::out_of_range naming an unknown one.

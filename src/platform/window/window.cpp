@@ -28,19 +28,23 @@ void SetContextAttributes(int samples) {
 }
 }  // namespace
 
-Window::Window(const WindowOptions& options) {
+Display::Display(bool allowOffscreen) {
   // Each physical event is fed once: the Input class itself lets the mouse
   // act as finger 0 and finger 0 as the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(SdlError("cannot open a display"));
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!options.allowOffscreen && (driver == "offscreen" || driver == "dummy")) {
+  if (!allowOffscreen && (driver == "offscreen" || driver == "dummy")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError("cannot open a display: no display is available (SDL fell back to its '" + driver +
                       "' driver)");
   }
+}
 
+Display::~Display() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+Window::Window(const WindowOptions& options) : display_(options.allowOffscreen) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -61,18 +65,13 @@ Window::Window(const WindowOptions& options) {
     window_ = nullptr;
     if (samples == 0) break;
   }
-  if (!context_) {
-    const std::string message = SdlError(kGlEs ? "cannot create a WebGL 2 canvas" : "cannot create an OpenGL 3.3 core window");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw WindowError(message);
-  }
+  if (!context_) throw WindowError(SdlError(kGlEs ? "cannot create a WebGL 2 canvas" : "cannot create an OpenGL 3.3 core window"));
   SDL_GL_MakeCurrent(window_, context_);
 #ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     const int version = epoxy_gl_version();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError("OpenGL 3.3 is needed, the driver offers " + std::to_string(version / 10) + "." +
                       std::to_string(version % 10));
   }
@@ -89,7 +88,6 @@ Window::~Window() {
   gamepads_.reset();
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::RefreshSizes() {

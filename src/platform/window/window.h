@@ -30,6 +30,18 @@ public:
   explicit WindowError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// SDL's video subsystem, held open while this object lives. Throws
+// WindowError where no display can be opened, as Window does; opening it
+// first tells a caller within milliseconds whether a window can follow, so
+// that it can start other work while the window and its context open.
+class Display {
+public:
+  explicit Display(bool allowOffscreen = false);
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+};
+
 struct WindowOptions {
   std::string title = "Tracklayer";
   int width = 540;   // portrait, phone-shaped
@@ -86,6 +98,7 @@ public:
 private:
   void RefreshSizes();
 
+  Display display_;  // first in, last out: SDL's video outlives the window
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   SdlInputTranslator translator_;

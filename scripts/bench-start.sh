@@ -1,0 +1,36 @@
+#!/bin/sh
+# Time to the first frame: `tracklayer play --frames 1` as a whole process
+# (start, window, scene, the first drawn frame and its swap, then exit) at
+# 540 x 960 on Mesa's software renderer under a virtual X display, paired run
+# by run with `tracklayer sim --frames 1` (the same start without a window).
+# Prints farm-bench's min / median / max; quote the medians.
+#
+#   scripts/bench-start.sh [BINARY] [RUNS]     (default build-rel/tracklayer, 21 runs)
+#
+# The whole process is an upper bound of "start to first swap": it also
+# counts the exit. A Release build is the one to measure (see the README's
+# Performance section).
+set -eu
+bin=${1:-build-rel/tracklayer}
+runs=${2:-21}
+[ -x "$bin" ] || { echo "bench-start: no binary at $bin (build it first)" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "bench-start: Xvfb is not installed" >&2; exit 1; }
+command -v farm-bench >/dev/null || { echo "bench-start: farm-bench is not installed" >&2; exit 1; }
+bin=$(realpath "$bin")
+dir=$(mktemp -d /tmp/tracklayer-bench-start.XXXXXX)
+
+# A display number no server holds, kept by our own server for the whole run.
+number=$(( 200 + $$ % 600 ))
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 800x1100x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+i=0
+while [ ! -e "/tmp/.X11-unix/X$number" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+[ -e "/tmp/.X11-unix/X$number" ] || { echo "bench-start: Xvfb :$number did not come up" >&2; exit 1; }
+
+# The sound device is whatever the machine has; the store is a file of
+# this run's own, made by the warm-up runs.
+DISPLAY=":$number" farm-bench -n "$runs" --warmup 2 --timeout 300 \
+  --vs "$bin sim --frames 1 --prefs $dir/sim.sqlite3" \
+  -- "$bin" play --frames 1 --prefs "$dir/play.sqlite3"
