@@ -1,5 +1,5 @@
-// One headless frame of level 1 and of a generated 10 km level (level 6 of
-// the benchmark assets), running, running after the finish line and idle
+// One headless frame of level 1 (long:0) and of a generated 10 km level
+// (long:1, appended to the level list of the benchmark assets), running, running after the finish line and idle
 // after the end, with 100 rails already laid. The cost of a frame must not
 // grow with the level or the track, and a steady frame allocates nothing:
 // "allocs" is the heap allocations per frame, counted by alloc_counter.
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "alloc_counter.h"
+#include "bench_levels.h"
 #include "app/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -73,8 +74,9 @@ void Rewind(PlayerController& player, int rails) {
 void BM_Frame(benchmark::State& state) {
   app::GameOptions options;
   options.inMemoryPrefs = true;
-  options.level = static_cast<int>(state.range(0));
-  if (options.level != 1) options.dataDir = TRACKLAYER_LONG_ASSET_DIR;
+  const bool onLong = state.range(0) != 0;
+  options.level = onLong ? bench::LongLevel() : 1;
+  if (onLong) options.dataDir = TRACKLAYER_LONG_ASSET_DIR;
   const GameStateEnum gameState = kStates[state.range(1)];
   app::GameHost host(options);
   Prepare(host, kRailsLaid, gameState);
@@ -105,6 +107,6 @@ void BM_Frame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Frame)
-    ->ArgNames({"level", "state"})
-    ->ArgsProduct({{1, 6}, {0, 1, 2}})
+    ->ArgNames({"long", "state"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);

@@ -722,7 +722,7 @@ def dumps(value, indent=0):
 
 def write_long_assets(length, out):
     """A copy of the assets folder whose level list ends with a generated
-    level of `length` units (level 6)."""
+    level of `length` units, after the shipped ones."""
     src = os.path.join(HERE, "..", "assets")
     tmp = out + ".tmp"
     shutil.rmtree(tmp, ignore_errors=True)
@@ -744,7 +744,7 @@ def write_long_assets(length, out):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--long", type=float, metavar="UNITS",
-                        help="instead, write a copy of assets/ with a generated level this long added as level 6")
+                        help="instead, write a copy of assets/ with a generated level this long added after the shipped ones")
     parser.add_argument("--out", metavar="DIR", help="where --long writes its assets folder")
     args = parser.parse_args()
     if args.long is not None:
