@@ -1,5 +1,6 @@
 #include "bench_levels.h"
 
+#include <cstddef>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -10,11 +11,14 @@ namespace bench {
 
 namespace {
 
+// The level list of the LevelManager in this object or below it, or null.
 const nlohmann::json* FindLevelList(const nlohmann::json& object) {
-  for (const auto& c : object.value("components", nlohmann::json::array()))
-    if (c.value("type", "") == "LevelManager") return &c.at("levels");
-  for (const auto& child : object.value("children", nlohmann::json::array()))
-    if (const nlohmann::json* found = FindLevelList(child)) return found;
+  if (object.contains("components"))
+    for (const auto& c : object["components"])
+      if (c.value("type", "") == "LevelManager") return &c.at("levels");
+  if (object.contains("children"))
+    for (const auto& child : object["children"])
+      if (const nlohmann::json* found = FindLevelList(child)) return found;
   return nullptr;
 }
 
@@ -34,7 +38,7 @@ int LastShippedLevel() { return static_cast<int>(LevelList(TRACKLAYER_ASSET_DIR)
 
 int LongLevel() {
   const nlohmann::json list = LevelList(TRACKLAYER_LONG_ASSET_DIR);
-  for (size_t i = 0; i < list.size(); ++i)
+  for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].value("asset", "") == "levels/level_long.json") return static_cast<int>(i) + 1;
   throw std::runtime_error("the benchmark assets list no levels/level_long.json");
 }

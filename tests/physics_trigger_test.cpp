@@ -230,6 +230,23 @@ TEST_F(Triggers, AMovedColliderIsSweptAtTheFixedStep) {
   }
 }
 
+// A collider put in its place before its first fixed step (a wall built at
+// load) appears there: it crosses nothing on the way, but enters what it
+// stands in.
+TEST_F(Triggers, AColliderPlacedBeforeItsFirstStepOnlyEntersWhereItStands) {
+  Volume("Crossed", 5, 1);
+  Volume("Reached", 10, 2);
+  auto& wall = scene_.CreateGameObject("Wall");
+  wall.AddComponent<BoxCollider>()->size = Vec3(1.0f);
+  wall.AddComponent<Listener>()->log = &log_;
+  wall.GetTransform().SetPosition({0, 1, 10});
+  Frames(1);
+  const auto heard = Take();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].receiver, "Wall");
+  EXPECT_EQ(heard[1].receiver, "Reached");
+}
+
 TEST_F(Triggers, AControllerSwitchedOnInsideAVolumeEntersIt) {
   CharacterController& cc = Character({0, 0, 0});
   Volume("Zone", 0, 4);

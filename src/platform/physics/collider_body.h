@@ -31,6 +31,7 @@ struct ColliderBody {
   size_t index = 0;           // in the world's collider list
   bool queued = false;        // in the world's list of transforms to resync
   bool moved = false;         // transform changed since the last fixed step (in its moved list)
+  bool fresh = true;          // added since the last fixed step (in its fresh list): placed, not moved
 };
 
 inline Collider* ColliderOf(const btCollisionObject* o) {

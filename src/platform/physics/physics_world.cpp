@@ -135,6 +135,7 @@ void PhysicsWorld::Add(Collider& c) {
   body->object.setWorldTransform(PoseOf(c));
   body->stepPose = body->object.getWorldTransform();
   body->serial = ++nextSerial_;
+  fresh_.push_back(&c);
   body->world = this;
   body->index = colliders_.size();
   bullet_->world.addCollisionObject(&body->object);
@@ -160,6 +161,7 @@ void PhysicsWorld::Remove(Collider& c) {
   colliders_.pop_back();
   if (b.queued) Unlist(queued_, c);
   if (b.moved) Unlist(moved_, c);
+  if (b.fresh) Unlist(fresh_, c);
   if (c.TestedEveryStep()) Unlist(everyStep_, c);
   c.body_.reset();
 }
@@ -268,7 +270,9 @@ void PhysicsWorld::FixedStep(Scene&, float) {
   std::sort(stepOrder_.begin(), stepOrder_.end(), BySerial);
   for (Collider* c : stepOrder_) {
     ColliderBody& b = *c->body_;
-    if (c->TestedEveryStep()) {
+    if (c->TestedEveryStep() || b.fresh) {
+      // A collider placed since it was added (a wall built where it stands)
+      // has not travelled there: only where it stands counts.
       TestTriggers(*c, nullptr, {});
     } else {
       const btCollisionShape* shape = b.shape.shape.get();
@@ -282,6 +286,8 @@ void PhysicsWorld::FixedStep(Scene&, float) {
     c->body_->stepPose = c->body_->object.getWorldTransform();
   }
   moved_.clear();
+  for (Collider* c : fresh_) c->body_->fresh = false;
+  fresh_.clear();
   triggers_.Dispatch();
 }
 

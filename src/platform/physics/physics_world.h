@@ -87,6 +87,7 @@ private:
   std::vector<Collider*> colliders_;   // every collider; ColliderBody::index is its place
   std::vector<Collider*> queued_;      // transform changed since the last sync
   std::vector<Collider*> moved_;       // moved since the last fixed step
+  std::vector<Collider*> fresh_;       // added since the last fixed step
   std::vector<Collider*> everyStep_;   // tested at every fixed step (character controllers)
   std::vector<Collider*> stepOrder_;   // the fixed step's tests, in order of entry
   TriggerTracker triggers_;
