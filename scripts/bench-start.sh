@@ -3,7 +3,7 @@
 # (start, window, scene, the first drawn frame and its swap, then exit) at
 # 540 x 960 on Mesa's software renderer under a virtual X display, paired run
 # by run with `tracklayer sim --frames 1` (the same start without a window).
-# Prints farm-bench's min / median / max; quote the medians.
+# Prints the min / median / max of each and the ratio of the medians.
 #
 #   scripts/bench-start.sh [BINARY] [RUNS]     (default build-rel/tracklayer, 21 runs)
 #
@@ -15,7 +15,6 @@ bin=${1:-build-rel/tracklayer}
 runs=${2:-21}
 [ -x "$bin" ] || { echo "bench-start: no binary at $bin (build it first)" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "bench-start: Xvfb is not installed" >&2; exit 1; }
-command -v farm-bench >/dev/null || { echo "bench-start: farm-bench is not installed" >&2; exit 1; }
 bin=$(realpath "$bin")
 dir=$(mktemp -d /tmp/tracklayer-bench-start.XXXXXX)
 
@@ -31,6 +30,19 @@ while [ ! -e "/tmp/.X11-unix/X$number" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((
 
 # The sound device is whatever the machine has; the store is a file of
 # this run's own, made by the warm-up runs.
-DISPLAY=":$number" farm-bench -n "$runs" --warmup 2 --timeout 300 \
-  --vs "$bin sim --frames 1 --prefs $dir/sim.sqlite3" \
-  -- "$bin" play --frames 1 --prefs "$dir/play.sqlite3"
+DISPLAY=":$number" python3 - "$bin" "$runs" "$dir" <<'PY'
+import statistics, subprocess, sys, time
+binary, runs, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+commands = {"play": [binary, "play", "--frames", "1", "--prefs", folder + "/play.sqlite3"],
+            "sim": [binary, "sim", "--frames", "1", "--prefs", folder + "/sim.sqlite3"]}
+times = {name: [] for name in commands}
+for run in range(runs + 2):  # two warm-up pairs, not counted
+    for name, command in commands.items():
+        start = time.perf_counter()
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=300)
+        if run >= 2:
+            times[name].append((time.perf_counter() - start) * 1000.0)
+for name, ms in times.items():
+    print("%-4s min %.1f ms  median %.1f ms  max %.1f ms  (%d runs)" % (name, min(ms), statistics.median(ms), max(ms), len(ms)))
+print("play / sim medians: %.1fx" % (statistics.median(times["play"]) / statistics.median(times["sim"])))
+PY
