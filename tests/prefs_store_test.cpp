@@ -201,6 +201,19 @@ TEST(PreferenceStore, RefusesFilesThatAreNotAHealthyStoreAndLeavesThemAlone) {
          WriteBytes(path, std::string(kBytes, sizeof kBytes - 1));
        },
        "is a damaged database"},
+      {"an index that lost a row its table holds",
+       [](const std::string& path) {
+         // Found by fuzzing: every page sound, so only the full check sees it.
+         // The key index (page 3) is put back as it was before the last key.
+         PreferenceStore::Open(path)->SetInt("a", 1);
+         const std::string before = ReadBytes(path);
+         PreferenceStore::Open(path)->SetInt("b", 2);
+         std::string bytes = ReadBytes(path);
+         ASSERT_EQ(bytes.size(), before.size());
+         std::copy(before.begin() + 8192, before.begin() + 12288, bytes.begin() + 8192);
+         WriteBytes(path, bytes);
+       },
+       "is a damaged database"},
       {"other schema",
        [](const std::string& path) {
          RunSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");

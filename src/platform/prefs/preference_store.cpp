@@ -184,8 +184,10 @@ void PreferenceStore::Start() {
   // Reads every page, so a truncated or overwritten file is caught here and
   // not halfway through a game; an "empty" one too, since a damaged header
   // can read as empty and the set-up would then write into the damage. One
-  // problem is enough for the message.
-  std::string check = QueryText(db_, "PRAGMA quick_check(1)", &ok);
+  // problem is enough for the message. The full check, not the quick one:
+  // only it finds an index that disagrees with its table (a key the index
+  // lost), and the store is a handful of rows.
+  std::string check = QueryText(db_, "PRAGMA integrity_check(1)", &ok);
   if (!ok) Fail("cannot be checked");
   std::replace(check.begin(), check.end(), '\n', ' ');
   if (check != "ok") throw PrefsError(Describe(path_, "is a damaged database (" + check + ")"));
