@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan+UBSan) into build/fuzz and runs one
-# of them for SECONDS:   scripts/fuzz.sh TARGET SECONDS
+# of them for SECONDS:   scripts/fuzz.sh TARGET SECONDS [RUNS]
+# With RUNS it stops after that many inputs (SECONDS still bounds it), and
+# FUZZ_SEED=N fixes libFuzzer's random seed: the same code then meets the
+# same inputs, so a check that passed here passes everywhere.
 # TARGET is saved_record, scene, input_script or prefs_store. The corpus lives
 # in build/fuzz/corpus/TARGET (seeded from the shipped files), crash inputs go
 # to build/fuzz/crashes/TARGET/. Exits non-zero on any crash or sanitizer report.
@@ -9,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 TARGETS="saved_record scene input_script prefs_store"
-usage() { echo "usage: scripts/fuzz.sh TARGET SECONDS (TARGET: $TARGETS) | --build" >&2; exit 2; }
+usage() { echo "usage: scripts/fuzz.sh TARGET SECONDS [RUNS] (TARGET: $TARGETS) | --build" >&2; exit 2; }
 
 build() {
   if [ ! -f build/fuzz/build.ninja ]; then
@@ -43,18 +46,21 @@ seed() {
 }
 
 run() {
-  local target=$1 seconds=$2
+  local target=$1 seconds=$2 runs=${3:-}
   seed "$target"
+  local limits=(-max_total_time="$seconds" -seed="${FUZZ_SEED:-0}")
+  [ -z "$runs" ] || limits+=(-runs="$runs")
   mkdir -p "build/fuzz/crashes/$target"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    "build/fuzz/${target}_fuzz" "${limits[@]}" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="build/fuzz/crashes/$target/" "build/fuzz/corpus/$target"
 }
 
 [ $# -ge 1 ] || usage
 if [ "$1" = "--build" ]; then build; exit 0; fi
-[ $# -eq 2 ] || usage
+[ $# -eq 2 ] || [ $# -eq 3 ] || usage
 case " $TARGETS " in *" $1 "*) ;; *) usage ;; esac
 [[ $2 =~ ^[0-9]+$ ]] || usage
+[ $# -eq 2 ] || [[ $3 =~ ^[0-9]+$ ]] || usage
 build
-run "$1" "$2"
+run "$@"

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
 # Every libFuzzer target for about a minute, all at once (so the check takes
-# about a minute of wall time). The corpora grow under build/fuzz/corpus/.
-# Any crash or sanitizer report fails the check; the input is kept in
-# build/fuzz/crashes/TARGET/.
+# about a minute of wall time). Each runs a fixed number of inputs from a
+# fixed seed (about a minute's worth on the development machine; five minutes
+# at most on a slow one), so the check gives the same answer for the same
+# code on every machine; `scripts/fuzz.sh TARGET SECONDS` explores further.
+# The corpora grow under build/fuzz/corpus/. Any crash or sanitizer report
+# fails the check; the input is kept in build/fuzz/crashes/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-SECONDS_EACH=${FUZZ_SECONDS:-60}
+LIMIT_SECONDS=300
+export FUZZ_SEED=${FUZZ_SEED:-1}
+runs_of() {
+  case $1 in
+    saved_record) echo 2800000 ;;
+    scene) echo 24000 ;;
+    input_script) echo 2900000 ;;
+    prefs_store) echo 150000 ;;
+  esac
+}
 scripts/fuzz.sh --build >/dev/null
 mkdir -p build/fuzz/logs
 pids=()
 for target in saved_record scene input_script prefs_store; do
-  scripts/fuzz.sh "$target" "$SECONDS_EACH" >"build/fuzz/logs/$target.log" 2>&1 &
+  scripts/fuzz.sh "$target" "$LIMIT_SECONDS" "$(runs_of "$target")" >"build/fuzz/logs/$target.log" 2>&1 &
   pids+=("$!:$target")
 done
 failed=0
