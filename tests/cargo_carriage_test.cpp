@@ -7,6 +7,7 @@
 #include "cargo/carriage_manage.h"
 #include "cargo/diamond.h"
 #include "foundation/event_center.h"
+#include "platform/camera/camera.h"
 #include "platform/core/scene.h"
 
 using namespace eng;
@@ -97,4 +98,47 @@ TEST(Spin, XTurnsAboutTheNegativeLocalXAxisOnFixedSteps) {
   const Quat held = go.GetTransform().Rotation();
   scene.Frame(0.02f);
   EXPECT_EQ(go.GetTransform().Rotation(), held);
+}
+
+// Spinners turn only within reach of the main camera (100 m, or its far clip
+// if nearer), measured to the ground cell they stand in; the camera moving
+// brings far ones back. Cells are numbered on both sides of zero.
+TEST(Spin, OnlySpinnersWithinReachOfTheMainCameraTurn) {
+  Scene scene;
+  auto& eye = scene.CreateGameObject("eye");
+  eye.SetTag(Camera::kMainTag);
+  auto* camera = eye.AddComponent<Camera>();
+  struct Case {
+    Vec3 at;
+    bool turns;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, true},     {{-5, 0, -5}, true},   {{60, 0, 60}, true},
+      {{-95, 0, 0}, true},   {{0, 0, 250}, false},  {{-300, 0, -300}, false},
+  };
+  std::vector<GameObject*> spinners;
+  for (const Case& c : cases) {
+    auto& go = scene.CreateGameObject("spinner");
+    go.GetTransform().SetPosition(c.at);
+    go.AddComponent<BaseRotation>();
+    spinners.push_back(&go);
+  }
+  scene.Frame(0.02f);
+  for (size_t i = 0; i < spinners.size(); ++i)
+    EXPECT_EQ(spinners[i]->GetTransform().Rotation() != math::kIdentity, cases[i].turns) << "spinner " << i;
+
+  // A near far clip shortens the reach; moving the camera takes it along.
+  camera->farClip = 20.0f;
+  eye.GetTransform().SetPosition(Vec3(0, 0, 250));
+  const Quat nearHeld = spinners[0]->GetTransform().Rotation();
+  const Quat farHeld = spinners[4]->GetTransform().Rotation();
+  scene.Frame(0.02f);
+  EXPECT_EQ(spinners[0]->GetTransform().Rotation(), nearHeld);
+  EXPECT_NE(spinners[4]->GetTransform().Rotation(), farHeld);
+
+  // A spinner switched off leaves its cell and no longer turns.
+  const Quat before = spinners[4]->GetTransform().Rotation();
+  spinners[4]->GetComponent<BaseRotation>()->SetEnabled(false);
+  scene.Frame(0.02f);
+  EXPECT_EQ(spinners[4]->GetTransform().Rotation(), before);
 }

@@ -5,12 +5,15 @@
 // ground cells (x and z) by where they stood at their first step; a cell is
 // turned when it lies within kReach of the camera (or its far clip distance,
 // if nearer): beyond that a gem is a few pixels and its turning is not seen.
+// Only the cells around the camera are looked up, so a step costs the same
+// on a long level as on a short one.
 // Without a main camera every spinner turns. A spinner left out simply holds
 // its angle, out of sight.
 //
 // Get it with scene.GetSystem<SpinField>().
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/scene_system.h"
@@ -34,15 +37,18 @@ private:
   static constexpr float kCellSize = 32.0f;
   static constexpr float kReach = 100.0f;
 
-  struct Cell {
-    std::int32_t x = 0, z = 0;
-    std::vector<BaseRotation*> spinners;
-  };
+  using Spinners = std::vector<BaseRotation*>;
 
+  // A cell's x and z packed into one key.
+  static std::int64_t CellKey(std::int32_t x, std::int32_t z);
+  static std::int32_t CellOf(float coordinate);
   void Place(BaseRotation& spinner);
-  static void Turn(const std::vector<BaseRotation*>& spinners, float dt);
+  static void Turn(const Spinners& spinners, float dt);
 
   eng::Scene& scene_;
-  std::vector<BaseRotation*> unplaced_;  // added since the last step
-  std::vector<Cell> cells_;              // only cells with spinners, in order of first use
+  Spinners unplaced_;                                // added since the last step
+  std::vector<Spinners> cells_;                      // only cells with spinners, in order of first use
+  std::unordered_map<std::int64_t, int> cellIndex_;  // cell key -> index in cells_
+  // The cells in use lie within these bounds: the look-ups around the camera stay inside them.
+  std::int32_t minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1;
 };

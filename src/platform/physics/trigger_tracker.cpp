@@ -8,32 +8,66 @@
 
 namespace eng {
 
-TriggerTracker::Key TriggerTracker::KeyOf(const Collider& a, const Collider& b) {
-  return std::minmax(a.Serial(), b.Serial());
+namespace {
+
+bool Contains(const std::vector<const Collider*>& list, const Collider* c) {
+  return std::find(list.begin(), list.end(), c) != list.end();
 }
 
+void Drop(std::vector<const Collider*>& list, const Collider* c) {
+  const auto it = std::find(list.begin(), list.end(), c);
+  if (it == list.end()) return;
+  *it = list.back();
+  list.pop_back();
+}
+
+}  // namespace
+
 void TriggerTracker::Touch(Collider& mover, Collider& other) {
-  const Key key = KeyOf(mover, other);
-  if (!pairs_.emplace(key, std::make_pair(&mover, &other)).second) return;  // already inside
+  std::vector<const Collider*>& mine = partners_[&mover];
+  if (Contains(mine, &other)) return;  // already inside
+  mine.push_back(&other);
+  partners_[&other].push_back(&mover);
   pending_.push_back(Entry{&mover, &other, mover.Serial(), other.Serial()});
 }
 
+void TriggerTracker::Unpair(const Collider& a, const Collider& b) {
+  const auto it = partners_.find(&b);
+  if (it == partners_.end()) return;
+  Drop(it->second, &a);
+  if (it->second.empty()) partners_.erase(it);
+}
+
 void TriggerTracker::Retain(const Collider& mover, const std::vector<Collider*>& overlapping) {
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    const auto [a, b] = it->second;
-    const Collider* other = a == &mover ? b : (b == &mover ? a : nullptr);
-    const bool ended = other && std::find(overlapping.begin(), overlapping.end(), other) == overlapping.end();
-    it = ended ? pairs_.erase(it) : std::next(it);
+  const auto it = partners_.find(&mover);
+  if (it == partners_.end()) return;
+  std::vector<const Collider*>& mine = it->second;
+  for (size_t i = 0; i < mine.size();) {
+    const Collider* other = mine[i];
+    if (std::find(overlapping.begin(), overlapping.end(), other) != overlapping.end()) {
+      ++i;
+      continue;
+    }
+    Unpair(mover, *other);
+    mine[i] = mine.back();
+    mine.pop_back();
   }
+  // The list's storage is kept while the collider is inside something, so a
+  // steady frame allocates nothing; it goes with its last pair.
+  if (mine.empty()) partners_.erase(it);
 }
 
 void TriggerTracker::Forget(const Collider& c) {
-  for (auto it = pairs_.begin(); it != pairs_.end();)
-    it = (it->second.first == &c || it->second.second == &c) ? pairs_.erase(it) : std::next(it);
+  const auto it = partners_.find(&c);
+  if (it == partners_.end()) return;
+  for (const Collider* other : it->second) Unpair(c, *other);
+  partners_.erase(it);
 }
 
 bool TriggerTracker::Overlapping(const Collider& a, const Collider& b) const {
-  return a.InWorld() && b.InWorld() && pairs_.count(KeyOf(a, b)) > 0;
+  if (!a.InWorld() || !b.InWorld()) return false;
+  const auto it = partners_.find(&a);
+  return it != partners_.end() && Contains(it->second, &b);
 }
 
 void TriggerTracker::Deliver(GameObject& receiver, Collider& other) {

@@ -10,7 +10,7 @@
 // enabled component of the moving object first, then of the other object.
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,17 +37,19 @@ public:
   bool Overlapping(const Collider& a, const Collider& b) const;
 
 private:
-  using Key = std::pair<std::uint64_t, std::uint64_t>;  // serials, lower first
   struct Entry {
     Ref<Collider> mover;
     Ref<Collider> other;
     std::uint64_t moverSerial;
     std::uint64_t otherSerial;
   };
-  static Key KeyOf(const Collider& a, const Collider& b);
   static void Deliver(GameObject& receiver, Collider& other);
+  void Unpair(const Collider& a, const Collider& b);
 
-  std::map<Key, std::pair<const Collider*, const Collider*>> pairs_;
+  // The pairs inside, kept from both sides: a collider's test looks at its
+  // own partners only, so its cost does not grow with the pairs elsewhere in
+  // the level (a long level holds thousands of resting ones).
+  std::unordered_map<const Collider*, std::vector<const Collider*>> partners_;
   std::vector<Entry> pending_;
 };
 
