@@ -1,17 +1,17 @@
 #!/bin/sh
-# Time to the first frame: `tracklayer play --frames 1` as a whole process
-# (start, window, scene, the first drawn frame and its swap, then exit) at
-# 540 x 960 on Mesa's software renderer under a virtual X display, paired run
-# by run with `tracklayer sim --frames 1` (the same start without a window).
-# Prints the min / median / max of each and the ratio of the medians.
+# Time to the first frame: `tracklayer play --frames 1` at 540 x 960 on Mesa's
+# software renderer under a virtual X display, from the moment the process is
+# started to its first swap (the steady clock the game prints there with
+# --first-swap-clock, against the same clock read here just before the start). Paired run by run
+# with `tracklayer sim --frames 1` (the same start without a window), as whole
+# processes, exit included. Prints the min / median / max of each and the
+# ratio of the whole-process medians.
 #
-#   scripts/bench-start.sh [BINARY] [RUNS]     (default build-rel/tracklayer, 21 runs)
+#   scripts/bench-start.sh [BINARY] [RUNS]     (default build/tracklayer, 21 runs)
 #
-# The whole process is an upper bound of "start to first swap": it also
-# counts the exit. A Release build is the one to measure (see the README's
-# Performance section).
+# A Release build is the one to measure (see the README's Performance section).
 set -eu
-bin=${1:-build-rel/tracklayer}
+bin=${1:-build/tracklayer}
 runs=${2:-21}
 [ -x "$bin" ] || { echo "bench-start: no binary at $bin (build it first)" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "bench-start: Xvfb is not installed" >&2; exit 1; }
@@ -31,18 +31,25 @@ while [ ! -e "/tmp/.X11-unix/X$number" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((
 # The sound device is whatever the machine has; the store is a file of
 # this run's own, made by the warm-up runs.
 DISPLAY=":$number" python3 - "$bin" "$runs" "$dir" <<'PY'
-import statistics, subprocess, sys, time
+import re, statistics, subprocess, sys, time
 binary, runs, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-commands = {"play": [binary, "play", "--frames", "1", "--prefs", folder + "/play.sqlite3"],
+commands = {"play": [binary, "play", "--frames", "1", "--prefs", folder + "/play.sqlite3", "--first-swap-clock"],
             "sim": [binary, "sim", "--frames", "1", "--prefs", folder + "/sim.sqlite3"]}
-times = {name: [] for name in commands}
+times = {"first swap": [], "play": [], "sim": []}
 for run in range(runs + 2):  # two warm-up pairs, not counted
     for name, command in commands.items():
-        start = time.perf_counter()
-        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=300)
-        if run >= 2:
-            times[name].append((time.perf_counter() - start) * 1000.0)
+        start = time.monotonic()
+        done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True, timeout=300)
+        end = time.monotonic()
+        if run < 2:
+            continue
+        times[name].append((end - start) * 1000.0)
+        if name == "play":
+            swap = re.search(r"first swap at ([0-9.]+) ms", done.stderr)
+            if not swap:
+                sys.exit("bench-start: play printed no first swap:\n" + done.stderr)
+            times["first swap"].append(float(swap.group(1)) - start * 1000.0)
 for name, ms in times.items():
-    print("%-4s min %.1f ms  median %.1f ms  max %.1f ms  (%d runs)" % (name, min(ms), statistics.median(ms), max(ms), len(ms)))
-print("play / sim medians: %.1fx" % (statistics.median(times["play"]) / statistics.median(times["sim"])))
+    print("%-10s min %.1f ms  median %.1f ms  max %.1f ms  (%d runs)" % (name, min(ms), statistics.median(ms), max(ms), len(ms)))
+print("play / sim medians (whole processes): %.1fx" % (statistics.median(times["play"]) / statistics.median(times["sim"])))
 PY

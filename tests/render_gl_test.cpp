@@ -33,7 +33,7 @@ protected:
   void SetUp() override {
     try {
       window_ = std::make_unique<Window>(
-          WindowOptions{.width = kW, .height = kH, .vsync = false, .hidden = true, .msaaSamples = 0, .allowOffscreen = true});
+          WindowOptions{.width = kW, .height = kH, .vsync = false, .hidden = true, .allowOffscreen = true});
     } catch (const WindowError& e) {
       GTEST_SKIP() << "no OpenGL context: " << e.what();
     }
@@ -336,4 +336,37 @@ TEST_F(RenderGl, ScreenshotReadsTheBackBufferTopRowFirst) {
   EXPECT_EQ(img.At(2, 2)[0], 255);
   EXPECT_EQ(img.At(2, img.height - 3)[2], 255);
   EXPECT_THROW(WriteScreenshotPng("/nonexistent_dir/x.png", 4, 4), std::runtime_error);
+}
+
+// A multisampled target softens a slanted edge once resolved; a plain one
+// leaves only the two colours. Read() resolves a multisampled target itself.
+TEST_F(RenderGl, MultisampledTargetResolvesSmoothEdges) {
+  Renderer r(512);
+  MeshData tilted;
+  tilted.AddQuad({-2, -1, 0}, {-2, 1, 0}, {-0.2f, 1, 0}, {-0.2f, -1, 0}, Color(1.0f));
+  const GpuMesh quad(tilted);
+  const Mat4 turn = glm::rotate(Mat4(1.0f), 0.5f, Vec3(0, 0, 1));
+  for (int samples : {0, 4}) {
+    const RenderTarget drawn(kW, kH, samples);
+    FrameSettings f = Frame();
+    f.framebuffer = drawn.Framebuffer();
+    f.light.direction = Vec3(0, 0, 1);
+    r.BeginFrame(f);
+    r.Draw(quad, Material{}, turn);
+    r.EndFrame();
+    drawn.Resolve(target_->Framebuffer());
+    const Bitmap resolved = target_->Read(), read = drawn.Read();
+    const int full = Brightness(resolved, kW / 4, kH / 2);
+    ASSERT_GT(full, 300) << samples << " samples";
+    int between = 0, differing = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int b = Brightness(resolved, x, y);
+        between += b > 30 && b < full - 30;
+        differing += b != Brightness(read, x, y);
+      }
+    EXPECT_EQ(differing, 0) << samples << " samples";
+    if (samples == 0) EXPECT_EQ(between, 0);
+    else EXPECT_GT(between, 20) << "resolved with " << drawn.Samples() << " samples";
+  }
 }

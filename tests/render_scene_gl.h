@@ -16,7 +16,7 @@ protected:
   void SetUp() override {
     try {
       window_ = std::make_unique<eng::Window>(eng::WindowOptions{
-          .width = 64, .height = 64, .vsync = false, .hidden = true, .msaaSamples = 0, .allowOffscreen = true});
+          .width = 64, .height = 64, .vsync = false, .hidden = true, .allowOffscreen = true});
     } catch (const eng::WindowError& e) {
       GTEST_SKIP() << "no OpenGL context: " << e.what();
     }

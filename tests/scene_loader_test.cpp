@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/scene.h"
+#include "platform/data/parse_ahead.h"
 #include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 #include "temp_dir.h"
@@ -196,4 +197,61 @@ TEST(SceneLoader, FilesTemplatesAndBrokenJson) {
     }
   }
   SetAssetRoot(oldRoot);
+}
+
+// A document naming several template files has them parsed side by side
+// before it builds; what it builds, and the first error in its own order,
+// are as if they were read one by one.
+TEST(SceneLoader, TemplatesNamedTogetherLoadAsOneByOne) {
+  TempDir temp("tl_ahead");
+  const std::string dir = temp.path.string();
+  {
+    for (const char* name : {"a", "b", "c"})
+      std::ofstream(dir + "/" + name + ".json")
+          << R"({"objects": [ {"name": ")" << name << R"(", "components": [ {"type": "TestProbe", "number": 7} ]} ]})";
+    std::ofstream(dir + "/bad.json") << R"({"objects": [ )";
+    std::ofstream(dir + "/good.json")
+        << R"({"objects": [ {"name": "G", "components": [ {"type": "TestProbe", "other": {"asset": "a.json"},
+              "list": [{"asset": "b.json"}, {"asset": "c.json"}, {"asset": "a.json"}]} ]} ]})";
+    std::ofstream(dir + "/failing.json")
+        << R"({"objects": [ {"name": "F", "components": [ {"type": "TestProbe",
+              "list": [{"asset": "b.json"}, {"asset": "missing.json"}, {"asset": "bad.json"}]} ]} ]})";
+  }
+  const std::string oldRoot = AssetRoot();
+  SetAssetRoot(dir);
+  {
+    Scene scene;
+    const auto roots = LoadScene(scene, "good.json");
+    const Probe* probe = roots.at(0)->GetComponent<Probe>();
+    ASSERT_EQ(probe->list.size(), 3u);
+    EXPECT_EQ(probe->other.Get(), probe->list[2].Get());  // one template per file
+    EXPECT_EQ(probe->list[0]->Name(), "b");
+    EXPECT_EQ(probe->list[1]->GetComponent<Probe>()->number, 7);
+
+    Scene other;
+    try {
+      LoadScene(other, "failing.json");
+      ADD_FAILURE();
+    } catch (const SceneLoadError& e) {
+      EXPECT_NE(std::string(e.what()).find("missing.json: cannot open file"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(other.Find("F"), nullptr);
+  }
+  SetAssetRoot(oldRoot);
+}
+
+TEST(ParseAhead, EachListedFileIsTakenOnceWithItsOwnError) {
+  TempDir temp("tl_ahead");
+  const std::string dir = temp.path.string();
+  std::ofstream(dir + "/one.json") << R"({"n": 1})";
+  std::ofstream(dir + "/broken.json") << "[1,";
+  ParseAhead ahead({dir + "/one.json", dir + "/broken.json", dir + "/absent.json", dir + "/never.json"}, 2);
+  const std::optional<json> one = ahead.Take(dir + "/one.json");
+  ASSERT_TRUE(one);
+  EXPECT_EQ((*one)["n"], 1);
+  EXPECT_FALSE(ahead.Take(dir + "/one.json"));    // taken already
+  EXPECT_FALSE(ahead.Take(dir + "/other.json"));  // not on the list
+  EXPECT_THROW(ahead.Take(dir + "/broken.json"), SceneLoadError);
+  EXPECT_THROW(ahead.Take(dir + "/absent.json"), SceneLoadError);
+  // never.json is left untaken: the destructor does not wait for a taker.
 }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "platform/data/field_codec.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/window.h"
@@ -55,7 +58,8 @@ const char* kUsage =
     "  --warmup N         frames the bot runs before rails are topped up (default 240)\n"
     "  --no-shadows       draw without the shadow map only\n"
     "  --soft-shadows     four shadow taps a fragment instead of one\n"
-    "  --msaa N           multisampled window with N samples (default 0: none)\n"
+    "  --msaa N           draw into a target of N samples and resolve it, as play does\n"
+    "                     (default 0: none)\n"
     "  --screenshot FILE  keep the last measured frame as a PNG\n"
     "  --help             show this text\n";
 
@@ -118,8 +122,7 @@ int RunBenchRender(const Args& args) {
                                                               .height = size.second,
                                                               .resizable = false,
                                                               .vsync = false,
-                                                              .hidden = true,
-                                                              .msaaSamples = msaa});
+                                                              .hidden = true});
   } catch (const eng::WindowError& e) {
     std::fprintf(stderr, "tracklayer bench-render: no display to draw on (%s)\n", e.what());
     return 1;
@@ -144,6 +147,13 @@ int RunBenchRender(const Args& args) {
   eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.shadows = shadows, .softShadows = softShadows});
   std::unique_ptr<eng::SceneRenderer> plain;
   if (shadows) plain = std::make_unique<eng::SceneRenderer>(scene, eng::SceneRendererOptions{.shadows = false, .softShadows = softShadows});
+  // As play draws: into the multisampled target, resolved into the window.
+  std::optional<eng::RenderTarget> target;
+  if (msaa > 0) target.emplace(w, h, msaa);
+  auto draw = [&](eng::SceneRenderer& r) {
+    r.Render(w, h, target ? target->Framebuffer() : 0);
+    if (target) target->Resolve(0);
+  };
   eng::HeadlessLoop loop(scene);
   RouteBot bot;
   loop.SetBeforeFrame([&](eng::Scene& s) { bot.BeforeFrame(s); });
@@ -156,14 +166,14 @@ int RunBenchRender(const Args& args) {
   for (int i = 0; i < warmup; ++i) {
     SDL_PumpEvents();
     loop.Step();
-    renderer.Render(w, h);
+    draw(renderer);
     window->Swap();
   }
   TopUpRails(rails);
   for (int i = 0; i < 10; ++i) {
     loop.Step();
-    renderer.Render(w, h);
-    if (plain) plain->Render(w, h);
+    draw(renderer);
+    if (plain) draw(*plain);
     window->Swap();
   }
 
@@ -179,7 +189,7 @@ int RunBenchRender(const Args& args) {
     const auto t0 = Clock::now();
     loop.Step();
     const auto t1 = Clock::now();
-    renderer.Render(w, h);
+    draw(renderer);
     const auto t2 = Clock::now();
     glFinish();
     const auto t3 = Clock::now();
@@ -193,7 +203,7 @@ int RunBenchRender(const Args& args) {
     SDL_PumpEvents();
     const auto p0 = Clock::now();
     loop.Step();
-    plain->Render(w, h);
+    draw(*plain);
     glFinish();
     plainMs.push_back(ms(p0, Clock::now()));
     window->Swap();

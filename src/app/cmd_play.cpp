@@ -10,9 +10,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +29,7 @@
 #include "app/headless_run.h"
 #include "app/live_input.h"
 #include "app/option_parser.h"
+#include "app/register_game.h"
 #include "app/run_report.h"
 #include "app/session_recording.h"
 #include "app/web_status.h"
@@ -34,6 +37,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/icon_atlas.h"
+#include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/screenshot.h"
@@ -67,6 +71,7 @@ const char* kUsage =
     "                      cores, else 0: none)\n"
     "  --hard-shadows      one shadow tap a fragment instead of four (for slow machines)\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
+    "  --first-swap-clock  print the steady clock at the first swap (for start-time measurements)\n"
     "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
     "  --dev               developer keys: D erases the store, Space pauses, A resumes,\n"
     "                      middle button screenshots, G gizmos; a frame-rate label\n"
@@ -129,15 +134,45 @@ struct PlaySession {
       due -= kLogicFrame;
       last = frames && ++frame >= *frames;
     }
-    renderer->Render(window->DrawableWidth(), window->DrawableHeight());
+    const int width = window->DrawableWidth(), height = window->DrawableHeight();
+    const GLuint target = MultisampledFramebuffer(width, height);
+    renderer->Render(width, height, target);
+    if (target) msaaTarget->Resolve(0);
     // Screenshots asked for during the frame, of the frame just drawn.
     if (auto* capture = host->GetScene().FindSystem<eng::ScreenCapture>())
-      capture->WritePending(window->DrawableWidth(), window->DrawableHeight());
-    if (last && screenshot) eng::WriteScreenshotPng(*screenshot, window->DrawableWidth(), window->DrawableHeight());
+      capture->WritePending(width, height);
+    if (last && screenshot) eng::WriteScreenshotPng(*screenshot, width, height);
     window->Swap();
+    if (!shownOne) {
+      shownOne = true;
+      // For start-time measurements: the steady clock (CLOCK_MONOTONIC) at
+      // the first picture, against the clock read when the process was started.
+      if (printFirstSwap)
+        std::fprintf(stderr, "tracklayer: first swap at %.3f ms of the steady clock\n",
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    }
     if (last) return false;
     if (!eng::kBrowserPacesFrames) clock.Pace();
     return true;
+  }
+
+  // The multisampled frame to draw into, or 0 for the window itself. The
+  // target comes up after the first frame, which is drawn straight into the
+  // window: the software renderer builds its multisampled drawing code then,
+  // tens of milliseconds the first picture does not wait for.
+  GLuint MultisampledFramebuffer(int width, int height) {
+    if (msaaSamples <= 0 || !shownOne || width <= 0 || height <= 0) return 0;
+    if (!msaaTarget || msaaTarget->Width() != width || msaaTarget->Height() != height) {
+      msaaTarget.reset();
+      try {
+        msaaTarget.emplace(width, height, msaaSamples);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "tracklayer: no multisampling (%s); edges stay hard\n", e.what());
+        msaaSamples = 0;
+        return 0;
+      }
+    }
+    return msaaTarget->Framebuffer();
   }
 
   // Declared so that they go in reverse of what they need: the window last
@@ -149,6 +184,10 @@ struct PlaySession {
   std::optional<HapticsHost> haptics;
   std::unique_ptr<GameHost> host;
   std::optional<eng::SceneRenderer> renderer;
+  std::optional<eng::RenderTarget> msaaTarget;
+  int msaaSamples = 0;
+  bool shownOne = false;  // a frame has been drawn and shown
+  bool printFirstSwap = false;
   std::optional<RunReport> report;
   std::optional<SessionRecorder> recorder;
   std::optional<LiveInput> live;
@@ -181,6 +220,7 @@ int RunPlay(const Args& args) {
   const std::optional<std::string> recordPath = opts.Value("--record");
   const std::optional<std::string> inputPath = opts.Value("--input");
   const bool useBot = opts.Flag("--bot");
+  const bool printFirstSwap = opts.Flag("--first-swap-clock");
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
   // Soft shadows hold 60 frames a second at 540 x 960 on Mesa's software
@@ -238,7 +278,10 @@ int RunPlay(const Args& args) {
   w.width = size.value_or(std::make_pair(540, 960)).first;
   w.height = size.value_or(std::make_pair(540, 960)).second;
   w.fullscreen = fullscreen;
-  w.msaaSamples = msaa;
+  // The browser's canvas multisamples cheaply; elsewhere the frame is drawn
+  // into a multisampled target (see PlaySession).
+  w.msaaSamples = eng::kBrowserPacesFrames ? msaa : 0;
+  play.msaaSamples = eng::kBrowserPacesFrames ? 0 : msaa;
   // The scene loads at the size asked for; a window that comes up another
   // size (a tiling window manager) passes it on at the first frame, as a
   // resize does. A fullscreen size is only known once the window is open.
@@ -247,6 +290,7 @@ int RunPlay(const Args& args) {
   if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
   play.frames = frames;
   play.screenshot = screenshot;
+  play.printFirstSwap = printFirstSwap;
   // Sound is optional: without a device the game runs silently (one log
   // line). Opened before the scene loads, so sources that play on awake are heard.
   const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
@@ -262,8 +306,12 @@ int RunPlay(const Args& args) {
   std::exception_ptr loadError;
   auto load = [&] {
     try {
+      // The art registers the icons' images; they are painted beside the
+      // scene's loading, and the first frame's interface only uploads them.
+      RegisterAllComponents();
+      auto icons = std::async(std::launch::async, [] { eng::IconAtlas::PaintAhead(); });
       play.host = std::make_unique<GameHost>(game);  // beforeLoad reads `replay` and `startPrefs` here
-      eng::IconAtlas::PaintAhead();  // the first frame's interface then only uploads it
+      icons.get();
     } catch (...) {
       loadError = std::current_exception();
     }

@@ -1,17 +1,26 @@
 #include "platform/data/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/core/layers.h"
 #include "platform/data/asset_root.h"
+#include "platform/data/parse_ahead.h"
 #include "platform/data/registry.h"
 
 namespace eng {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kSingleThreaded = true;
+#else
+constexpr bool kSingleThreaded = false;
+#endif
 
 std::string& AssetRootStorage() {
   static std::string root = DefaultAssetRoot();
@@ -27,6 +36,39 @@ std::unordered_map<const Scene*, std::unordered_map<std::string, Ref<GameObject>
 std::set<std::string>& TemplatesLoading() {
   static std::set<std::string> loading;
   return loading;
+}
+
+// The files of the scene document being loaded on this thread, parsed ahead.
+thread_local ParseAhead* t_parsedAhead = nullptr;
+
+nlohmann::json ReadAsset(const std::string& full) {
+  if (t_parsedAhead)
+    if (std::optional<nlohmann::json> doc = t_parsedAhead->Take(full)) return std::move(*doc);
+  return ReadJsonFile(full);
+}
+
+// Every JSON file the document names as {"asset": ...} that this scene has
+// not loaded yet, once each, roughly in the order they are named. A walk
+// with its own stack: the document is not checked yet, and may nest deeper
+// than the call stack would go.
+std::vector<std::string> ListAssetFiles(const Scene& scene, const nlohmann::json& doc) {
+  std::vector<std::string> out;
+  const auto cached = TemplateCache().find(&scene);
+  std::vector<const nlohmann::json*> pending{&doc};
+  while (!pending.empty()) {
+    const nlohmann::json& j = *pending.back();
+    pending.pop_back();
+    if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string()) {
+      const std::string& path = j["asset"].get_ref<const std::string&>();
+      const bool loaded = cached != TemplateCache().end() && cached->second.count(path);
+      std::string full = AssetPath(path);
+      if (path.ends_with(".json") && !loaded && std::find(out.begin(), out.end(), full) == out.end())
+        out.push_back(std::move(full));
+    } else if (j.is_structured()) {
+      for (auto it = j.crbegin(); it != j.crend(); ++it) pending.push_back(&*it);
+    }
+  }
+  return out;
 }
 
 class DocumentLoader : public LoadContext {
@@ -59,7 +101,7 @@ public:
 
   void Activate() { scene_.EndBuild(roots_); }
 
-  nlohmann::json LoadDataAsset(const std::string& path) override { return ReadJsonFile(AssetPath(path)); }
+  nlohmann::json LoadDataAsset(const std::string& path) override { return ReadAsset(AssetPath(path)); }
 
 protected:
   GameObject* LoadTemplateAsset(const std::string& path) override { return &LoadTemplate(scene_, path); }
@@ -178,6 +220,19 @@ nlohmann::json ReadJsonFile(const std::string& path) {
 
 std::vector<GameObject*> LoadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& fileName,
                                        const DocumentCheck& check) {
+  // The browser build has one thread; elsewhere a document naming several
+  // files has them parsed side by side while it builds.
+  std::optional<ParseAhead> ahead;
+  ParseAhead* const outer = t_parsedAhead;
+  if (!kSingleThreaded && !outer) {
+    std::vector<std::string> files = ListAssetFiles(scene, doc);
+    if (files.size() > 1) ahead.emplace(std::move(files));
+  }
+  if (ahead) t_parsedAhead = &*ahead;
+  struct Restore {
+    ParseAhead* previous;
+    ~Restore() { t_parsedAhead = previous; }
+  } restore{outer};
   DocumentLoader loader(scene, fileName);
   std::vector<GameObject*> roots = loader.Build(doc, nullptr, false, check);
   loader.Activate();
@@ -205,7 +260,7 @@ GameObject& LoadTemplate(Scene& scene, const std::string& path) {
   if (TemplatesLoading().count(full)) throw SceneLoadError(full + ": template refers to itself");
   TemplatesLoading().insert(full);
   try {
-    const nlohmann::json doc = ReadJsonFile(full);
+    const nlohmann::json doc = ReadAsset(full);
     DocumentLoader loader(scene, full);
     GameObject* root = loader.Build(doc, &scene.TemplateRoot(), true).front();
     loader.Activate();  // under the inactive template root: no step runs

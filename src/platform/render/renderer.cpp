@@ -57,12 +57,7 @@ constexpr GLint kShadowUnit = 1;
 }  // namespace
 
 Renderer::Renderer(int shadowMapSize)
-    : meshPrograms_{{MakeMeshProgram("mesh", {}), MakeMeshProgram("mesh (instanced)", {"INSTANCED"})},
-                     {MakeMeshProgram("mesh (shadows)", {"SHADOWS"}),
-                      MakeMeshProgram("mesh (instanced, shadows)", {"SHADOWS", "INSTANCED"})},
-                     {MakeMeshProgram("mesh (soft shadows)", {"SHADOWS", "SOFT_SHADOWS"}),
-                      MakeMeshProgram("mesh (instanced, soft shadows)", {"SHADOWS", "SOFT_SHADOWS", "INSTANCED"})}},
-      depthShader_("shadow depth", shaders::kShadowVertex, shaders::kShadowFragment),
+    : depthShader_("shadow depth", shaders::kShadowVertex, shaders::kShadowFragment),
       depthInstancedShader_("shadow depth (instanced)", shaders::kShadowVertex, shaders::kShadowFragment,
                             {"INSTANCED"}),
       particleShader_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
@@ -141,9 +136,23 @@ Renderer::MeshProgram Renderer::MakeMeshProgram(const char* name, std::initializ
   return p;
 }
 
-const Renderer::MeshProgram& Renderer::Program(bool instanced) const {
+const Renderer::MeshProgram& Renderer::MeshVariant(int shadows, bool instanced) {
+  std::optional<MeshProgram>& p = meshPrograms_[shadows][instanced ? 1 : 0];
+  if (p) return *p;
+  switch (shadows * 2 + (instanced ? 1 : 0)) {
+    case 0: p = MakeMeshProgram("mesh", {}); break;
+    case 1: p = MakeMeshProgram("mesh (instanced)", {"INSTANCED"}); break;
+    case 2: p = MakeMeshProgram("mesh (shadows)", {"SHADOWS"}); break;
+    case 3: p = MakeMeshProgram("mesh (instanced, shadows)", {"SHADOWS", "INSTANCED"}); break;
+    case 4: p = MakeMeshProgram("mesh (soft shadows)", {"SHADOWS", "SOFT_SHADOWS"}); break;
+    default: p = MakeMeshProgram("mesh (instanced, soft shadows)", {"SHADOWS", "SOFT_SHADOWS", "INSTANCED"}); break;
+  }
+  return *p;
+}
+
+const Renderer::MeshProgram& Renderer::Program(bool instanced) {
   const int shadows = !frame_.shadow.enabled ? 0 : (frame_.shadow.filter == ShadowFilter::Pcf3x3 ? 2 : 1);
-  return meshPrograms_[shadows][instanced ? 1 : 0];
+  return MeshVariant(shadows, instanced);
 }
 
 void Renderer::BeginFrame(const FrameSettings& settings) {
@@ -265,7 +274,7 @@ void Renderer::OpaquePass() {
   translucentCount_ = 0;
   for (int pass = 0; pass < 2; ++pass) {
     const bool receivers = pass == 0;
-    const MeshProgram& single = receivers ? Program(false) : meshPrograms_[0][0];
+    const MeshProgram& single = receivers ? Program(false) : MeshVariant(0, false);
     bool programSet = false;
     for (const Item& it : items_) {
       if (Receives(it.material) != receivers) continue;
@@ -283,7 +292,7 @@ void Renderer::OpaquePass() {
       }
       DrawItem(single, it);
     }
-    const MeshProgram& instanced = receivers ? Program(true) : meshPrograms_[0][1];
+    const MeshProgram& instanced = receivers ? Program(true) : MeshVariant(0, true);
     programSet = false;
     for (InstanceBatch* b : batches_) {
       if (Receives(b->material) != receivers) continue;

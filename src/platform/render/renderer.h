@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -154,8 +155,11 @@ private:
   };
 
   static MeshProgram MakeMeshProgram(const char* name, std::initializer_list<std::string_view> defines);
+  // A variant, compiled at its first use: a frame uses four of the six, and
+  // each costs the start a millisecond or so.
+  const MeshProgram& MeshVariant(int shadows, bool instanced);
   // The variant for this frame's shadow setting, instanced or not.
-  const MeshProgram& Program(bool instanced) const;
+  const MeshProgram& Program(bool instanced);
   void SetFrameUniforms(const MeshProgram& p) const;
   // Whether a material is drawn with this frame's shadow lookup.
   bool Receives(const Material& m) const;
@@ -168,7 +172,7 @@ private:
   void ParticlePass();
 
   // [no shadows, 2x2, 3x3][instanced]
-  MeshProgram meshPrograms_[3][2];
+  std::optional<MeshProgram> meshPrograms_[3][2];
   Shader depthShader_, depthInstancedShader_, particleShader_, skyShader_;
   GLint skyInverseViewProj_ = -1, skyCameraPos_ = -1, skyHorizon_ = -1, skyZenith_ = -1;
   DepthUniforms depthU_, depthInstU_;

@@ -1,0 +1,41 @@
+#include "platform/data/parse_ahead.h"
+
+#include <algorithm>
+
+#include "platform/data/scene_loader.h"
+
+namespace eng {
+
+ParseAhead::ParseAhead(std::vector<std::string> paths, unsigned threads) {
+  files_.reserve(paths.size());
+  for (std::string& path : paths) {
+    File& f = files_.emplace_back();
+    f.path = std::move(path);
+    f.parse = std::packaged_task<nlohmann::json()>([p = f.path] { return ReadJsonFile(p); });
+    f.result = f.parse.get_future();
+  }
+  // The loading thread waits on the first file at once: a worker a core,
+  // beyond eight the disk and the allocator are the limit.
+  if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(files_.size()));
+  workers_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+ParseAhead::~ParseAhead() {
+  stop_ = true;
+  for (std::thread& t : workers_) t.join();
+}
+
+void ParseAhead::Work() {
+  for (size_t i = next_++; i < files_.size() && !stop_; i = next_++) files_[i].parse();
+}
+
+std::optional<nlohmann::json> ParseAhead::Take(const std::string& path) {
+  const auto it = std::find_if(files_.begin(), files_.end(), [&](const File& f) { return f.path == path; });
+  if (it == files_.end() || it->taken) return std::nullopt;
+  it->taken = true;
+  return it->result.get();
+}
+
+}  // namespace eng
