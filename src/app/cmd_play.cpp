@@ -303,20 +303,22 @@ int RunPlay(const Args& args) {
   // second thread while this one opens the window (the browser has one
   // thread: there they are made after). Nothing else touches the game's
   // state until the join.
+  const bool loadBeside = !fullscreen && !eng::kBrowserPacesFrames;
   std::exception_ptr loadError;
   auto load = [&] {
     try {
       // The art registers the icons' images; they are painted beside the
       // scene's loading, and the first frame's interface only uploads them.
       RegisterAllComponents();
-      auto icons = std::async(std::launch::async, [] { eng::IconAtlas::PaintAhead(); });
+      std::future<void> icons;
+      if (loadBeside) icons = std::async(std::launch::async, [] { eng::IconAtlas::PaintAhead(); });
       play.host = std::make_unique<GameHost>(game);  // beforeLoad reads `replay` and `startPrefs` here
-      icons.get();
+      if (icons.valid()) icons.get();
+      else eng::IconAtlas::PaintAhead();
     } catch (...) {
       loadError = std::current_exception();
     }
   };
-  const bool loadBeside = !fullscreen && !eng::kBrowserPacesFrames;
   std::thread loader;
   if (loadBeside) loader = std::thread(load);
   std::string windowError;
