@@ -17,6 +17,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -67,8 +68,8 @@ const char* kUsage =
     "  --input FILE        replay a recorded session (or any input script) instead of live input\n"
     "  --bot               the bot plays, as sim --bot; a touch, click or key takes over\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
-    "  --msaa N            samples per pixel for smooth edges (default 4 with four or more\n"
-    "                      cores, else 0: none)\n"
+    "  --msaa N            samples per pixel for smooth edges, from the second frame on\n"
+    "                      (default 4 with four or more cores, else 0: none)\n"
     "  --hard-shadows      one shadow tap a fragment instead of four (for slow machines)\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
     "  --first-swap-clock  print the steady clock at the first swap (for start-time measurements)\n"
@@ -166,8 +167,10 @@ struct PlaySession {
       msaaTarget.reset();
       try {
         msaaTarget.emplace(width, height, msaaSamples);
+        if (msaaTarget->Samples() == 0) throw std::runtime_error("the driver offers none");
       } catch (const std::exception& e) {
         std::fprintf(stderr, "tracklayer: no multisampling (%s); edges stay hard\n", e.what());
+        msaaTarget.reset();
         msaaSamples = 0;
         return 0;
       }
