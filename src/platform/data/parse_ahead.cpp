@@ -14,8 +14,8 @@ ParseAhead::ParseAhead(std::vector<std::string> paths, unsigned threads) {
     f.parse = std::packaged_task<nlohmann::json()>([p = f.path] { return ReadJsonFile(p); });
     f.result = f.parse.get_future();
   }
-  // The loading thread waits on the first file at once: a worker a core,
-  // beyond eight the disk and the allocator are the limit.
+  // A worker a core, four at most: beyond that they mostly wait on each
+  // other's page faults, and slow the window opening beside them.
   if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   threads = std::min<unsigned>(threads, static_cast<unsigned>(files_.size()));
   workers_.reserve(threads);

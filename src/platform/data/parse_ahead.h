@@ -1,9 +1,9 @@
 #pragma once
 // Reads and parses JSON files on worker threads ahead of their use.
 //
-// A scene document names its templates by file ({"asset": "levels/x.json"}),
-// and the main scene names thirty levels: parsed one after another they were
-// most of the start's loading. The loader hands the whole list over before it
+// A scene document names its templates by file ({"asset": "levels/x.json"});
+// a scene naming dozens of large ones spent most of its loading parsing them
+// one after another. The loader hands the whole list over before it
 // builds and then takes each document in its own order, so what it builds
 // and the first error it reports (the file's own, rethrown) are as they were.
 // Files never taken are parsed for nothing and dropped with this object.
