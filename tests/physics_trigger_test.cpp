@@ -259,4 +259,19 @@ TEST_F(Triggers, AControllerSwitchedOnInsideAVolumeEntersIt) {
   EXPECT_EQ(Take().size(), 2u);
 }
 
+// A visit ends when either side's test no longer finds the other: here the
+// volume leaves the standing character, and coming back enters again.
+TEST_F(Triggers, AVisitEndedByTheOtherSideCanStartAgain) {
+  Character({0, 0, 0});
+  BoxCollider& zone = Volume("Zone", 0, 4);
+  Frames(1);
+  EXPECT_EQ(Take().size(), 2u);
+  zone.GetTransform().SetPosition({0, 0, 20});
+  Frames(1);
+  EXPECT_TRUE(Take().empty()) << "leaving is no entry";
+  zone.GetTransform().SetPosition({0, 0, 0});
+  Frames(1);
+  EXPECT_EQ(Take().size(), 2u);
+}
+
 }  // namespace

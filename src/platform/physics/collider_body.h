@@ -27,6 +27,7 @@ struct ColliderBody {
   Vec3 shapeScale{1.0f};      // lossy scale the shape was built for
   Mat4 syncedMatrix{1.0f};    // object matrix at the last sync
   btTransform stepPose;       // pose at the last trigger test of a fixed step
+  bool testLater = false;     // in this fixed step's order, not tested yet
   std::uint64_t serial = 0;
   size_t index = 0;           // in the world's collider list
   bool queued = false;        // in the world's list of transforms to resync

@@ -257,7 +257,10 @@ void PhysicsWorld::TestTriggers(Collider& mover, const btConvexShape* shape, std
   bullet_->world.contactTest(&mover.body_->object, overlap);
   std::sort(overlap.hits.begin(), overlap.hits.end(), BySerial);
   for (Collider* other : overlap.hits) triggers_.Touch(mover, *other);
-  triggers_.Retain(mover, overlap.hits);
+  // A partner still to be tested this step decides for itself: it may have
+  // moved away from the mover, and its own sweep from where the pair was
+  // inside must not enter it afresh.
+  triggers_.Retain(mover, overlap.hits, [](const Collider& c) { return c.body_->testLater; });
 }
 
 void PhysicsWorld::FixedStep(Scene&, float) {
@@ -268,8 +271,10 @@ void PhysicsWorld::FixedStep(Scene&, float) {
   for (Collider* c : moved_)
     if (!c->TestedEveryStep()) stepOrder_.push_back(c);
   std::sort(stepOrder_.begin(), stepOrder_.end(), BySerial);
+  for (Collider* c : stepOrder_) c->body_->testLater = true;
   for (Collider* c : stepOrder_) {
     ColliderBody& b = *c->body_;
+    b.testLater = false;
     if (c->TestedEveryStep() || b.fresh) {
       // A collider placed since it was added (a wall built where it stands)
       // has not travelled there: only where it stands counts.

@@ -38,13 +38,15 @@ void TriggerTracker::Unpair(const Collider& a, const Collider& b) {
   if (it->second.empty()) partners_.erase(it);
 }
 
-void TriggerTracker::Retain(const Collider& mover, const std::vector<Collider*>& overlapping) {
+void TriggerTracker::Retain(const Collider& mover, const std::vector<Collider*>& overlapping,
+                            bool (*decidesLater)(const Collider&)) {
   const auto it = partners_.find(&mover);
   if (it == partners_.end()) return;
   std::vector<const Collider*>& mine = it->second;
   for (size_t i = 0; i < mine.size();) {
     const Collider* other = mine[i];
-    if (std::find(overlapping.begin(), overlapping.end(), other) != overlapping.end()) {
+    if ((decidesLater && decidesLater(*other)) ||
+        std::find(overlapping.begin(), overlapping.end(), other) != overlapping.end()) {
       ++i;
       continue;
     }
@@ -62,12 +64,6 @@ void TriggerTracker::Forget(const Collider& c) {
   if (it == partners_.end()) return;
   for (const Collider* other : it->second) Unpair(c, *other);
   partners_.erase(it);
-}
-
-bool TriggerTracker::Overlapping(const Collider& a, const Collider& b) const {
-  if (!a.InWorld() || !b.InWorld()) return false;
-  const auto it = partners_.find(&a);
-  return it != partners_.end() && Contains(it->second, &b);
 }
 
 void TriggerTracker::Deliver(GameObject& receiver, Collider& other) {

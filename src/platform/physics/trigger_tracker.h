@@ -26,15 +26,16 @@ public:
   // mover overlaps other (through a sweep or at its pose): a new pair queues an entry.
   void Touch(Collider& mover, Collider& other);
   // mover was tested at its final pose and overlaps exactly `overlapping`:
-  // its other pairs have ended.
-  void Retain(const Collider& mover, const std::vector<Collider*>& overlapping);
+  // its other pairs have ended, but for partners `decidesLater` names (their
+  // own test, still to come, ends the pair or keeps it).
+  void Retain(const Collider& mover, const std::vector<Collider*>& overlapping,
+              bool (*decidesLater)(const Collider&) = nullptr);
   // The collider left the world: its pairs end (queued entries are dropped when sent).
   void Forget(const Collider& c);
   // Sends the queued entries. Entries queued by the callbacks wait for the next call.
   void Dispatch();
 
   bool HasPending() const { return !pending_.empty(); }
-  bool Overlapping(const Collider& a, const Collider& b) const;
 
 private:
   struct Entry {
