@@ -370,3 +370,31 @@ TEST_F(RenderGl, MultisampledTargetResolvesSmoothEdges) {
     else EXPECT_GT(between, 20) << "resolved with " << drawn.Samples() << " samples";
   }
 }
+
+// Glyphs rasterised while a batch is open are uploaded as the rows they
+// took; what was queued before them still shows, and so do they.
+TEST_F(RenderGl, TextAddingGlyphsMidBatchKeepsWhatWasQueued) {
+  SpriteBatch batch;
+  auto whiteIn = [&](const Bitmap& img, int x0, int x1) {
+    int white = 0;
+    for (int y = kH - 30; y < kH; ++y)
+      for (int x = x0; x < x1; ++x) white += img.At(x, y)[0] > 128;
+    return white;
+  };
+  auto draw = [&](TextRenderer& text, bool more) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    batch.Begin(kW, kH, target_->Framebuffer());
+    text.Draw(batch, "Hi", Vec2(4, 6), {.size = 16, .color = Color(1.0f)});
+    if (more) text.Draw(batch, "WQ", Vec2(50, 6), {.size = 22, .color = Color(1.0f)});
+    batch.End();
+    return target_->Read();
+  };
+  TextRenderer alone, together;
+  const int hiAlone = whiteIn(draw(alone, false), 0, 45);
+  ASSERT_GT(hiAlone, 10);
+  const Bitmap both = draw(together, true);
+  EXPECT_EQ(whiteIn(both, 0, 45), hiAlone);
+  EXPECT_GT(whiteIn(both, 48, kW), 10);
+}

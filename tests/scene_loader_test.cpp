@@ -255,3 +255,18 @@ TEST(ParseAhead, EachListedFileIsTakenOnceWithItsOwnError) {
   EXPECT_THROW(ahead.Take(dir + "/absent.json"), SceneLoadError);
   // never.json is left untaken: the destructor does not wait for a taker.
 }
+
+// Workers keep only a few files ahead of the furthest one asked for: asking
+// far down the list first must still get it, and then the rest.
+TEST(ParseAhead, AFileFarDownTheListIsNotKeptWaiting) {
+  TempDir temp("tl_ahead");
+  const std::string dir = temp.path.string();
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    paths.push_back(dir + "/f" + std::to_string(i) + ".json");
+    std::ofstream(paths.back()) << "[" << i << "]";
+  }
+  ParseAhead ahead(paths, 2);
+  EXPECT_EQ(ahead.Take(paths[39]).value()[0], 39);
+  for (int i = 0; i < 39; ++i) EXPECT_EQ(ahead.Take(paths[static_cast<size_t>(i)]).value()[0], i);
+}

@@ -23,18 +23,36 @@ ParseAhead::ParseAhead(std::vector<std::string> paths, unsigned threads) {
 }
 
 ParseAhead::~ParseAhead() {
-  stop_ = true;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  moved_.notify_all();
   for (std::thread& t : workers_) t.join();
 }
 
 void ParseAhead::Work() {
-  for (size_t i = next_++; i < files_.size() && !stop_; i = next_++) files_[i].parse();
+  for (;;) {
+    std::size_t i = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      moved_.wait(lock, [this] { return stop_ || next_ >= files_.size() || next_ < wanted_ + kWindow; });
+      if (stop_ || next_ >= files_.size()) return;
+      i = next_++;
+    }
+    files_[i].parse();
+  }
 }
 
 std::optional<nlohmann::json> ParseAhead::Take(const std::string& path) {
   const auto it = std::find_if(files_.begin(), files_.end(), [&](const File& f) { return f.path == path; });
   if (it == files_.end() || it->taken) return std::nullopt;
   it->taken = true;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    wanted_ = std::max(wanted_, static_cast<std::size_t>(it - files_.begin()) + 1);
+  }
+  moved_.notify_all();
   return it->result.get();
 }
 

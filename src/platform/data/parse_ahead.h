@@ -7,9 +7,14 @@
 // builds and then takes each document in its own order, so what it builds
 // and the first error it reports (the file's own, rethrown) are as they were.
 // Files never taken are parsed for nothing and dropped with this object.
+// The workers keep at most kWindow files ahead of the furthest one asked
+// for, so the parsed documents waiting in memory stay a handful, however
+// many files the list holds.
 
-#include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,6 +37,7 @@ public:
   std::optional<nlohmann::json> Take(const std::string& path);
 
 private:
+  static constexpr std::size_t kWindow = 8;
   struct File {
     std::string path;
     std::packaged_task<nlohmann::json()> parse;
@@ -41,8 +47,11 @@ private:
   void Work();
 
   std::vector<File> files_;
-  std::atomic<size_t> next_{0};
-  std::atomic<bool> stop_{false};
+  std::mutex mutex_;               // guards the three below
+  std::condition_variable moved_;  // wanted_ or stop_ changed
+  std::size_t next_ = 0;           // the next file a worker starts
+  std::size_t wanted_ = 0;         // one past the furthest file asked for
+  bool stop_ = false;
   std::vector<std::thread> workers_;
 };
 

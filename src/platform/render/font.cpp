@@ -79,9 +79,18 @@ const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
       std::copy(src, src + g.width,
                 atlas_.begin() + static_cast<std::ptrdiff_t>((g.atlasY + row) * packer_.Width() + g.atlasX));
     }
+    const bool none = changedFirst_ == changedEnd_;
+    changedFirst_ = none ? g.atlasY : std::min(changedFirst_, g.atlasY);
+    changedEnd_ = none ? g.atlasY + g.height : std::max(changedEnd_, g.atlasY + g.height);
     ++revision_;
   }
   return glyphs_.emplace(key, g).first->second;
+}
+
+std::pair<int, int> Font::TakeChangedRows() {
+  const std::pair<int, int> rows{changedFirst_, changedEnd_};
+  changedFirst_ = changedEnd_ = 0;
+  return rows;
 }
 
 float Font::Kerning(const Glyph& left, const Glyph& right, int pixelSize) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -92,6 +93,9 @@ public:
   int AtlasHeight() const { return packer_.Height(); }
   // Bumped whenever glyphs are added, so renderers know when to re-upload.
   std::uint32_t AtlasRevision() const { return revision_; }
+  // The atlas rows written since the last call, [first, end) (equal: none),
+  // so a renderer uploads those rather than the whole sheet.
+  std::pair<int, int> TakeChangedRows();
 
 private:
   void SetSize(int pixelSize);
@@ -107,6 +111,7 @@ private:
   ShelfPacker packer_;
   std::vector<std::uint8_t> atlas_;
   std::uint32_t revision_ = 0;
+  int changedFirst_ = 0, changedEnd_ = 0;  // rows written since TakeChangedRows
   // Scratch for alignment, kept between calls to avoid per-frame allocations.
   std::vector<float> lineWidths_;
   std::vector<size_t> lineStarts_;

@@ -7,13 +7,17 @@ namespace eng {
 TextRenderer::TextRenderer(const std::string& fontPath)
     : font_(fontPath),
       atlas_(Texture::FromCoverage(font_.AtlasWidth(), font_.AtlasHeight(), font_.AtlasPixels().data())),
-      uploadedRevision_(font_.AtlasRevision()) {}
+      uploadedRevision_(font_.AtlasRevision()) {
+  font_.TakeChangedRows();  // all of it is up already
+}
 
 void TextRenderer::SyncAtlas(SpriteBatch& batch) {
   if (font_.AtlasRevision() == uploadedRevision_) return;
-  // Quads already queued were laid out against the old atlas; send them first.
-  batch.Flush();
-  atlas_.UpdateCoverage(font_.AtlasWidth(), font_.AtlasHeight(), font_.AtlasPixels().data());
+  // Glyphs only ever join the atlas, so quads already queued stay right,
+  // unless it grew: that moves every texture coordinate, send them first.
+  if (font_.AtlasHeight() != atlas_.Height()) batch.Flush();
+  const auto [first, end] = font_.TakeChangedRows();
+  atlas_.UpdateCoverageRows(font_.AtlasWidth(), font_.AtlasHeight(), font_.AtlasPixels().data(), first, end);
   uploadedRevision_ = font_.AtlasRevision();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/texture.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -62,26 +63,41 @@ Texture Texture::FromCoverage(int width, int height, const std::uint8_t* coverag
 }
 
 void Texture::UpdateCoverage(int width, int height, const std::uint8_t* coverage) {
+  UpdateCoverageRows(width, height, coverage, 0, height);
+}
+
+void Texture::UpdateCoverageRows(int width, int height, const std::uint8_t* coverage, int firstRow, int endRow) {
+  const bool resize = width != width_ || height != height_;
+  if (resize) {
+    firstRow = 0;
+    endRow = height;
+  }
+  firstRow = std::clamp(firstRow, 0, height);
+  endRow = std::clamp(endRow, firstRow, height);
+  if (endRow == firstRow) return;
+  const size_t rowPixels = static_cast<size_t>(width);
+  const std::uint8_t* rows = coverage + static_cast<size_t>(firstRow) * rowPixels;
+  const size_t count = static_cast<size_t>(endRow - firstRow) * rowPixels;
   GLint internalFormat = GL_R8;
   GLenum format = GL_RED;
-  const void* pixels = coverage;
+  const void* pixels = rows;
   std::vector<std::uint8_t> rgba;
   if constexpr (kGlEs) {
     // WebGL 2 has no texture swizzles: white texels with the coverage as alpha.
-    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
-    for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = coverage[i];
+    rgba.assign(count * 4, 255);
+    for (size_t i = 0; i < count; ++i) rgba[i * 4 + 3] = rows[i];
     internalFormat = GL_RGBA8;
     format = GL_RGBA;
     pixels = rgba.data();
   }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (width != width_ || height != height_) {
+  if (resize) {
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     width_ = width;
     height_ = height;
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, endRow - firstRow, format, GL_UNSIGNED_BYTE, pixels);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);

@@ -27,6 +27,9 @@ public:
 
   // Replaces the whole contents (same format), resizing if needed.
   void UpdateCoverage(int width, int height, const std::uint8_t* coverage);
+  // Uploads rows [firstRow, endRow) of `coverage` (width x height, all of
+  // it when the size changed).
+  void UpdateCoverageRows(int width, int height, const std::uint8_t* coverage, int firstRow, int endRow);
 
   GLuint Id() const { return id_; }
   int Width() const { return width_; }
