@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/layers.h"
+#include "platform/core/target.h"
 #include "platform/data/asset_root.h"
 #include "platform/data/parse_ahead.h"
 #include "platform/data/registry.h"
@@ -15,12 +16,6 @@
 namespace eng {
 
 namespace {
-
-#ifdef __EMSCRIPTEN__
-constexpr bool kSingleThreaded = true;
-#else
-constexpr bool kSingleThreaded = false;
-#endif
 
 std::string& AssetRootStorage() {
   static std::string root = DefaultAssetRoot();
@@ -224,7 +219,7 @@ std::vector<GameObject*> LoadSceneJson(Scene& scene, const nlohmann::json& doc, 
   // files has them parsed side by side while it builds.
   std::optional<ParseAhead> ahead;
   ParseAhead* const outer = t_parsedAhead;
-  if (!kSingleThreaded && !outer) {
+  if (!kInBrowser && !outer) {
     std::vector<std::string> files = ListAssetFiles(scene, doc);
     if (files.size() > 1) ahead.emplace(std::move(files));
   }

@@ -45,7 +45,7 @@ void TriggerTracker::Retain(const Collider& mover, const std::vector<Collider*>&
   std::vector<const Collider*>& mine = it->second;
   for (size_t i = 0; i < mine.size();) {
     const Collider* other = mine[i];
-    if ((decidesLater && decidesLater(*other)) ||
+    if (decidesLater(*other) ||
         std::find(overlapping.begin(), overlapping.end(), other) != overlapping.end()) {
       ++i;
       continue;

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -29,7 +28,7 @@ public:
   // its other pairs have ended, but for partners `decidesLater` names (their
   // own test, still to come, ends the pair or keeps it).
   void Retain(const Collider& mover, const std::vector<Collider*>& overlapping,
-              bool (*decidesLater)(const Collider&) = nullptr);
+              bool (*decidesLater)(const Collider&));
   // The collider left the world: its pairs end (queued entries are dropped when sent).
   void Forget(const Collider& c);
   // Sends the queued entries. Entries queued by the callbacks wait for the next call.
