@@ -5,6 +5,8 @@
 
 #include "foundation/name_code.h"
 #include "game_fixture.h"
+#include "platform/camera/camera.h"
+#include "platform/ui/ui_geometry.h"
 #include "platform/physics/box_collider.h"
 
 class PlayerMoments : public GameFixture {};
@@ -62,6 +64,12 @@ TEST_F(PlayerMoments, AFallIsShownBeforeTheRestartPanel) {
     if (c.hazard) {
       EXPECT_LT(Player().GetTransform().Position().y, yAtFailure - 0.5f) << "the runner did not drop";
     }
+    // The panel leaves the scene above it: the runner is seen over its top.
+    const eng::UiRect panelRect = eng::ui::ScreenRectOf(*Ui().restartPanel->GetGameObject().GetComponent<eng::RectTransform>());
+    const eng::Vec3 runner = eng::Camera::Main(Scene())->WorldToScreenPoint(Player().GetTransform().Position());
+    EXPECT_GT(runner.z, 0.0f);
+    EXPECT_GT(runner.y, panelRect.Max().y) << "the panel covers the runner";
+    EXPECT_LT(runner.y, 0.95f * static_cast<float>(Scene().ScreenHeight()));
     EXPECT_FALSE(AnyFollowerPlaying());
     TearDown();
   }
@@ -93,4 +101,36 @@ TEST_F(PlayerMoments, ADragOfTheSameShareOfTheWidthTurnsTheSame) {
   }
   // In the screen's own pixels the narrow screen turns about half as far.
   EXPECT_LT(turn(540, 0.0f), 0.75f * onePixelADegree);
+}
+
+// After a level change the camera is behind the runner at once, looking down
+// the route (+z), instead of flying back from where the last run ended.
+TEST_F(PlayerMoments, TheCameraStaysBehindTheRunnerOnALevelChange) {
+  enum class Change { Launch, NextLevel, TryAgain };
+  const struct {
+    const char* name;
+    Change change;
+  } cases[] = {{"the game starts", Change::Launch}, {"next level", Change::NextLevel}, {"try again", Change::TryAgain}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot(2);
+    if (c.change != Change::Launch) {
+      const bool finish = c.change == Change::NextLevel;
+      if (!finish) Rails().UpdateRailCount(60);
+      UseBot();
+      const eng::Ref<eng::Transform>& panel = finish ? Ui().completedPanel : Ui().restartPanel;
+      ASSERT_TRUE(RunUntil([&] { return Shown(panel); }, 20000));
+      DropBot();
+      Click(finish ? static_cast<const eng::Button&>(*Ui().nextLevelBtn) : *Ui().restartBtn);
+    }
+    ASSERT_EQ(Session().gameState, GameStateEnum::Ready);
+    const eng::Transform& camera = eng::Camera::Main(Scene())->GetTransform();
+    for (int i = 0; i < 90; ++i) {
+      Step();
+      ASSERT_LT(camera.Position().z, Player().GetTransform().Position().z) << "frame " << i << ": not behind the runner";
+      ASSERT_LT(glm::distance(camera.Position(), Player().GetTransform().Position()), 30.0f) << "frame " << i;
+      ASSERT_GT(camera.Forward().z, 0.5f) << "frame " << i << ": not looking down the route";
+    }
+    TearDown();
+  }
 }
