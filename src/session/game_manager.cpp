@@ -50,8 +50,24 @@ void GameManager::OpenPanel(const eng::Ref<eng::Transform>& panel) {
 
 void GameManager::Complete() {
   gameState = GameStateEnum::Completed;
+  if (levelCameraRidesTrain) LevelCameraRidesTrain();
   CutCinemaCamera(10, 11, 2.5f);
   EventCenter::Instance()->EventTrigger(NameCode::GameCompletedEvent);
+}
+
+void GameManager::LevelCameraRidesTrain() {
+  PlayerController& player = *PlayerController::Instance();
+  const eng::Transform* end = LevelManager::Instance()->GetLevelMessage()->playerEndPos.Get();
+  if (!player.train || !end || !cinema_Level || cinema_Level->follow) return;
+  // The runner lines up with the end point and runs on to it along +z; the
+  // train stops its kept gap behind.
+  const eng::Vec3 trainStop = end->Position() - eng::Vec3(0, 0, player.dis);
+  eng::VirtualCamera& camera = *cinema_Level;
+  camera.follow = player.train;
+  camera.followFrame = eng::FollowFrame::kWorld;
+  camera.followOffset = camera.GetTransform().Position() - eng::Vec3(trainStop.x, player.train->Position().y, trainStop.z);
+  camera.followDamping = 0.3f;
+  camera.SnapToTarget();
 }
 
 void GameManager::Finish() {

@@ -29,12 +29,18 @@ public:
   float sellDelay = 1.0f;
   float winPanelDelay = 3.0f;
   float winPanelAfterLastSale = 0.4f;
+  // From the finish line the level camera rides along with the train, at the
+  // offset that brings it to its authored place as the train stops, so the
+  // train and the station share the shot on the way in; false keeps it at
+  // its authored place, where the train enters the shot only at the end.
+  bool levelCameraRidesTrain = true;
 
   static void Reflect(eng::TypeBuilder<GameManager>& t) {
     t.Field("cinema_Main", &GameManager::cinema_Main).Field("tapToStart", &GameManager::tapToStart);
     t.Field("failPanelDelay", &GameManager::failPanelDelay).Field("failShake", &GameManager::failShake);
     t.Field("sellDelay", &GameManager::sellDelay).Field("winPanelDelay", &GameManager::winPanelDelay);
     t.Field("winPanelAfterLastSale", &GameManager::winPanelAfterLastSale);
+    t.Field("levelCameraRidesTrain", &GameManager::levelCameraRidesTrain);
   }
 
   void Awake() override;
@@ -78,6 +84,8 @@ private:
   // The view shakes about the live virtual camera's aim, dying away over `seconds`.
   eng::Routine Shake(float seconds);
   void OpenPanel(const eng::Ref<eng::Transform>& panel);
+  // The level camera follows the train to where the train will stop.
+  void LevelCameraRidesTrain();
 
   eng::Ref<eng::Transform> UI;  // the money panel's coin icon
   eng::Ref<eng::VirtualCamera> cinema_Level;
