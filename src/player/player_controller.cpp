@@ -101,11 +101,15 @@ void PlayerController::Update() {
   eng::CharacterController& controller = character.Deref();
   if (!controller.IsGrounded()) controller.Move(Vec3(0, -gravity * dt, 0) * dt * dropSpeed);
   if (state == GameStateEnum::Playing || state == GameStateEnum::Completed) {
+    // The bump goes first, so that the train reads the run's own move.
+    if (bump_ != Vec3(0.0f)) controller.Move(bump_);
+    bump_ = Vec3(0.0f);
     controller.Move(GetTransform().Forward() * dt * speed);
     rollRail->RotateLocal(Vec3(-1, 0, 0), rSpeed * dt);
     FollowWall(dt);
   } else {
     touchingWall_ = false;
+    bump_ = Vec3(0.0f);
   }
   RegulateTrain(dt);
 }
@@ -116,7 +120,7 @@ void PlayerController::FollowWall(float dt) {
   const float now = GetScene().GetTime().GameTime();
   if (glm::dot(n, n) > 0.5f) {
     if (!touchingWall_ && wallBump > 0.0f) {  // a fresh contact: a bump off it and a pulse
-      controller.Move(n * wallBump);
+      bump_ = n * wallBump;
       if (now - lastBumpTime_ > 0.4f) VibratorManager::Trigger(static_cast<int>(HapticTypes::LightImpact));
       lastBumpTime_ = now;
     }

@@ -103,4 +103,5 @@ private:
   float lastBumpTime_ = -1e9f;
   eng::Vec3 wallNormal_{0.0f};  // the wall met last, and when
   float wallSeen_ = -1e9f;
+  eng::Vec3 bump_{0.0f};  // off the wall just met, made before the next run step
 };
