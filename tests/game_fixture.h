@@ -32,6 +32,7 @@
 #include "progress/upgrade_manager.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
+#include "session/moments.h"
 #include "tools/route_bot.h"
 #include "ui/ui_manager.h"
 
@@ -41,6 +42,10 @@ protected:
     int frame;
     std::string name;
   };
+  struct SeenMoment {
+    int frame;
+    std::string kind, value;
+  };
 
   // Loads the main scene at `level`. `beforeFirstFrame` runs after loading
   // and before any Start step (the store and the saved record exist then).
@@ -49,7 +54,10 @@ protected:
     options.inMemoryPrefs = true;
     options.level = level;
     options.seed = 7;  // the draw of templates beyond the list repeats
+    options.screenWidth = screenWidth_;
+    options.screenHeight = screenHeight_;
     events_.clear();
+    moments_.clear();
     host_ = std::make_unique<app::GameHost>(options);
     loop_ = std::make_unique<eng::HeadlessLoop>(host_->GetScene(), frameSeconds);
     loop_->SetBeforeFrame([this](eng::Scene& scene) {
@@ -61,12 +69,16 @@ protected:
     EventCenter::SetTrace([this](const std::string& name) {
       events_.push_back({host_->GetScene().GetTime().FrameCount(), name});
     });
+    Moments::SetListener([this](const std::string& kind, const std::string&, const std::string& value) {
+      moments_.push_back({host_->GetScene().GetTime().FrameCount(), kind, value});
+    });
     if (beforeFirstFrame) beforeFirstFrame();
     Step();
   }
 
   void TearDown() override {
     EventCenter::SetTrace({});
+    Moments::SetListener({});
     loop_.reset();
     bot_.reset();
     host_.reset();
@@ -183,7 +195,19 @@ protected:
     return -1;
   }
 
+  // The frame of the first moment of `kind` (with `value`, when given) at
+  // or after `from`, or -1.
+  int MomentFrame(const std::string& kind, const std::string& value = {}, int from = 0) const {
+    for (const auto& m : moments_)
+      if (m.kind == kind && (value.empty() || m.value == value) && m.frame >= from) return m.frame;
+    return -1;
+  }
+
   std::vector<RaisedEvent> events_;
+  std::vector<SeenMoment> moments_;
+  // The screen the next Boot() opens, in pixels.
+  int screenWidth_ = 1080;
+  int screenHeight_ = 1920;
 
 private:
   std::unique_ptr<app::GameHost> host_;

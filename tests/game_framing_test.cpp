@@ -50,3 +50,39 @@ TEST_F(Framing, TheRunnerTheTrainAndTheSellPointsStayInTheShot) {
     TearDown();
   }
 }
+
+// From the finish line to the end the camera moves to the level's view; the
+// train and the station stay in the shot all the way, where the fixed level
+// camera first showed an empty plaza until the train came in.
+TEST_F(Framing, TheTrainAndTheStationShareTheShotAfterTheFinishLine) {
+  const struct {
+    int level;
+    bool rides;
+  } cases[] = {{1, true}, {30, true}, {1, false}};
+  for (const auto& [level, rides] : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << level << (rides ? ", riding" : ", fixed"));
+    Boot(level, [] {
+      for (const char* key : {"SpeedGrade", "CapacityGrade", "PreRailCountGrade"}) eng::Prefs().SetInt(key, 6);
+    });
+    Session().levelCameraRidesTrain = rides;
+    UseBot();
+    ASSERT_TRUE(RunUntilState(GameStateEnum::Completed, 20000));
+    const eng::Transform& locomotive = Player().splineControllers.at(0)->GetTransform();
+    const eng::GameObject* station = LevelChild("Scenery/Station");  // the building
+    ASSERT_NE(station, nullptr);
+    int frames = 0, out = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          ++frames;
+          if (!InView(Scene(), locomotive.Position()) || !InView(Scene(), station->GetTransform().Position())) ++out;
+          return Session().gameState == GameStateEnum::Finish;
+        },
+        2000));
+    if (rides) {
+      EXPECT_EQ(out, 0) << "of " << frames << " frames";
+    } else {
+      EXPECT_GT(out, frames / 10) << "the fixed camera kept the train in the shot";
+    }
+    TearDown();
+  }
+}

@@ -44,6 +44,29 @@ TEST(SimProcess, BotRunToFinishReports) {
   EXPECT_TRUE(sawFinish);
 }
 
+// The moments of the report, as a tester reads them: the completed panel
+// half a second at most after the last sale, and nothing sold after it.
+TEST(SimProcess, ReportTimesTheMomentsAPlayerSees) {
+  const TempDir dir("tl_sim");
+  const Outcome o = RunSim(dir, "--bot --frames 2400");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const nlohmann::json r = nlohmann::json::parse(o.out);
+  ASSERT_TRUE(r["moments"].is_array()) << o.out;
+  int lastSale = -1, panel = -1;
+  for (const auto& m : r["moments"]) {
+    EXPECT_TRUE(m.contains("frame") && m.contains("kind")) << m.dump();
+    if (m["kind"] == "lastSale") lastSale = m["frame"];
+    if (m["kind"] == "panelShown" && m.value("panel", "") == "CompletedPanel") panel = m["frame"];
+  }
+  ASSERT_GT(lastSale, 0) << r["moments"].dump();
+  ASSERT_GT(panel, lastSale) << r["moments"].dump();
+  EXPECT_LE(panel - lastSale, 30) << "frames of 1/60 s";
+  int lastCredit = -1;
+  for (const auto& e : r["events"])
+    if (e.contains("money")) lastCredit = e["frame"];
+  EXPECT_LE(lastCredit, panel);
+}
+
 TEST(SimProcess, LevelOptionPicksTheLevel) {
   const TempDir dir("tl_sim");
   const Outcome o = RunSim(dir, "--level 2 --frames 5");

@@ -16,6 +16,9 @@ class RunEnd : public GameFixture {};
 
 TEST_F(RunEnd, FinishLineThenEndThenNextLevel) {
   Boot(1);
+  // The fixed wait of the first design; the panel that follows the last sale
+  // is timed by the moments test.
+  Session().winPanelAfterLastSale = -1.0f;
   // A level change first, so that the cut back to the main camera has set
   // the values the finish line must replace.
   Levels().RestartLevel();
@@ -83,6 +86,7 @@ TEST_F(RunEnd, FailureVolumeEndsTheRunEvenAfterTheFinishLine) {
   for (const GameStateEnum from : {GameStateEnum::Playing, GameStateEnum::Completed}) {
     SCOPED_TRACE(GameStateName(from));
     Boot(2);
+    Session().failPanelDelay = 0.0f;  // the panel at once; the shown fall is timed by the moments test
     UseBot();
     ASSERT_TRUE(RunUntilState(from, 5000));
     DropBot();

@@ -10,6 +10,7 @@
 #include "progress/data_manager.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
+#include "session/moments.h"
 
 namespace app {
 
@@ -19,6 +20,11 @@ nlohmann::json Vec(const eng::Vec3& v) { return nlohmann::json::array({v.x, v.y,
 
 RunReport::RunReport(eng::Scene& scene, Events events) : scene_(scene), traced_(events == Events::Traced) {
   if (!traced_) return;
+  Moments::SetListener([this](const std::string& kind, const std::string& key, const std::string& value) {
+    nlohmann::json m = {{"frame", scene_.GetTime().FrameCount()}, {"kind", kind}};
+    if (!key.empty()) m[key] = value;
+    moments_.push_back(std::move(m));
+  });
   EventCenter::SetTrace([this](const std::string& name) {
     events_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"event", name}});
   });
@@ -26,7 +32,9 @@ RunReport::RunReport(eng::Scene& scene, Events events) : scene_(scene), traced_(
 }
 
 RunReport::~RunReport() {
-  if (traced_) EventCenter::SetTrace({});
+  if (!traced_) return;
+  Moments::SetListener({});
+  EventCenter::SetTrace({});
 }
 
 void RunReport::AfterFrame() {
@@ -66,7 +74,10 @@ nlohmann::json RunReport::ToJson() const {
   }
   r["frames"] = time.FrameCount();
   r["time"] = time.GameTime();
-  if (traced_) r["events"] = events_;
+  if (traced_) {
+    r["events"] = events_;
+    r["moments"] = moments_;
+  }
   nlohmann::json errors = nlohmann::json::array();
   for (const eng::StepError& e : scene_.StepErrors())
     errors.push_back({{"frame", e.frame}, {"object", e.object}, {"component", e.component}, {"step", e.step},

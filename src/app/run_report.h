@@ -1,7 +1,8 @@
 #pragma once
 // Watches a running game and writes what happened as one JSON object:
 // the state, the level, the balance, the rail budget, the character's place,
-// the train's gap, and every event raised, state change and new balance with its frame.
+// the train's gap, every event raised, state change and new balance with its
+// frame, and the moments a player sees (panels, failures, the last sale).
 
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ public:
 private:
   eng::Scene& scene_;
   nlohmann::json events_ = nlohmann::json::array();
+  nlohmann::json moments_ = nlohmann::json::array();
   bool traced_;
   nlohmann::json extra_ = nlohmann::json::object();
   bool haveState_ = false;

@@ -27,7 +27,7 @@ void AddPropMeshes() {
   MeshLibrary::Add("crate", [] { return BuildCrate(); });
   MeshLibrary::Add("station", [] { return BuildStation(); });
   MeshLibrary::Add("sellpoint", [] { return BuildSellPoint(); });
-  MeshLibrary::Add("water", [] { return BuildWaterPlane(1.0f, 1.0f, 4, 4); });
+  MeshLibrary::Add("water", [] { return BuildWaterPlane(1.0f, 1.0f, 12, 12); });
   MeshLibrary::Add("pit", [] { return eng::BuildPlane(palette::kPit); });
   MeshLibrary::Add("tree", [] { return BuildTree(); });
   MeshLibrary::Add("rock", [] { return BuildRock(1.0f, 0); });

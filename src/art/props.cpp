@@ -40,8 +40,14 @@ MeshData BuildWaterPlane(float sizeX, float sizeZ, int cellsX, int cellsZ) {
     for (int ix = 0; ix < cellsX; ++ix) {
       const Vec3 p00 = o + Vec3(static_cast<float>(ix) * dx, 0, static_cast<float>(iz) * dz);
       const Vec3 p10 = p00 + Vec3(dx, 0, 0), p01 = p00 + Vec3(0, 0, dz), p11 = p00 + Vec3(dx, 0, dz);
-      const Color c0 = math::LerpColor(palette::kWater, palette::kWaterShallow, 0.35f * Hash01(ix, iz, 3));
-      const Color c1 = math::LerpColor(palette::kWater, palette::kWaterShallow, 0.35f * Hash01(ix, iz, 4));
+      // A shoreline: the outer ring of cells pale foam, the next shallow
+      // water, the middle deep, so a pond reads as water, not a blue slab.
+      const int ring = std::min(std::min(ix, cellsX - 1 - ix), std::min(iz, cellsZ - 1 - iz));
+      const Color inner = ring == 0   ? palette::kShoreFoam
+                          : ring == 1 ? palette::kWaterShallow
+                                      : math::LerpColor(palette::kWater, palette::kWaterDeep, ring >= 3 ? 0.6f : 0.2f);
+      const Color c0 = math::LerpColor(inner, palette::kWaterShallow, 0.2f * Hash01(ix, iz, 3));
+      const Color c1 = math::LerpColor(inner, palette::kWaterShallow, 0.2f * Hash01(ix, iz, 4));
       m.AddTriangle(p00, p01, p11, c0);
       m.AddTriangle(p00, p11, p10, c1);
     }

@@ -66,11 +66,13 @@ void Diamond::MoveToCarriage() {
 void Diamond::MoveToSell() {
   if (diamondState != DiamondState::InCarriage) return;
   eng::Transform& self = GetTransform();
-  const Vec3 t = GameManager::Instance()->GetSellPos();
+  GameManager& session = *GameManager::Instance();
+  const Vec3 t = session.GetSellPos();
+  session.SaleStarted();
   const Vec3 p = self.Position();
   const Vec3 c((p.x + t.x) / 2, (p.y + t.y) / 2 + 5, (p.z + t.z) / 2);
   eng::tween::Path(self, Bezier::Bezier2Path(p, c, t), 1.0f).OnComplete([this] {
-    StartCoroutine(GameManager::Instance()->PickMoney(&GetGameObject(), 10, false, value + 25));
+    StartCoroutine(GameManager::Instance()->PickMoney(&GetGameObject(), 10, false, value + 25, true));
     GameData& data = DataManager::gameData();
     game_data::Credit(data.player, value);
     DataManager::UpdateData(data);

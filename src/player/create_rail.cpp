@@ -34,9 +34,7 @@ void CreateRail::Update() {
 
   if (session.gameState == GameStateEnum::Playing) {
     if (railCount < 1) {
-      session.gameState = GameStateEnum::Failed;
-      PlayerController::Instance()->Stop();
-      UIManager::instance->restartPanel->GetGameObject().SetActive(true);
+      session.Fail(RunFailure::OutOfRails);
     } else {
       LayRail();
       --railCount;

@@ -1,8 +1,12 @@
 #include "player/player_controller.h"
 
+#include <cmath>
+
 #include "feedback/audio_manager.h"
+#include "feedback/vibrator_manager.h"
 #include "foundation/event_center.h"
 #include "foundation/name_code.h"
+#include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/tween/tweens.h"
 #include "player/player_input.h"
@@ -20,7 +24,8 @@ void PlayerController::Reflect(eng::TypeBuilder<PlayerController>& t) {
   t.Field("gravity", &PlayerController::gravity).Field("speed", &PlayerController::speed);
   t.Field("turnSpeed", &PlayerController::turnSpeed).Field("animator", &PlayerController::animator);
   t.Field("railMaxCount", &PlayerController::railMaxCount).Field("train", &PlayerController::train);
-  t.Field("keyTurnRate", &PlayerController::keyTurnRate);
+  t.Field("keyTurnRate", &PlayerController::keyTurnRate).Field("dragReferenceWidth", &PlayerController::dragReferenceWidth);
+  t.Field("wallGuide", &PlayerController::wallGuide).Field("wallBump", &PlayerController::wallBump);
 }
 
 void PlayerController::Start() {
@@ -45,9 +50,14 @@ float PlayerController::Heading() const {
 
 void PlayerController::Steer(float dt, const eng::Vec2& pointer) {
   offset = Vec3(pointer, 0.0f) - lastMousePos;
-  // One pixel of horizontal drag is one degree of yaw.
-  TurnToward(dt, offset.x);
+  // One reference pixel of horizontal drag is one degree of yaw.
+  TurnToward(dt, offset.x * DegreesPerDragPixel());
   lastMousePos = Vec3(pointer, 0.0f);
+}
+
+float PlayerController::DegreesPerDragPixel() const {
+  const int width = GetScene().ScreenWidth();
+  return dragReferenceWidth > 0.0f && width > 0 ? dragReferenceWidth / static_cast<float>(width) : 1.0f;
 }
 
 void PlayerController::SteerByAxis(float dt, GameStateEnum state, float axis) {
@@ -91,10 +101,56 @@ void PlayerController::Update() {
   eng::CharacterController& controller = character.Deref();
   if (!controller.IsGrounded()) controller.Move(Vec3(0, -gravity * dt, 0) * dt * dropSpeed);
   if (state == GameStateEnum::Playing || state == GameStateEnum::Completed) {
+    // The bump goes first, so that the train reads the run's own move.
+    if (bump_ != Vec3(0.0f)) controller.Move(bump_);
+    bump_ = Vec3(0.0f);
     controller.Move(GetTransform().Forward() * dt * speed);
     rollRail->RotateLocal(Vec3(-1, 0, 0), rSpeed * dt);
+    FollowWall(dt);
+  } else {
+    touchingWall_ = false;
+    bump_ = Vec3(0.0f);
   }
   RegulateTrain(dt);
+}
+
+void PlayerController::FollowWall(float dt) {
+  eng::CharacterController& controller = character.Deref();
+  const Vec3 n = controller.SideNormal();
+  const float now = GetScene().GetTime().GameTime();
+  if (glm::dot(n, n) > 0.5f) {
+    if (!touchingWall_ && wallBump > 0.0f) {  // a fresh contact: a bump off it and a pulse
+      bump_ = n * wallBump;
+      if (now - lastBumpTime_ > 0.4f) VibratorManager::Trigger(static_cast<int>(HapticTypes::LightImpact));
+      lastBumpTime_ = now;
+    }
+    touchingWall_ = true;
+    wallNormal_ = n;
+    wallSeen_ = now;
+  } else {
+    touchingWall_ = false;
+  }
+  // The bump lifts the runner off the wall for a few frames; it keeps
+  // turning along the wall it just met until it no longer heads into it.
+  if (wallGuide <= 0.0f || now - wallSeen_ > 0.3f) return;
+  const Vec3 wall = wallNormal_;
+  Vec3 f = GetTransform().Forward();
+  f.y = 0.0f;
+  if (glm::dot(f, f) < 1e-8f || glm::dot(glm::normalize(f), wall) >= -1e-3f) return;  // along it or leaving
+  f = glm::normalize(f);
+  Vec3 along = f - wall * glm::dot(f, wall);
+  if (glm::length(along) < 1e-3f) {
+    // Head-on: turn the way the steering target leans, else to the right.
+    along = glm::cross(Vec3(0, 1, 0), wall) * (lastAngle < Heading() ? 1.0f : -1.0f);
+  }
+  along = glm::normalize(along);
+  const float yaw = std::atan2(along.x, along.z) * eng::kRad2Deg;
+  const float alongHeading = Heading() + eng::math::DeltaAngle(GetTransform().EulerAngles().y, yaw);
+  // A target that leads into the wall is held at the wall's line, so the
+  // runner slides on instead of being steered back into it.
+  const float intoWall = eng::math::DeltaAngle(yaw, std::atan2(-wall.x, -wall.z) * eng::kRad2Deg);
+  if ((lastAngle - alongHeading) * intoWall > 0.0f) lastAngle = alongHeading;
+  GetTransform().SetRotation(eng::math::Slerp(GetTransform().Rotation(), eng::math::Euler(0, yaw, 0), dt * wallGuide));
 }
 
 void PlayerController::RegulateTrain(float dt) {
@@ -110,30 +166,21 @@ void PlayerController::RegulateTrain(float dt) {
 void PlayerController::OnTriggerEnter(eng::Collider& other) {
   const eng::GameObject& go = other.GetGameObject();
   GameManager& session = *GameManager::Instance();
-  if (go.CompareTag(NameCode::FinishLine)) {
-    session.gameState = GameStateEnum::Completed;
-    session.CutCinemaCamera(10, 11, 2.5f);
-    EventCenter::Instance()->EventTrigger(NameCode::GameCompletedEvent);
-  }
-  if (go.CompareTag(NameCode::End)) {
-    session.gameState = GameStateEnum::Finish;
-    Stop();
-    StartCoroutine(GameFinish());
-  }
-  if (go.CompareTag(NameCode::Failed)) {
-    character->SetEnabled(false);
-    session.gameState = GameStateEnum::Failed;
-    Stop();
-    UIManager::instance->restartPanel->GetGameObject().SetActive(true);
-  }
+  if (go.CompareTag(NameCode::FinishLine)) session.Complete();
+  if (go.CompareTag(NameCode::End)) session.Finish();
+  if (go.CompareTag(NameCode::Failed)) session.Fail(FailureOf(go));
 }
 
-eng::Routine PlayerController::GameFinish() {
-  co_await eng::WaitForSeconds{1.0f};
-  EventCenter::Instance()->EventTrigger(NameCode::GameFinishEvent);
-  co_await eng::WaitForSeconds{3.0f};
-  UIManager::instance->completedPanel->GetGameObject().SetActive(true);
-  AudioManager::PlayMoment(NameCode::SoundWin);
+RunFailure PlayerController::FailureOf(const eng::GameObject& volume) {
+  // Ponds lie on the Water layer; gaps are failure volumes named for them.
+  if (volume.Layer() == eng::layers::FromName("Water")) return RunFailure::Splash;
+  if (volume.Name().rfind("Gap", 0) == 0) return RunFailure::Gap;
+  return RunFailure::OffTrack;
+}
+
+void PlayerController::Sink(float depth, float seconds) {
+  eng::Transform& self = GetTransform();
+  eng::tween::MoveY(self, self.Position().y - depth, seconds).SetEase(eng::Ease::InQuad);
 }
 
 void PlayerController::GameComplated() {

@@ -12,6 +12,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/spline/spline_follower.h"
 #include "session/game_state.h"
+#include "session/run_failure.h"
 
 enum class PlayerMoveEnum : int { Move = 0, Stop = 1 };
 
@@ -40,6 +41,15 @@ public:
   // Degrees per second the steering target moves while a steering key or
   // the stick is held fully over: a steady drag of that many pixels a second.
   float keyTurnRate = 120;
+  // Drags are measured in the pixels of a screen this wide (the layout's
+  // 1080-wide canvas): the same share of the screen's width turns the same
+  // on any screen and pixel density. 0 takes the screen's own pixels.
+  float dragReferenceWidth = 1080;
+  // Meeting a wall (a fence) the runner turns along it at this rate factor
+  // per second and slides on, steering target included; 0 leaves it pushing
+  // into the wall as it first did, sliding only by what the controller gives.
+  float wallGuide = 10;
+  float wallBump = 0.12f;  // metres it is pushed off a wall it newly meets
 
   static void Reflect(eng::TypeBuilder<PlayerController>& t);
 
@@ -57,13 +67,19 @@ public:
   // Character at the origin facing +z, train back at its start, rails returned.
   void Init();
   void SetTrainPos();
+  // The failed runner drops `depth` below where it is over `seconds` (its
+  // controller is off by then): the fall a player sees before the panel.
+  void Sink(float depth, float seconds);
 
+  // Degrees of steering target per pixel of horizontal drag on this screen.
+  float DegreesPerDragPixel() const;
   // The steering heading in (-90, 270] from the yaw.
   float Heading() const;
   eng::CharacterController* Character() const { return character.Get(); }
+  // The cause a failure volume stands for.
+  static RunFailure FailureOf(const eng::GameObject& volume);
 
 private:
-  eng::Routine GameFinish();
   void GameComplated();
   void Steer(float dt, const eng::Vec2& pointer);
   // Keys and gamepad (-1..1) while no pointer is held.
@@ -71,6 +87,8 @@ private:
   // Moves the target by dx degrees within the lead limit and turns toward it.
   void TurnToward(float dt, float dx);
   void RegulateTrain(float dt);
+  // After the run step: turn along a wall met, a bump and a pulse on contact.
+  void FollowWall(float dt);
 
   eng::Ref<eng::CharacterController> character;
   eng::Ref<eng::Transform> playerEndPos;
@@ -81,4 +99,9 @@ private:
   float lastAngle = 0;
   bool isMouseDown = false;
   bool isAxisSteering = false;  // a key or the stick holds the steering
+  bool touchingWall_ = false;
+  float lastBumpTime_ = -1e9f;
+  eng::Vec3 wallNormal_{0.0f};  // the wall met last, and when
+  float wallSeen_ = -1e9f;
+  eng::Vec3 bump_{0.0f};  // off the wall just met, made before the next run step
 };

@@ -50,11 +50,15 @@ LevelMessage* LevelManager::GetLevelMessage() const { return currentLevel->GetCo
 void LevelManager::ReplaceLevelAndReset() {
   RetireCurrentLevel();
   LoadLevel();
-  GameManager::Instance()->Init();
+  GameManager& session = *GameManager::Instance();
+  session.Init();
   UIManager::instance->Init();
   PlayerController* player = PlayerController::Instance();
   player->GetGameObject().GetComponent<CreateRail>()->Init();
   player->Init();
+  // The runner is back at the start: the main camera is there at once,
+  // behind it, instead of flying in from where the last run ended.
+  session.cinema_Main->SnapToTarget();
   UpgradeManager::Instance()->InitData();
   // Follower 0 is the locomotive; the carriages after it are emptied.
   for (size_t i = 1; i < player->splineControllers.size(); ++i)

@@ -17,7 +17,7 @@ namespace {
 constexpr int kWaitFrames = 20;      // a person looks before tapping
 constexpr float kLookAhead = 6.0f;   // route distance ahead of the character, at least
 constexpr float kLookAheadTime = 0.8f;  // seconds of running ahead: a faster runner looks further
-constexpr float kMaxDragPx = 45.0f;  // pixels a finger moves in one frame
+constexpr float kMaxDragDeg = 45.0f;  // degrees of target a finger moves in one frame
 constexpr float kMaxLead = 80.0f;    // keep well inside the game's 90-degree lead
 }  // namespace
 
@@ -84,9 +84,10 @@ void RouteBot::Steer(eng::Scene& scene) {
     target_ = heading;  // a press restarts steering from the current heading
     return;
   }
-  const float dx = std::clamp(desired - target_, -kMaxDragPx, kMaxDragPx);
-  const float x = pointer_.x + dx;
-  if (x < 20.0f || x > width - 20.0f) {
+  const float dx = std::clamp(desired - target_, -kMaxDragDeg, kMaxDragDeg);
+  const float x = pointer_.x + dx / player.DegreesPerDragPixel();
+  const float margin = width * (20.0f / 1080.0f);
+  if (x < margin || x > width - margin) {
     Release(scene);  // out of screen: let go, take hold again next frame
     return;
   }

@@ -2,20 +2,26 @@
 
 #include "feedback/audio_manager.h"
 #include "foundation/name_code.h"
-#include "platform/physics/character_controller.h"
-#include "player/player_controller.h"
+#include "session/game_manager.h"
 
 bool FailCause::RailsRanOut() {
-  const PlayerController* player = PlayerController::Instance();
-  const eng::CharacterController* character = player ? player->Character() : nullptr;
-  return character && character->Enabled();
+  const GameManager* session = GameManager::Instance();
+  return session && session->FailureCause() == RunFailure::OutOfRails;
 }
 
 void FailCause::OnEnable() {
-  const bool rails = RailsRanOut();
-  if (title) title->SetText(rails ? railsTitle : fallTitle);
-  if (hint) hint->SetText(rails ? railsHint : fallHint);
-  if (railsIcon) railsIcon->SetActive(rails);
-  if (!rails) AudioManager::PlayMoment(NameCode::SoundSmash);  // the fall itself
+  const GameManager* session = GameManager::Instance();
+  const RunFailure cause = session ? session->FailureCause() : RunFailure::OffTrack;
+  const std::string* texts[2] = {&fallTitle, &fallHint};
+  switch (cause) {
+    case RunFailure::OutOfRails: texts[0] = &railsTitle, texts[1] = &railsHint; break;
+    case RunFailure::Splash: texts[0] = &splashTitle, texts[1] = &splashHint; break;
+    case RunFailure::Gap: texts[0] = &gapTitle, texts[1] = &gapHint; break;
+    case RunFailure::OffTrack: break;
+  }
+  if (title) title->SetText(*texts[0]);
+  if (hint) hint->SetText(*texts[1]);
+  if (railsIcon) railsIcon->SetActive(cause == RunFailure::OutOfRails);
+  // The thud of a fall sounds as it happens (the session); this is the tune.
   AudioManager::PlayMoment(NameCode::SoundFail);
 }

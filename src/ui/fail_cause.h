@@ -1,8 +1,7 @@
 #pragma once
-// On the restart panel: says why the run failed each time the panel shows.
-// A failure volume switches the character controller off; a rail due with
-// an empty budget leaves it on. For the budget, the hint points at the Rails
-// card, whose grades raise it.
+// On the restart panel: says why the run failed each time the panel shows,
+// from the cause the session recorded. For the budget, the hint points at
+// the Rails card, whose grades raise it.
 
 #include <string>
 
@@ -17,13 +16,20 @@ public:
   eng::Ref<eng::GameObject> railsIcon;  // the Rails card's picture beside the hint: budget only
   std::string railsTitle = "Out of rails!";
   std::string railsHint = "Get a bigger rail budget with the Rails card";
+  // Any failure volume that is neither water nor a gap.
   std::string fallTitle = "Off the track!";
   std::string fallHint = "Steer clear of water and gaps";
+  std::string splashTitle = "Splash!";
+  std::string splashHint = "Steer around the water";
+  std::string gapTitle = "Fell in a gap!";
+  std::string gapHint = "Steer around the gaps";
 
   static void Reflect(eng::TypeBuilder<FailCause>& t) {
     t.Field("title", &FailCause::title).Field("hint", &FailCause::hint).Field("railsIcon", &FailCause::railsIcon);
     t.Field("railsTitle", &FailCause::railsTitle).Field("railsHint", &FailCause::railsHint);
     t.Field("fallTitle", &FailCause::fallTitle).Field("fallHint", &FailCause::fallHint);
+    t.Field("splashTitle", &FailCause::splashTitle).Field("splashHint", &FailCause::splashHint);
+    t.Field("gapTitle", &FailCause::gapTitle).Field("gapHint", &FailCause::gapHint);
   }
 
   void OnEnable() override;

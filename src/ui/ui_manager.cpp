@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "session/level_manager.h"
+#include "session/moments.h"
 
 void UIManager::Awake() {
   UIList.clear();
@@ -36,6 +37,7 @@ void UIManager::Start() {
 
 void UIManager::Init() {
   upgradePanel->GetGameObject().SetActive(true);
+  Moments::Note("panelShown", "panel", upgradePanel->GetGameObject().Name());
   completedPanel->GetGameObject().SetActive(false);
   restartPanel->GetGameObject().SetActive(false);
   fillImage->SetFillAmount(1.0f);

@@ -57,6 +57,9 @@ public:
   // The camera system calls it after every LateUpdate.
   void UpdatePlacement(float dt);
   CameraState State() const;
+  // The follow target was moved at a jump (a level reset): the next
+  // placement puts the camera at it at once instead of damping across.
+  void SnapToTarget() { placed_ = false; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -45,6 +45,7 @@ struct Walk {
   Vec3 end{0.0f};
   CollisionFlags flags = kCollidedNone;
   bool landedSteep = false;
+  Vec3 sideNormal{0.0f};  // level normal of the last wall met
   Path path;
 };
 
@@ -81,10 +82,12 @@ Walk TryMove(const CapsuleMotion& motion, Vec3 p, const Vec3& d, bool stepping, 
     if (n.y >= cosLimit) {
       w.flags |= kCollidedBelow;  // walkable: slide up along it
     } else {
-      w.flags |= n.y < -0.5f ? kCollidedAbove : kCollidedSides;
+      const bool side = n.y >= -0.5f;
+      w.flags |= side ? kCollidedSides : kCollidedAbove;
       n.y = 0.0f;  // too steep to climb: a wall
       if (glm::length(n) < 1e-4f) break;
       n = glm::normalize(n);
+      if (side) w.sideNormal = glm::dot(n, rest) > 0.0f ? -n : n;  // facing the mover
     }
     // What the backoff gave back slides on with the rest.
     const Vec3 left = rest - advance;
@@ -160,6 +163,7 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   t.SetPosition(t.Position() + moved);
   world.Sync(*this);
   flags_ = w.flags;
+  sideNormal_ = (w.flags & kCollidedSides) ? w.sideNormal : Vec3(0.0f);
   const float dt = GetScene().GetTime().DeltaTime();
   velocity_ = dt > 0.0f ? moved / dt : Vec3(0.0f);
 

@@ -49,6 +49,9 @@ public:
   // The last move's actual displacement over the frame time it ran in.
   Vec3 Velocity() const { return velocity_; }
   CollisionFlags Flags() const { return flags_; }
+  // The level (y = 0) unit normal of the last wall the latest move slid
+  // along; zero when it met none.
+  Vec3 SideNormal() const { return sideNormal_; }
 
   ShapeKey Key() const override;
   ColliderShape CreateShape(const Vec3& scale) const override;
@@ -59,6 +62,7 @@ public:
 private:
   CollisionFlags flags_ = kCollidedNone;
   Vec3 velocity_{0.0f};
+  Vec3 sideNormal_{0.0f};
 };
 
 }  // namespace eng
