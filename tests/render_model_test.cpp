@@ -311,3 +311,33 @@ TEST(RenderModel, ExportCommandWritesTheLibraryMesh) {
   EXPECT_EQ(run("--out " + out), 2);
   EXPECT_EQ(run("--mesh crate --out " + dir.File("no/such/dir.glb")), 1);
 }
+
+// A level naming a hostile model: the game refuses the data (exit 2) with the
+// level, the model and the reason; it allocated terabytes before
+// (std::bad_alloc, exit 1, no file named).
+TEST(RenderModel, ALevelNamingAHostileModelIsRefusedWithExit2) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const fs::path assets = dir.path / "assets";
+  fs::copy(TRACKLAYER_ASSET_DIR, assets, fs::copy_options::recursive);
+  TempDir scratch;
+  const std::string model = WriteEdited(scratch, "hostile.gltf", [](json& d) { d["accessors"][0]["count"] = 1ull << 40; });
+  fs::copy_file(model, assets / "models/hostile.gltf");
+  fs::copy_file(scratch.File("tri.bin"), assets / "models/tri.bin");
+  const fs::path level = assets / "levels/level_01.json";
+  std::ifstream in(level);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::size_t at = text.find("models/station.glb");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::strlen("models/station.glb"), "models/hostile.gltf");
+  std::ofstream(level) << text;
+  const std::string err = dir.File("err");
+  const int status = std::system((std::string(TRACKLAYER_BINARY) + " sim --frames 1 --data '" + assets.string() + "' >/dev/null 2>'" + err + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream errIn(err);
+  const std::string message((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+  EXPECT_NE(message.find("level_01.json"), std::string::npos) << message;
+  EXPECT_NE(message.find("hostile.gltf: POSITION: accessor reaches past the end of its buffer view"), std::string::npos) << message;
+}
