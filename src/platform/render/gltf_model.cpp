@@ -334,7 +334,9 @@ MeshData LoadGltfModel(const std::string& path, const ModelLimits& limits) {
   }
   if (!ok) {
     // A refused buffer says why; the library's own words would only say "not found".
-    if (!files.Refusal().empty()) throw ModelError(path + ": " + files.Refusal());
+    // (A refused image is only a warning: then the failure is another.)
+    if (!files.Refusal().empty() && err.find(files.RefusedUri()) != std::string::npos)
+      throw ModelError(path + ": " + files.Refusal());
     while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
     throw ModelError(path + ": " + (err.empty() ? std::string("not valid glTF") : err));
   }

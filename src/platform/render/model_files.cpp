@@ -29,7 +29,10 @@ std::vector<unsigned char> ModelFiles::ReadModel() {
 }
 
 bool ModelFiles::Refuse(const std::string& uri, const std::string& why) {
-  if (refusal_.empty()) refusal_ = "buffer \"" + uri + "\" " + why;
+  if (refusal_.empty()) {
+    refusal_ = "buffer \"" + uri + "\" " + why;
+    refusedUri_ = uri;
+  }
   return false;
 }
 

@@ -34,8 +34,9 @@ public:
   // Reads such a file; false with Refusal() set when it cannot or must not.
   bool Read(const std::string& path, std::vector<unsigned char>& out);
 
-  // Why the first refused URI was refused ("" when none was).
+  // Why the first refused URI was refused ("" when none was), and that URI.
   const std::string& Refusal() const { return refusal_; }
+  const std::string& RefusedUri() const { return refusedUri_; }
 
 private:
   bool Refuse(const std::string& uri, const std::string& why);
@@ -47,6 +48,7 @@ private:
   std::size_t maxBytes_;
   std::size_t used_ = 0;
   std::string refusal_;
+  std::string refusedUri_;
 };
 
 }  // namespace eng
