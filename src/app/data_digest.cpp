@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace app {
 
 namespace {
@@ -26,19 +24,26 @@ struct Fnv1a {
   }
 };
 
-// The {"asset": "....json"} names in a document, with a stack of its own:
-// data files may nest deeper than the call stack would go.
-void NamedAssets(const nlohmann::json& doc, std::vector<std::string>& out) {
-  std::vector<const nlohmann::json*> pending{&doc};
-  while (!pending.empty()) {
-    const nlohmann::json& j = *pending.back();
-    pending.pop_back();
-    if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string()) {
-      const std::string& name = j["asset"].get_ref<const std::string&>();
-      if (name.ends_with(".json")) out.push_back(name);
-    } else if (j.is_structured()) {
-      for (const auto& child : j) pending.push_back(&child);
-    }
+// The {"asset": "....json"} names in a document's text. A scan, not a
+// parse: parsing thirty level files would cost a replay's start some 50 ms,
+// and a name this misses (one spelt with escapes) is still read by the
+// scene's loading; the digest only has to be the same for the same files.
+void NamedAssets(const std::string& text, std::vector<std::string>& out) {
+  static const std::string key = "\"asset\"";
+  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+    std::size_t i = at + key.size();
+    auto skipSpace = [&] {
+      while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
+    };
+    skipSpace();
+    if (i >= text.size() || text[i] != ':') continue;
+    ++i;
+    skipSpace();
+    if (i >= text.size() || text[i] != '"') continue;
+    const std::size_t end = text.find('"', i + 1);
+    if (end == std::string::npos) break;
+    const std::string name = text.substr(i + 1, end - i - 1);
+    if (name.ends_with(".json")) out.push_back(name);
   }
 }
 
@@ -59,8 +64,7 @@ std::string DataDigest(const std::string& assetRoot, const std::string& scene) {
       continue;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-    if (!doc.is_discarded()) NamedAssets(doc, pending);
+    NamedAssets(bytes, pending);
     files[name] = std::move(bytes);
   }
   Fnv1a digest;
