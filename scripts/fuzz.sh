@@ -4,14 +4,14 @@
 # With RUNS it stops after that many inputs (SECONDS still bounds it), and
 # FUZZ_SEED=N fixes libFuzzer's random seed: the same code then meets the
 # same inputs, so a check that passed here passes everywhere.
-# TARGET is saved_record, scene, input_script or prefs_store. The corpus lives
+# TARGET is saved_record, scene, input_script, prefs_store or gltf_model. The corpus lives
 # in build/fuzz/corpus/TARGET (seeded from the shipped files), crash inputs go
 # to build/fuzz/crashes/TARGET/. Exits non-zero on any crash or sanitizer report.
 # `scripts/fuzz.sh --build` only builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS="saved_record scene input_script prefs_store"
+TARGETS="saved_record scene input_script prefs_store gltf_model"
 usage() { echo "usage: scripts/fuzz.sh TARGET SECONDS [RUNS] (TARGET: $TARGETS) | --build" >&2; exit 2; }
 
 build() {
@@ -25,13 +25,15 @@ build() {
   cmake --build build/fuzz -j "$jobs" --target $names
 }
 
-# Seeds: the shipped scenes and levels, small records and scripts, and a real store.
+# Seeds: the shipped scenes, levels and models, small records, scripts and
+# models, and a real store.
 seed() {
   local target=$1 dir=build/fuzz/corpus/$1
   mkdir -p "$dir"
   case $target in
     scene) cp assets/scenes/*.json assets/levels/*.json "$dir"/ ;;
     saved_record | input_script) cp fuzz/seeds/"$target"/* "$dir"/ ;;
+    gltf_model) cp assets/models/*.glb fuzz/seeds/gltf_model/* "$dir"/ ;;
     prefs_store)
       if [ ! -f "$dir/store.sqlite3" ]; then
         [ -x build/tracklayer ] || scripts/build.sh >/dev/null

@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +57,18 @@ std::string WriteTriangle(const TempDir& dir, const std::vector<std::uint16_t>& 
   doc["bufferViews"][1]["byteLength"] = indices.size() * 2;
   doc["accessors"][1]["count"] = indices.size();
   const std::string path = dir.File("tri.gltf");
+  std::ofstream(path) << doc.dump();
+  return path;
+}
+
+// The document WriteTriangle writes, changed by `edit`, as DIR/NAME.
+std::string WriteEdited(const TempDir& dir, const std::string& name, const std::function<void(json&)>& edit) {
+  const std::string base = WriteTriangle(dir);
+  std::ifstream in(base);
+  json doc = json::parse(in);
+  edit(doc);
+  const std::string path = dir.File(name);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path) << doc.dump();
   return path;
 }
@@ -138,6 +153,115 @@ TEST(RenderModel, BrokenFilesAreRefusedWithTheFileAndTheReason) {
   }
 }
 
+// Files made to crash, hang, exhaust memory or read outside the model's
+// folder: each is refused with the file and the reason, and nothing is
+// allocated or opened for what is refused.
+TEST(RenderModel, HostileFilesAreRefusedBeforeAnythingIsReadForThem) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directories(dir.path / "outside");
+  fs::create_directories(dir.path / "m");
+  WriteTriangle(dir);
+  fs::copy_file(dir.File("tri.bin"), dir.File("outside/tri.bin"));
+  std::vector<unsigned char> big(2000);
+  WriteBytes(dir.File("big.bin"), big.data(), big.size());
+  fs::create_directories(dir.path / "folder.bin");
+  ASSERT_EQ(mkfifo(dir.File("pipe.bin").c_str(), 0600), 0);
+  fs::create_symlink(dir.path / "outside/tri.bin", dir.path / "m/link.bin");
+  auto buffer = [&](const std::string& name, const std::string& uri, std::size_t length = 42) {
+    return [=, &dir] {
+      return WriteEdited(dir, name, [&](json& d) { d["buffers"][0] = {{"uri", uri}, {"byteLength", length}}; });
+    };
+  };
+  auto count = [&](const std::string& name, std::uint64_t n) {
+    return [=, &dir] { return WriteEdited(dir, name, [&](json& d) { d["accessors"][0]["count"] = n; }); };
+  };
+
+  struct Case {
+    const char* what;
+    std::function<std::string()> make;
+    ModelLimits limits;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      // count * 12 wraps round to a few bytes: the bounds check passed and the reader wrote past its buffer.
+      {"count whose size wraps", count("wrap.gltf", 6148914691236517206ull), {}, "far past the end of its buffer view"},
+      // Allocated 12 TB before the check (std::bad_alloc, no file named).
+      {"count 2^40", count("huge.gltf", 1ull << 40), {}, "past the end of its buffer view"},
+      // Allocated and zero-filled 1.6 GB before the check refused it.
+      {"count 2^27", count("many.gltf", 1ull << 27), {}, "past the end of its buffer view"},
+      {"more vertices than the limit", count("three.gltf", 3), ModelLimits{.maxVertices = 2}, "too large: more than 2 vertices"},
+      {"sixty nodes naming the next twice", [&] {
+         return WriteEdited(dir, "chain.gltf", [](json& d) {
+           d["nodes"] = json::array();
+           for (int i = 0; i < 59; ++i) d["nodes"].push_back({{"children", {i + 1, i + 1}}});
+           d["nodes"].push_back({{"mesh", 0}});
+         });
+       }, {}, "node 59 is reached twice"},
+      {"a node listed twice in the scene", [&] {
+         return WriteEdited(dir, "twice.gltf", [](json& d) { d["scenes"][0]["nodes"] = {0, 0}; });
+       }, {}, "node 0 is reached twice"},
+      {"a mesh placed too often", [&] {
+         return WriteEdited(dir, "parts.gltf", [](json& d) {
+           d["nodes"] = json::array();
+           d["scenes"][0]["nodes"] = json::array();
+           for (int i = 0; i < 20; ++i) {
+             d["nodes"].push_back({{"mesh", 0}});
+             d["scenes"][0]["nodes"].push_back(i);
+           }
+         });
+       }, ModelLimits{.maxParts = 10}, "more than 10 primitives placed"},
+      // The size limit held only for the .gltf itself.
+      {"buffer over the size limit", buffer("bigbuf.gltf", "big.bin", 2000), ModelLimits{.maxFileBytes = 1500}, "big.bin\" too large"},
+      {"buffer that is a folder", buffer("dirbuf.gltf", "folder.bin"), {}, "folder.bin\" is a folder"},
+      {"buffer that is a FIFO", buffer("fifo.gltf", "pipe.bin"), {}, "pipe.bin\" is not a regular file"},
+      {"buffer leading out", buffer("escape.gltf", "../../../../etc/passwd"), {}, "leads out of the model's folder"},
+      {"valid buffer outside", buffer("m/out.gltf", "../outside/tri.bin"), {}, "leads out of the model's folder"},
+      {"absolute buffer path", buffer("abs.gltf", dir.File("outside/tri.bin")), {}, "an absolute path"},
+      {"link pointing out", buffer("m/linked.gltf", "link.bin"), {}, "a link that points out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.make();
+    try {
+      LoadGltfModel(path, c.limits);
+      ADD_FAILURE() << "loaded";
+    } catch (const ModelError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+// What stays allowed: a buffer in a subfolder or reached through a link
+// inside the folder, "sub/../" that stays in, and data: URIs.
+TEST(RenderModel, BuffersInsideTheFolderAndDataUrisLoad) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  WriteTriangle(dir);
+  fs::create_directories(dir.path / "sub");
+  fs::copy_file(dir.File("tri.bin"), dir.File("sub/tri.bin"));
+  fs::create_symlink("sub/tri.bin", dir.path / "inner.bin");
+  std::ifstream in(dir.File("tri.bin"), std::ios::binary);
+  const std::string bin((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string base64;
+  auto byte = [&](std::size_t i) { return i < bin.size() ? static_cast<std::uint32_t>(static_cast<unsigned char>(bin[i])) : 0u; };
+  for (std::size_t i = 0; i < bin.size(); i += 3) {
+    const std::uint32_t v = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+    base64 += alphabet[v >> 18 & 63];
+    base64 += alphabet[v >> 12 & 63];
+    base64 += i + 1 < bin.size() ? alphabet[v >> 6 & 63] : '=';
+    base64 += i + 2 < bin.size() ? alphabet[v & 63] : '=';
+  }
+  for (const std::string& uri : std::vector<std::string>{"sub/tri.bin", "inner.bin", "sub/../tri.bin",
+                                                         "data:application/octet-stream;base64," + base64}) {
+    SCOPED_TRACE(uri);
+    const std::string path = WriteEdited(dir, "ok.gltf", [&](json& d) { d["buffers"][0]["uri"] = uri; });
+    EXPECT_EQ(LoadGltfModel(path).indices.size(), 3u);
+  }
+}
+
 TEST(RenderModel, SceneDataNamesModelFilesLikeLibraryMeshes) {
   RegisterPlatformComponents();
   art::RegisterArt();
@@ -186,4 +310,34 @@ TEST(RenderModel, ExportCommandWritesTheLibraryMesh) {
   EXPECT_EQ(run("--mesh teapot --out " + out), 2);
   EXPECT_EQ(run("--out " + out), 2);
   EXPECT_EQ(run("--mesh crate --out " + dir.File("no/such/dir.glb")), 1);
+}
+
+// A level naming a hostile model: the game refuses the data (exit 2) with the
+// level, the model and the reason; it allocated terabytes before
+// (std::bad_alloc, exit 1, no file named).
+TEST(RenderModel, ALevelNamingAHostileModelIsRefusedWithExit2) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const fs::path assets = dir.path / "assets";
+  fs::copy(TRACKLAYER_ASSET_DIR, assets, fs::copy_options::recursive);
+  TempDir scratch;
+  const std::string model = WriteEdited(scratch, "hostile.gltf", [](json& d) { d["accessors"][0]["count"] = 1ull << 40; });
+  fs::copy_file(model, assets / "models/hostile.gltf");
+  fs::copy_file(scratch.File("tri.bin"), assets / "models/tri.bin");
+  const fs::path level = assets / "levels/level_01.json";
+  std::ifstream in(level);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::size_t at = text.find("models/station.glb");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::strlen("models/station.glb"), "models/hostile.gltf");
+  std::ofstream(level) << text;
+  const std::string err = dir.File("err");
+  const int status = std::system((std::string(TRACKLAYER_BINARY) + " sim --frames 1 --data '" + assets.string() + "' >/dev/null 2>'" + err + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream errIn(err);
+  const std::string message((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+  EXPECT_NE(message.find("level_01.json"), std::string::npos) << message;
+  EXPECT_NE(message.find("hostile.gltf: POSITION: accessor reaches past the end of its buffer view"), std::string::npos) << message;
 }

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/game_host.h"
 #include "app/run_report.h"
 #include "app/session_recording.h"
 #include "foundation/name_code.h"
 #include "platform/loop/headless_loop.h"
+#include "process_run.h"
 #include "temp_dir.h"
 #include "tools/route_bot.h"
 
@@ -130,4 +136,116 @@ TEST(SessionReplay, DamagedRecordingsAreRefusedWithTheirFault) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
   }
+}
+
+namespace {
+
+// A copy of the shipped assets that a case may change.
+struct AssetCopy {
+  TempDir dir{"tl_replay_data"};
+  AssetCopy() {
+    std::filesystem::copy(TRACKLAYER_ASSET_DIR, dir.path / "assets", std::filesystem::copy_options::recursive);
+  }
+  std::string Root() const { return dir.File("assets"); }
+  void Append(const std::string& file, const std::string& text) const {
+    std::ofstream(dir.File("assets/" + file), std::ios::app) << text;
+  }
+};
+
+// No display for the processes started meanwhile: `play` plays headless.
+struct NoDisplay {
+  std::optional<std::string> saved;
+  NoDisplay() {
+    if (const char* d = std::getenv("DISPLAY")) saved = d;
+    unsetenv("DISPLAY");
+  }
+  ~NoDisplay() {
+    if (saved) setenv("DISPLAY", saved->c_str(), 1);
+  }
+};
+
+// The headless play of the bot, recorded.
+std::string Record(const TempDir& dir, const AssetCopy& data) {
+  const std::string record = dir.File("session.json");
+  const ProcessOutcome o = RunTracklayer(dir, "play --data '" + data.Root() + "' --seed 3 --frames 200 --record '" + record + "'");
+  if (o.exitCode != 0) ADD_FAILURE() << o.err;
+  return record;
+}
+
+}  // namespace
+
+// A recording keeps a digest of the level data it played; replayed against
+// other data it would give another result, so it is refused (exit 4) unless
+// --force. A recording without the digest replays with a note.
+TEST(SessionReplay, ARecordingOfOtherLevelDataIsRefusedUnlessForced) {
+  NoDisplay headless;
+  TempDir dir("tl_replay_digest");
+  AssetCopy data;
+  const std::string record = Record(dir, data);
+  ASSERT_TRUE(nlohmann::json::parse(ReadAll(record)).contains("data"));
+  const std::string sim = "sim --data '" + data.Root() + "' --input '" + record + "' --report '" + dir.File("r.json") + "'";
+  const ProcessOutcome same = RunTracklayer(dir, sim);
+  EXPECT_EQ(same.exitCode, 0) << same.err;
+  EXPECT_EQ(same.err.find("warning"), std::string::npos) << same.err;
+
+  struct Case {
+    const char* what;
+    const char* file;
+  } cases[] = {{"an upgrade table", "upgrades/speed.json"}, {"a level template", "levels/level_02.json"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AssetCopy other;
+    other.Append(c.file, "\n");
+    const std::string against = "--data '" + other.Root() + "' --input '" + record + "'";
+    for (const std::string command : {"sim", "play"}) {
+      const ProcessOutcome refused = RunTracklayer(dir, command + " " + against);
+      EXPECT_EQ(refused.exitCode, 4) << command << ": " << refused.err;
+      EXPECT_NE(refused.err.find("recorded with other level data"), std::string::npos) << refused.err;
+    }
+    const ProcessOutcome forced = RunTracklayer(dir, "sim --force " + against);
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_NE(forced.err.find("replaying anyway"), std::string::npos) << forced.err;
+  }
+
+  // Made before recordings kept the digest.
+  nlohmann::json old = nlohmann::json::parse(ReadAll(record));
+  old.erase("data");
+  std::ofstream(dir.File("old.json")) << old.dump();
+  const ProcessOutcome o = RunTracklayer(dir, "sim --data '" + data.Root() + "' --input '" + dir.File("old.json") + "'");
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.err.find("holds no digest"), std::string::npos) << o.err;
+  EXPECT_EQ(RunTracklayer(dir, "sim --force").exitCode, 2) << "--force goes with --input";
+}
+
+// A recording that could not be written is refused at the start, not
+// found out at quit with the session lost.
+TEST(SessionReplay, ARecordingThatCannotBeWrittenIsRefusedAtTheStart) {
+  NoDisplay headless;
+  TempDir dir("tl_record_path");
+  std::filesystem::create_directories(dir.path / "folder");
+  struct Case {
+    std::string record;
+    const char* message;
+  } cases[] = {
+      {dir.File("missing/session.json"), "does not exist"},
+      {dir.File("folder"), "is a folder"},
+  };
+  for (const Case& c : cases) {
+    const ProcessOutcome o = RunTracklayer(dir, "play --frames 36000 --record '" + c.record + "'");
+    EXPECT_EQ(o.exitCode, 2) << c.record << ": " << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  }
+}
+
+// A hang-up ends a session as closing the window does: the recording is
+// written (the headless replay here; the window's in the window tests).
+TEST(SessionReplay, AHangUpWritesTheRecording) {
+  TempDir dir("tl_record_hup");
+  std::ofstream(dir.File("idle.json")) << R"({"events": []})";
+  const std::string record = dir.File("session.json");
+  const std::string command = std::string("env -u DISPLAY '") + TRACKLAYER_BINARY + "' play --input '" + dir.File("idle.json") +
+                              "' --frames 100000000 --record '" + record + "' >/dev/null 2>&1 & pid=$!; sleep 1; kill -HUP $pid; wait $pid";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(nlohmann::json::parse(ReadAll(record), nullptr, false).contains("events")) << ReadAll(record);
 }

@@ -239,3 +239,23 @@ TEST_F(WindowPlay, TheBotPlaysInTheWindow) {
   EXPECT_TRUE(Reached(r, "Playing")) << r.dump();
   EXPECT_GT(r["railsLaid"].get<int>(), 5) << r.dump();
 }
+
+// A hang-up (the terminal closed, the session logged out), a terminate and
+// an interrupt end the session as closing the window does: the recording is
+// written.
+TEST_F(WindowPlay, QuitSignalsWriteTheRecording) {
+  for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(number);
+    const std::string record = dir_ + "/signal_" + std::to_string(number) + ".json";
+    const pid_t game = Spawn({TRACKLAYER_BINARY, "play", "--size", "540x960", "--prefs", dir_ + "/prefs.sqlite3", "--record", record},
+                             {display_->env, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
+    ASSERT_GT(game, 0);
+    Reaper reaper{game};
+    ASSERT_EQ(Shell("timeout 60 env " + display_->env + " xdotool search --sync --onlyvisible --name Tracklayer >/dev/null"), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(game, number);
+    EXPECT_EQ(WaitFor(game, 60), 0);
+    reaper.pid = -1;  // reaped by WaitFor
+    EXPECT_TRUE(ReadJson(record).is_object()) << "no recording";
+  }
+}

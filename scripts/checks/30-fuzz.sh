@@ -17,12 +17,13 @@ runs_of() {
     scene) echo 24000 ;;
     input_script) echo 2900000 ;;
     prefs_store) echo 150000 ;;
+    gltf_model) echo 240000 ;;
   esac
 }
 scripts/fuzz.sh --build >/dev/null
 mkdir -p build/fuzz/logs
 pids=()
-for target in saved_record scene input_script prefs_store; do
+for target in saved_record scene input_script prefs_store gltf_model; do
   scripts/fuzz.sh "$target" "$LIMIT_SECONDS" "$(runs_of "$target")" >"build/fuzz/logs/$target.log" 2>&1 &
   pids+=("$!:$target")
 done

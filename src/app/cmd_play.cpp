@@ -25,11 +25,13 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/data_digest.h"
 #include "app/game_host.h"
 #include "app/haptics_host.h"
 #include "app/headless_run.h"
 #include "app/live_input.h"
 #include "app/option_parser.h"
+#include "app/quit_signals.h"
 #include "app/register_game.h"
 #include "app/run_report.h"
 #include "app/session_recording.h"
@@ -65,7 +67,9 @@ const char* kUsage =
     "  --seed N            seed of the random source (default: from the clock)\n"
     "  --frames N          quit after N frames\n"
     "  --record FILE       write the session's input as a script that replays it\n"
-    "  --input FILE        replay a recorded session (or any input script) instead of live input\n"
+    "  --input FILE        replay a recorded session (or any input script) instead of live input;\n"
+    "                      a recording of other level data exits 4 with a warning\n"
+    "  --force             with --input: replay a recording of other level data anyway\n"
     "  --bot               the bot plays, as sim --bot; a touch, click or key takes over\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
     "  --msaa N            samples per pixel for smooth edges, from the second frame on\n"
@@ -116,6 +120,7 @@ struct PlaySession {
   // One displayed frame: the logic frames due, then the picture. False once
   // the game should stop.
   bool Frame() {
+    if (QuitSignalled()) return false;  // as if the window had closed
     std::vector<eng::InputEvent>& pending = live->Pending();
     const size_t before = pending.size();
     if (!window->PollEvents(pending)) return false;
@@ -231,12 +236,22 @@ int RunPlay(const Args& args) {
   // cores (a third of a 2-core frame), so there edges stay hard unless asked.
   const int msaa = opts.Int("--msaa", 0).value_or(SDL_GetCPUCount() >= 4 ? 4 : 0);
   const bool softShadows = !opts.Flag("--hard-shadows");
+  const bool force = opts.Flag("--force");
   opts.RejectRest();
   if (inputPath && useBot) throw UsageError{"--input and --bot cannot be used together"};
+  // Now, not when the session is over and would be lost.
+  if (recordPath) CheckRecordingPath(*recordPath);
+  CatchQuitSignals();
 
   // A replay starts as the recording did and ends where it ended; it never
   // touches the saved game unless --prefs names a store.
   std::optional<SessionReplay> replay = LoadReplayOption(inputPath);
+  if (force && !replay) throw UsageError{"--force goes with --input"};
+  // What the session plays, for the recording and against the replay's
+  // (read only then: it reads every level file, which a start need not wait for).
+  const std::string dataDigest =
+      replay || recordPath ? DataDigest(game.dataDir.empty() ? eng::AssetRoot() : game.dataDir, game.scene) : "";
+  if (replay && !ReplayFitsData(*replay, *inputPath, dataDigest, force)) return kExitOtherData;
   if (replay) {
     if (!frames && replay->frames) frames = replay->frames;
     if (!size && replay->screen) size = replay->screen;
@@ -259,11 +274,13 @@ int RunPlay(const Args& args) {
     GameHost host(game);
     std::optional<SessionRecorder> recorder;
     if (recordPath) recorder.emplace(host.GetScene(), game.seed, startPrefs);
+    if (recorder) recorder->SetDataDigest(dataDigest);
     HeadlessRun run;
     run.frames = frames.value_or(run.frames);
     run.bot = !replay;
     run.script = replay ? &replay->script : nullptr;
     if (!replay) run.until = GameStateEnum::Finish;
+    run.stopOnQuitSignal = true;
     RunHeadless(host, run);
     if (recorder) recorder->Write(*recordPath);
     return 0;
@@ -356,7 +373,10 @@ int RunPlay(const Args& args) {
   // The browser page reads the report as the game runs (web_status.h).
   if (reportPath || eng::kBrowserPacesFrames) play.report.emplace(scene);
   PublishStatus(play.report ? &*play.report : nullptr);
-  if (recordPath) play.recorder.emplace(scene, game.seed, startPrefs);
+  if (recordPath) {
+    play.recorder.emplace(scene, game.seed, startPrefs);
+    play.recorder->SetDataDigest(dataDigest);
+  }
   play.live.emplace(useBot);
 
   // The logic frames; the events polled since the last one are fed before the next.

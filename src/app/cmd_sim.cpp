@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "app/command.h"
+#include "app/data_digest.h"
 #include "app/game_host.h"
 #include "app/headless_run.h"
 #include "app/option_parser.h"
@@ -30,7 +31,9 @@ const char* kUsage =
     "  --data DIR        the assets folder (default: the game's own)\n"
     "  --level N         store N as the level number before the scene loads\n"
     "  --seed N          seed of the random source (default 0)\n"
-    "  --input FILE      scripted input events (JSON), or a recording made by play --record\n"
+    "  --input FILE      scripted input events (JSON), or a recording made by play --record;\n"
+    "                    a recording of other level data exits 4 with a warning\n"
+    "  --force           with --input: replay a recording of other level data anyway\n"
     "  --bot             play like a person: tap to start, then steer along the level's route\n"
     "  --levels N        with --bot: play N runs in a row, tapping Next level or Try again\n"
     "  --career N        with --bot: N runs from level 1 on a fresh store, buying the\n"
@@ -75,6 +78,7 @@ int RunSim(const Args& args) {
   const std::optional<int> levels = opts.Int("--levels", 1);
   const std::optional<int> career = opts.Int("--career", 1);
   const bool audio = opts.Flag("--audio");
+  const bool force = opts.Flag("--force");
   opts.RejectRest();
   if (inputPath && bot) throw UsageError{"--input and --bot cannot be used together"};
   if (levels && career) throw UsageError{"--levels and --career cannot be used together"};
@@ -89,6 +93,9 @@ int RunSim(const Args& args) {
   }
 
   std::optional<SessionReplay> replay = LoadReplayOption(inputPath);
+  if (force && !replay) throw UsageError{"--force goes with --input"};
+  if (replay && !ReplayFitsData(*replay, *inputPath, DataDigest(game.dataDir.empty() ? eng::AssetRoot() : game.dataDir, game.scene), force))
+    return kExitOtherData;
   // A recording brings its seed, length, screen and start state; the flags win.
   game.seed = seed ? static_cast<std::uint64_t>(*seed) : replay ? replay->seed.value_or(0) : 0;
   if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -13,8 +12,10 @@
 #include "app/register_game.h"
 #include "platform/core/log.h"
 #include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
 #include "tools/context_commands.h"
 #include "tools/fence_document.h"
+#include "tools/file_replace.h"
 #include "tools/json_text.h"
 
 namespace app {
@@ -62,18 +63,16 @@ int Fence(const Parsed& p) {
   const std::string level = std::filesystem::absolute(p.words[0]).string();
   eng::Scene scene("Tools");
   const std::string text = CompactJsonText(BuildFenceWallDocument(scene, level)) + "\n";
-  // Written beside the target and moved over it, so a failed write leaves the old file whole.
+  // Replaced only once the written file loads back as the game would load it.
   const std::string outPath = p.out.value_or(p.words[0]);
-  const std::string partial = outPath + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary);
-    if (!out || !(out << text) || !out.flush()) {
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      throw std::runtime_error(outPath + ": cannot write the level");
+  ReplaceFileText(outPath, text, [&](const std::string& partial) {
+    eng::Scene check("Check");
+    try {
+      eng::LoadTemplate(check, partial);
+    } catch (const eng::SceneLoadError& e) {
+      throw eng::SceneLoadError(outPath + ": the built level would not load back (" + e.what() + "); the file was not changed");
     }
-  }
-  std::filesystem::rename(partial, outPath);
+  });
   return 0;
 }
 

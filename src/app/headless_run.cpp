@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/level_runner.h"
+#include "app/quit_signals.h"
 #include "app/run_report.h"
 #include "platform/loop/headless_loop.h"
 #include "session/game_manager.h"
@@ -37,6 +38,7 @@ void RunHeadless(GameHost& host, const HeadlessRun& run) {
   RunReport report(scene);
   loop.Run(run.frames, [&] {
     report.AfterFrame();
+    if (run.stopOnQuitSignal && QuitSignalled()) return true;
     return run.until && GameManager::Instance() && GameManager::Instance()->gameState == *run.until;
   });
   report.Write(run.reportPath);

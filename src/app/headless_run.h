@@ -24,6 +24,7 @@ struct HeadlessRun {
   int levels = 0;       // runs to play in a row; 0: one run, no result buttons
   bool career = false;  // shop between levels (with levels)
   bool realTime = false;  // a frame no sooner than its time on the wall clock: for sound that is heard
+  bool stopOnQuitSignal = false;  // end the run, report written, on a signal caught by CatchQuitSignals
 };
 
 void RunHeadless(GameHost& host, const HeadlessRun& run);

@@ -1,6 +1,12 @@
 #include "app/session_recording.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cfloat>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -68,14 +74,15 @@ void SessionRecorder::Write(const std::string& path) const {
       doc["screen"] = {e["width"], e["height"]};
       break;
     }
+  if (!dataDigest_.empty()) doc["data"] = dataDigest_;
   doc["prefs"] = nlohmann::json::array();
   for (const eng::PrefEntry& e : startPrefs_) doc["prefs"].push_back(PrefJson(e));
   doc["events"] = recorder_.Events();
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   // One event a line: readable, and diffs of two recordings line up.
   out << "{\n";
-  for (const char* key : {"seed", "frames", "screen", "prefs"})
-    out << "  \"" << key << "\": " << doc[key].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << ",\n";
+  for (const char* key : {"seed", "frames", "screen", "data", "prefs"})
+    if (doc.contains(key)) out << "  \"" << key << "\": " << doc[key].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << ",\n";
   out << "  \"events\": [";
   const auto& events = doc["events"];
   for (size_t i = 0; i < events.size(); ++i) out << (i ? ",\n    " : "\n    ") << events[i].dump();
@@ -96,7 +103,7 @@ SessionReplay SessionReplay::Load(const std::string& path) {
     throw std::runtime_error(path + ": not valid JSON: " + e.what());
   }
   try {
-    SessionReplay replay{eng::InputScript::Parse(doc), {}, {}, {}, {}};
+    SessionReplay replay{eng::InputScript::Parse(doc), {}, {}, {}, {}, {}, false};
     if (doc.contains("seed")) {
       if (!doc["seed"].is_number_unsigned()) throw std::runtime_error("\"seed\" must be a whole number from 0");
       replay.seed = doc["seed"].get<std::uint64_t>();
@@ -115,14 +122,45 @@ SessionReplay SessionReplay::Load(const std::string& path) {
         throw std::runtime_error("\"screen\" must be [width, height], each from 1 to 16384");
       replay.screen = std::make_pair(s[0].get<int>(), s[1].get<int>());
     }
+    if (doc.contains("data")) {
+      if (!doc["data"].is_string()) throw std::runtime_error("\"data\" must be the digest of the level data, a string");
+      replay.dataDigest = doc["data"].get<std::string>();
+    }
     if (doc.contains("prefs")) {
       if (!doc["prefs"].is_array()) throw std::runtime_error("\"prefs\" must be an array");
+      replay.recorded = true;
       for (size_t i = 0; i < doc["prefs"].size(); ++i) replay.prefs.push_back(PrefFromJson(doc["prefs"][i], i));
     }
     return replay;
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(path + ": " + e.what());
   }
+}
+
+void CheckRecordingPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target(path);
+  if (fs::is_directory(target, ec)) throw UsageError{"--record " + path + ": is a folder"};
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  if (!fs::is_directory(folder, ec)) throw UsageError{"--record " + path + ": the folder " + folder.string() + " does not exist"};
+  const fs::path& writable = fs::exists(target, ec) ? target : folder;
+  if (::access(writable.c_str(), W_OK) != 0)
+    throw UsageError{"--record " + path + ": " + writable.string() + " cannot be written (" + std::strerror(errno) + ")"};
+}
+
+bool ReplayFitsData(const SessionReplay& replay, const std::string& path, const std::string& digest, bool force) {
+  if (!replay.dataDigest) {
+    if (replay.recorded)
+      std::fprintf(stderr, "tracklayer: note: %s holds no digest of the level data it was played with (an older "
+                   "recording); it replays as it is\n", path.c_str());
+    return true;
+  }
+  if (*replay.dataDigest == digest) return true;
+  std::fprintf(stderr, "tracklayer: warning: %s was recorded with other level data (%s, here %s): the level templates "
+               "or upgrade tables changed, so it would replay to another result%s\n",
+               path.c_str(), replay.dataDigest->c_str(), digest.c_str(), force ? "; replaying anyway (--force)" : "; --force replays it anyway");
+  return force;
 }
 
 std::optional<SessionReplay> LoadReplayOption(const std::optional<std::string>& path) {

@@ -1,9 +1,9 @@
 #include "platform/render/gltf_model.h"
 
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -11,8 +11,17 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <tiny_gltf.h>
 
+#include "platform/render/model_files.h"
+
 namespace eng {
 namespace {
+
+// Sizes in a model file are the author's numbers: every product and sum of
+// them is checked, so none can wrap round and pass a bounds check.
+bool MulAdd(std::size_t a, std::size_t b, std::size_t c, std::size_t& out) {
+  std::size_t product = 0;
+  return !__builtin_mul_overflow(a, b, &product) && !__builtin_add_overflow(product, c, &out);
+}
 
 // Textures are not used: skip decoding any image the file carries.
 bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
@@ -31,6 +40,7 @@ public:
     } else {
       const int scene = model_.defaultScene >= 0 ? model_.defaultScene : 0;
       if (scene >= static_cast<int>(model_.scenes.size())) Fail("default scene " + std::to_string(scene) + " is out of range");
+      reached_.assign(model_.nodes.size(), false);
       for (const int node : model_.scenes[static_cast<size_t>(scene)].nodes) AddNode(node, Mat4(1.0f), 0);
     }
     if (mesh_.Empty()) Fail("no triangles");
@@ -43,6 +53,12 @@ private:
   void AddNode(int index, const Mat4& parent, int depth) {
     if (index < 0 || index >= static_cast<int>(model_.nodes.size())) Fail("node " + std::to_string(index) + " is out of range");
     if (depth > 64) Fail("nodes nest more than 64 deep (a cycle?)");
+    // Nodes form trees: a node named twice would be walked (with all below
+    // it) once for each way down to it, which a chain of such nodes makes
+    // exponential.
+    if (reached_[static_cast<size_t>(index)])
+      Fail("node " + std::to_string(index) + " is reached twice (a node has one parent and is in a scene once)");
+    reached_[static_cast<size_t>(index)] = true;
     const tinygltf::Node& node = model_.nodes[static_cast<size_t>(index)];
     Mat4 local(1.0f);
     if (node.matrix.size() == 16) {
@@ -64,7 +80,12 @@ private:
 
   void AddMesh(int index, const Mat4& placement) {
     if (index >= static_cast<int>(model_.meshes.size())) Fail("mesh " + std::to_string(index) + " is out of range");
-    for (const tinygltf::Primitive& p : model_.meshes[static_cast<size_t>(index)].primitives) AddPrimitive(p, placement);
+    for (const tinygltf::Primitive& p : model_.meshes[static_cast<size_t>(index)].primitives) {
+      // A mesh may be placed by many nodes: the parts placed are bounded, so
+      // is the work.
+      if (++parts_ > limits_.maxParts) Fail("too large: more than " + std::to_string(limits_.maxParts) + " primitives placed");
+      AddPrimitive(p, placement);
+    }
   }
 
   // The accessor's elements as floats, `components` each, checked against
@@ -74,10 +95,10 @@ private:
     if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != components)
       Fail(std::string(what) + " has " + std::to_string(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type))) +
            " components, expected " + std::to_string(components));
-    std::vector<float> out(a.count * static_cast<size_t>(components));
     const unsigned char* base = nullptr;
     size_t stride = 0;
-    View(a, what, base, stride);
+    View(a, what, base, stride);  // before allocating: the count is checked against the buffer
+    std::vector<float> out(a.count * static_cast<size_t>(components));
     for (size_t i = 0; i < a.count; ++i)
       for (int c = 0; c < components; ++c)
         out[i * static_cast<size_t>(components) + static_cast<size_t>(c)] =
@@ -114,6 +135,15 @@ private:
     return out;
   }
 
+  // The accessor's element count, once it is known to fit its buffer.
+  size_t Count(int accessorIndex, const char* what) const {
+    const tinygltf::Accessor& a = Accessor(accessorIndex, what);
+    const unsigned char* base = nullptr;
+    size_t stride = 0;
+    View(a, what, base, stride);
+    return a.count;
+  }
+
   const tinygltf::Accessor& Accessor(int index, const char* what) const {
     if (index < 0 || index >= static_cast<int>(model_.accessors.size()))
       Fail(std::string(what) + ": accessor " + std::to_string(index) + " is out of range");
@@ -135,13 +165,19 @@ private:
     const int elementStride = a.ByteStride(view);
     if (elementStride <= 0) Fail(name + ": bad component type or stride");
     stride = static_cast<size_t>(elementStride);
-    const size_t element = static_cast<size_t>(tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType))) *
-                           static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)));
+    const int componentBytes = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    const int componentCount = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
+    if (componentBytes <= 0 || componentCount <= 0) Fail(name + ": bad component type or element type");
+    const size_t element = static_cast<size_t>(componentBytes) * static_cast<size_t>(componentCount);
     if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
       Fail(name + ": buffer view reaches past the end of its buffer");
-    const size_t needed = a.count == 0 ? 0 : a.byteOffset + (a.count - 1) * stride + element;
+    // The last element ends at byteOffset + (count - 1) * stride + element.
+    size_t needed = 0;
+    if (a.count > 0 && (!MulAdd(a.count - 1, stride, element, needed) || __builtin_add_overflow(needed, a.byteOffset, &needed)))
+      Fail(name + ": accessor count " + std::to_string(a.count) + " is far past the end of its buffer view");
     if (a.byteOffset > view.byteLength || needed > view.byteLength)
-      Fail(name + ": accessor reaches past the end of its buffer view");
+      Fail(name + ": accessor reaches past the end of its buffer view (count " + std::to_string(a.count) + ", " +
+           std::to_string(view.byteLength) + " bytes)");
     base = data.data() + view.byteOffset + a.byteOffset;
   }
 
@@ -168,6 +204,13 @@ private:
     if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) return;  // points and lines are not drawn
     const auto position = p.attributes.find("POSITION");
     if (position == p.attributes.end()) Fail("a primitive has no POSITION");
+    // The counts are checked against the limits before anything is read.
+    const size_t vertexCount = Count(position->second, "POSITION");
+    if (vertexCount > limits_.maxVertices - std::min(limits_.maxVertices, mesh_.vertices.size()))
+      Fail("too large: more than " + std::to_string(limits_.maxVertices) + " vertices");
+    if (p.indices >= 0 &&
+        Count(p.indices, "indices") / 3 > limits_.maxTriangles - std::min(limits_.maxTriangles, mesh_.indices.size() / 3))
+      Fail("too large: more than " + std::to_string(limits_.maxTriangles) + " triangles");
     const std::vector<float> pos = Floats(position->second, "POSITION", 3);
     const size_t count = pos.size() / 3;
     std::vector<float> nrm;
@@ -239,6 +282,8 @@ private:
   const std::string& path_;
   const ModelLimits& limits_;
   MeshData mesh_;
+  std::vector<bool> reached_;  // nodes of the scene walked so far
+  size_t parts_ = 0;
 };
 
 bool EndsWith(const std::string& s, const char* suffix) {
@@ -249,20 +294,31 @@ bool EndsWith(const std::string& s, const char* suffix) {
 }  // namespace
 
 MeshData LoadGltfModel(const std::string& path, const ModelLimits& limits) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) throw ModelError(path + ": cannot be read (" + ec.message() + ")");
-  if (size > limits.maxFileBytes)
-    throw ModelError(path + ": too large (" + std::to_string(size) + " bytes, at most " + std::to_string(limits.maxFileBytes) + ")");
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) throw ModelError(path + ": cannot be read");
+  if (!EndsWith(path, ".glb") && !EndsWith(path, ".gltf")) throw ModelError(path + ": not a glTF model (expected .gltf or .glb)");
+  ModelFiles files(path, limits.maxFileBytes);
+  const std::vector<unsigned char> bytes = files.ReadModel();
+  if (bytes.size() > std::numeric_limits<unsigned int>::max()) throw ModelError(path + ": too large");
 
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(SkipImage, nullptr);
+  // Every file the library reads goes through `files`.
+  tinygltf::FsCallbacks callbacks{};
+  callbacks.FileExists = [](const std::string& p, void* user) { return static_cast<ModelFiles*>(user)->MayRead(p); };
+  callbacks.ExpandFilePath = [](const std::string& p, void*) { return p; };
+  callbacks.ReadWholeFile = [](std::vector<unsigned char>* out, std::string* err, const std::string& p, void* user) {
+    ModelFiles& f = *static_cast<ModelFiles*>(user);
+    if (f.Read(p, *out)) return true;
+    if (err) *err = f.Refusal();
+    return false;
+  };
+  callbacks.WriteWholeFile = [](std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err = "models are only read";
+    return false;
+  };
+  callbacks.user_data = &files;
+  loader.SetFsCallbacks(callbacks);
   tinygltf::Model model;
   std::string err, warn;
-  const std::string dir = std::filesystem::path(path).parent_path().string();
   bool ok = false;
   if (EndsWith(path, ".glb")) {
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "glTF", 4) != 0) throw ModelError(path + ": not a binary glTF (wrong magic)");
@@ -271,14 +327,16 @@ MeshData LoadGltfModel(const std::string& path, const ModelLimits& limits) {
     std::memcpy(&declared, bytes.data() + 8, 4);
     if (declared > bytes.size())
       throw ModelError(path + ": truncated (" + std::to_string(bytes.size()) + " of " + std::to_string(declared) + " bytes)");
-    ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()), dir);
-  } else if (EndsWith(path, ".gltf")) {
-    ok = loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
-                                    static_cast<unsigned int>(bytes.size()), dir);
+    ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()), files.Folder());
   } else {
-    throw ModelError(path + ": not a glTF model (expected .gltf or .glb)");
+    ok = loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                    static_cast<unsigned int>(bytes.size()), files.Folder());
   }
   if (!ok) {
+    // A refused buffer says why; the library's own words would only say "not found".
+    // (A refused image is only a warning: then the failure is another.)
+    if (!files.Refusal().empty() && err.find(files.RefusedUri()) != std::string::npos)
+      throw ModelError(path + ": " + files.Refusal());
     while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
     throw ModelError(path + ": " + (err.empty() ? std::string("not valid glTF") : err));
   }

@@ -25,13 +25,17 @@ public:
 };
 
 struct ModelLimits {
-  std::size_t maxFileBytes = 64u << 20;
+  std::size_t maxFileBytes = 64u << 20;  // the model file and every file it names, together
   std::size_t maxTriangles = 1u << 20;
+  std::size_t maxVertices = 3u << 20;
+  std::size_t maxParts = 1u << 16;  // primitives placed, counting each node that places one
 };
 
 // Throws ModelError naming the file and the reason: unreadable, truncated,
-// not glTF (wrong magic), a buffer missing, an index or accessor out of
-// range, or over the limits.
+// not glTF (wrong magic), a buffer missing, refused or out of the model's
+// folder (see model_files.h), an index or accessor out of range, a node
+// reached twice, or over the limits. Sizes are checked before anything is
+// allocated for them.
 MeshData LoadGltfModel(const std::string& path, const ModelLimits& limits = {});
 
 // Writes `mesh` as a binary glTF (.glb): positions, normals, RGBA colours
