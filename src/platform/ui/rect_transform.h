@@ -72,6 +72,18 @@ public:
   Vec3 AnchoredPosition3D() const;
   void SetAnchoredPosition3D(const Vec3& p);
 
+  // Margins inside this rect (local units, from its lower and upper edges)
+  // that children keep out of on every axis they do not stretch across whole
+  // (anchorMin 0 and anchorMax 1 there): a screen canvas's root takes the
+  // screen's safe-area insets here, so edge-pinned bars move inwards while
+  // full-screen panels still cover everything. Zero by default; changing
+  // them keeps every child's anchored position.
+  Vec2 ChildInsetMin() const { return insetMin_; }
+  Vec2 ChildInsetMax() const { return insetMax_; }
+  void SetChildInsets(Vec2 min, Vec2 max);
+  // The part of this rect in which a child with these anchors is laid out.
+  UiRect ChildArea(Vec2 childAnchorMin, Vec2 childAnchorMax) const;
+
   // The point in the parent's local space that the anchored position is measured from.
   Vec2 AnchorReference() const;
   Vec2 Size() const;
@@ -94,6 +106,8 @@ private:
   Vec2 anchorMax_{0.5f};
   Vec2 pivot_{0.5f};
   Vec2 sizeDelta_{100.0f};
+  Vec2 insetMin_{0.0f};  // runtime only: not scene data
+  Vec2 insetMax_{0.0f};
   mutable AnchoredPositionField authored_;
 };
 
