@@ -19,12 +19,17 @@ emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-build" -G Ninja -DCMAKE_BUILD_T
   -DTL_WEB_DEPS="$DEPS/prefix" -DTL_WEB_STAGE="$STAGE" >/dev/null
 cmake --build "$ROOT/build/web-build" -j "${JOBS:-$(nproc)}"
 mkdir -p "$OUT"
-# No compressed copy of an older build may be sent beside the new files.
-rm -f "$OUT"/*.br "$OUT"/*.gz "$OUT"/icons/*.br "$OUT"/icons/*.gz
+# A changed file loses its compressed copies first: none of an older build
+# may be sent beside it. Unchanged files keep theirs (Brotli takes a while).
+publish() {  # publish SOURCE NAME
+  cmp -s "$1" "$OUT/$2" && return 0
+  rm -f "$OUT/$2.br" "$OUT/$2.gz"
+  cp "$1" "$OUT/$2.part" && mv "$OUT/$2.part" "$OUT/$2"
+}
 for f in tracklayer.html tracklayer.js tracklayer.wasm tracklayer.data; do
-  cp "$ROOT/build/web-build/$f" "$OUT/$f.part" && mv "$OUT/$f.part" "$OUT/$f"
+  publish "$ROOT/build/web-build/$f" "$f"
 done
 # The page is reached as / too.
-cp "$OUT/tracklayer.html" "$OUT/index.html.part" && mv "$OUT/index.html.part" "$OUT/index.html"
+publish "$OUT/tracklayer.html" index.html
 python3 "$ROOT/scripts/pack-web.py" finish --web "$OUT" --icon "$ROOT/packaging/tracklayer.svg"
 echo "build-web: $OUT ($(du -sh "$OUT" | cut -f1))"

@@ -205,6 +205,10 @@ def compress(web, files):
         path = os.path.join(web, name)
         if os.path.getsize(path) < 1024 or name.endswith(".png"):
             continue
+        # Copies newer than the file are of this very file.
+        fresh = lambda copy: os.path.exists(copy) and os.path.getmtime(copy) >= os.path.getmtime(path)
+        if fresh(path + ".gz") and (fresh(path + ".br") or not brotli):
+            continue
         with open(path, "rb") as f:
             data = f.read()
         with open(path + ".gz.part", "wb") as f:
@@ -213,6 +217,7 @@ def compress(web, files):
         if brotli:
             subprocess.run([brotli, "--force", "--best", "-o", path + ".br.part", path], check=True)
             os.replace(path + ".br.part", path + ".br")
+            os.utime(path + ".br")  # the tool copies the file's own time
         elif os.path.exists(path + ".br"):
             os.remove(path + ".br")  # a copy from another build must not be sent
     if not brotli:
@@ -221,9 +226,6 @@ def compress(web, files):
 
 def finish(args):
     web = os.path.abspath(args.web)
-    for stale in os.listdir(web):
-        if stale.endswith((".br", ".gz")):
-            os.remove(os.path.join(web, stale))
     icons = render_icons(args.icon, web)
     write_manifest(web, icons)
     files = ["index.html", "tracklayer.html", "tracklayer.js", "tracklayer.wasm", "tracklayer.data",

@@ -334,7 +334,14 @@ async function checkNewBuild(page, oldCache) {
   const swapped = await waitFor(page, 'the new build to take over', async (old) => {
     const names = (await caches.keys()).filter((n) => n.startsWith('tracklayer-'));
     return names.length === 1 && names[0] !== old ? names : null;
-  }, oldCache, 30000);
+  }, oldCache, 30000).catch(async (e) => {
+    const state = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return { caches: await caches.keys(), worker: Module.serviceWorker,
+               installing: reg?.installing?.state, waiting: reg?.waiting?.state, active: reg?.active?.state };
+    });
+    throw new Error(`${e.message}: ${JSON.stringify(state)}`);
+  });
   await page.reload({ waitUntil: 'load', timeout: 60000 });
   await waitFor(page, 'the new build to be ready', () => {
     const s = window.tracklayer && window.tracklayer.status();
@@ -421,7 +428,7 @@ async function firstVisit(page, cdp, url) {
 async function main() {
   const t0 = Date.now();
   webCopy = fs.mkdtempSync(path.join(os.tmpdir(), 'tracklayer-web-'));
-  fs.cpSync(path.join(root, 'build', 'web'), webCopy, { recursive: true });
+  fs.cpSync(path.join(root, 'build', 'web'), webCopy, { recursive: true, preserveTimestamps: true });
   const url = await startServer();
   await checkServer(url);
 
