@@ -14,6 +14,9 @@
 //
 // With point anchors (anchorMin == anchorMax) the reference point is the anchor
 // inside the parent rect; with stretching anchors the size follows the parent.
+// "parentRect" is the parent's ChildArea for this element's anchors: its rect
+// less its child insets on the axes the element does not span whole (the
+// same as its rect while it has none).
 // An object whose parent has no RectTransform has an empty parent rect at the
 // parent's origin, so its anchored position is its localPosition.
 //
