@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build/web/: tracklayer.html, its .js,
-# the .wasm and the packed assets (.data). The libraries come from
-# scripts/web-deps.sh, which this runs first (quick once they are built).
+# the .wasm and the packed assets (.data), and around them the installable
+# app (manifest, icons, service worker) with compressed copies of each file
+# (scripts/pack-web.py). The libraries come from scripts/web-deps.sh, which
+# this runs first (quick once they are built).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 DEPS="${TRACKLAYER_WEB_DEPS:-$ROOT/build/web-deps}"
@@ -10,13 +12,24 @@ OUT="$ROOT/build/web"
 # Debian's emscripten runs its JavaScript optimiser on node with Debian's own
 # modules (node-acorn); a node from elsewhere does not look there by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# What is packed: compact level files, fonts cut to the game's characters.
+STAGE="$ROOT/build/web-stage"
+python3 "$ROOT/scripts/pack-web.py" stage --assets "$ROOT/assets" --fonts /usr/share/fonts/truetype/dejavu --out "$STAGE"
 emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DTL_WEB_DEPS="$DEPS/prefix" >/dev/null
+  -DTL_WEB_DEPS="$DEPS/prefix" -DTL_WEB_STAGE="$STAGE" >/dev/null
 cmake --build "$ROOT/build/web-build" -j "${JOBS:-$(nproc)}"
 mkdir -p "$OUT"
+# A changed file loses its compressed copies first: none of an older build
+# may be sent beside it. Unchanged files keep theirs (Brotli takes a while).
+publish() {  # publish SOURCE NAME
+  cmp -s "$1" "$OUT/$2" && return 0
+  rm -f "$OUT/$2.br" "$OUT/$2.gz"
+  cp "$1" "$OUT/$2.part" && mv "$OUT/$2.part" "$OUT/$2"
+}
 for f in tracklayer.html tracklayer.js tracklayer.wasm tracklayer.data; do
-  cp "$ROOT/build/web-build/$f" "$OUT/$f.part" && mv "$OUT/$f.part" "$OUT/$f"
+  publish "$ROOT/build/web-build/$f" "$f"
 done
 # The page is reached as / too.
-cp "$OUT/tracklayer.html" "$OUT/index.html"
+publish "$OUT/tracklayer.html" index.html
+python3 "$ROOT/scripts/pack-web.py" finish --web "$OUT" --icon "$ROOT/packaging/tracklayer.svg"
 echo "build-web: $OUT ($(du -sh "$OUT" | cut -f1))"

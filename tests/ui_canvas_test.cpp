@@ -81,6 +81,51 @@ TEST(UiCanvas, ResizingTheScreenRelaysAnchoredElementsAtTheNextFrame) {
   EXPECT_NEAR(ui::ScreenRectOf(end).Max().x, 1920.0f - 10.0f * s, 0.01f);
 }
 
+// Safe-area insets move what is pinned to an edge (or centred) inwards by
+// the inset in pixels, at any scale; what stretches across an axis still
+// spans the whole screen on it; clearing them lays out as before.
+TEST(UiCanvas, SafeAreaInsetsKeepPinnedElementsInsideAndLeaveFullPanels) {
+  struct Case {
+    const char* name;
+    Placement placement;
+    Vec2 shiftMin;  // pixels the lower-left corner moves
+    Vec2 shiftMax;  // pixels the upper-right corner moves
+  };
+  // Insets of left 30, bottom 102, right 0, top 132 pixels.
+  const Case cases[] = {
+      {"top label", {{0, -44}, {520, 96}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}}, {15, -132}, {15, -132}},
+      {"top-left button", {{36, -40}, {104, 104}, {0, 1}, {0, 1}, {0.5f, 0.5f}}, {30, -132}, {30, -132}},
+      {"bottom bar", {{0, 56}, {-60, 330}, {0, 0}, {1, 0}, {0.5f, 0}}, {0, 102}, {0, 102}},
+      {"middle hint", {{0, 330}, {600, 400}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}, {15, -15}, {15, -15}},
+      {"full panel", {{0, 0}, {0, 0}, {0, 0}, {1, 1}, {0.5f, 0.5f}}, {0, 0}, {0, 0}},
+      // Stretched between 10% and 90% of the width: shrinks into the free part.
+      {"part of the width", {{0, 0}, {0, 50}, {0.1f, 0.5f}, {0.9f, 0.5f}, {0.5f, 0.5f}}, {27, -15}, {3, -15}},
+  };
+  for (const float scale : {1.0f, 0.5f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+      Scene scene;
+      scene.SetScreenSize(static_cast<int>(1080 * scale), static_cast<int>(1920 * scale));
+      Canvas& canvas = MakeCanvas(scene);
+      RectTransform& e = MakeElement(scene, c.name, canvas.GetTransform(), c.placement);
+      Frame(scene);
+      const UiRect before = ui::ScreenRectOf(e);
+
+      scene.SetSafeAreaInsets({30 * scale, 102 * scale, 0, 132 * scale});
+      Frame(scene);
+      const UiRect inside = ui::ScreenRectOf(e);
+      ExpectVec(inside.min - before.min, c.shiftMin * scale, 0.02f);
+      ExpectVec(inside.Max() - before.Max(), c.shiftMax * scale, 0.02f);
+      ExpectVec(e.AnchoredPosition(), c.placement.anchored, 0.01f);
+
+      scene.SetSafeAreaInsets({});
+      Frame(scene);
+      ExpectVec(ui::ScreenRectOf(e).min, before.min, 0.02f);
+      ExpectVec(ui::ScreenRectOf(e).Max(), before.Max(), 0.02f);
+    }
+  }
+}
+
 TEST(UiCanvas, WorldSpaceCanvasKeepsItsAuthoredPlacement) {
   Scene scene;
   scene.SetScreenSize(540, 960);

@@ -45,6 +45,7 @@
 #include "platform/render/screen_capture.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/main_loop.h"
+#include "platform/window/safe_area.h"
 #include "platform/window/window.h"
 #include "session/game_manager.h"
 
@@ -387,6 +388,7 @@ int RunPlay(const Args& args) {
       play.live->Pending().clear();  // the recording plays; live input only steers the window
     } else {
       s.SetScreenSize(play.window->DrawableWidth(), play.window->DrawableHeight());
+      s.SetSafeAreaInsets(eng::ScreenSafeAreaInsets());
       play.live->Feed(s);
     }
     if (play.recorder) play.recorder->BeforeFrame();

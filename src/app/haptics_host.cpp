@@ -12,6 +12,9 @@
 
 #include "feedback/android_taptic.h"
 #include "platform/jni/java_bridge.h"
+#elif defined(__EMSCRIPTEN__)
+#include "feedback/web_haptics.h"
+#include "platform/window/browser_vibration.h"
 #else
 #include "feedback/gamepad_haptics.h"
 #include "platform/window/gamepad_rumble.h"
@@ -37,6 +40,11 @@ HapticsHost::~HapticsHost() {
   VibratorManager::SetHaptics({});
   AndroidTaptic::Bind({});
 }
+#elif defined(__EMSCRIPTEN__)
+// The page's vibrator (phones) and its gamepads' actuators.
+HapticsHost::HapticsHost() { InstallWebHaptics(eng::BrowserVibrate, std::make_shared<eng::BrowserGamepadRumble>()); }
+
+HapticsHost::~HapticsHost() { VibratorManager::SetHaptics({}); }
 #else
 HapticsHost::HapticsHost() { InstallGamepadHaptics(std::make_shared<eng::GamepadRumble>()); }
 

@@ -43,6 +43,11 @@ void Scene::SetScreenSize(int width, int height) {
   screenHeight_ = std::max(1, height);
 }
 
+void Scene::SetSafeAreaInsets(const Insets& insets) {
+  safeArea_ = {std::max(0.0f, insets.left), std::max(0.0f, insets.bottom), std::max(0.0f, insets.right),
+               std::max(0.0f, insets.top)};
+}
+
 GameObject& Scene::NewObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& go = *owned;

@@ -99,6 +99,16 @@ public:
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
   void SetScreenSize(int width, int height);
+  // The edges of the screen the system draws over (a notch, a status bar,
+  // rounded corners), in pixels; screen canvases keep their elements inside
+  // (canvas.h). None unless the window reports some.
+  struct Insets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool operator==(const Insets&) const = default;
+  };
+  const Insets& SafeAreaInsets() const { return safeArea_; }
+  // Negative values count as none.
+  void SetSafeAreaInsets(const Insets& insets);
 
   // Service locator: the system of type T, created on first use.
   template <class T>
@@ -170,6 +180,7 @@ private:
   RoutineRunner routines_;
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
+  Insets safeArea_;
 
   std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;  // owner of every object
   std::vector<Transform*> roots_;                      // root order

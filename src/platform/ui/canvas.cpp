@@ -40,13 +40,15 @@ RectTransform& Canvas::RootRect() {
 
 bool Canvas::NeedsLayout() const {
   const Scene& scene = GetScene();
-  return laidWidth_ != scene.ScreenWidth() || laidHeight_ != scene.ScreenHeight();
+  return laidWidth_ != scene.ScreenWidth() || laidHeight_ != scene.ScreenHeight() ||
+         !(laidInsets_ == scene.SafeAreaInsets());
 }
 
 void Canvas::Layout() {
   const Scene& scene = GetScene();
   laidWidth_ = scene.ScreenWidth();
   laidHeight_ = scene.ScreenHeight();
+  laidInsets_ = scene.SafeAreaInsets();
   if (!IsScreenSpace() || !IsRootCanvas()) {
     scaleFactor_ = 1.0f;
     return;
@@ -62,6 +64,8 @@ void Canvas::Layout() {
   rt.SetPivot(Vec2(0.5f));
   // Keeps every element's anchored position, so anchored elements follow the new edges.
   rt.SetSizeDelta(Vec2(w, h) / scaleFactor_);
+  const Scene::Insets& in = laidInsets_;
+  rt.SetChildInsets(Vec2(in.left, in.bottom) / scaleFactor_, Vec2(in.right, in.top) / scaleFactor_);
 }
 
 void Canvas::OnEnable() {

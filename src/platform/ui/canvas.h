@@ -15,6 +15,12 @@
 // root; 540x960 gives s = 0.5 and the same root; 1920x1080 gives s = 0.5625
 // and a root of 3413.3 x 1920 (the reference height, wider).
 //
+// Safe area: the scene's safe-area insets (pixels, scene.h) become the root
+// rect's child insets (divided by s): an element pinned to an edge, or
+// centred, is laid inside the part of the screen the system leaves free,
+// while one stretched across an axis (a full-screen panel) still spans the
+// whole screen on it. Without insets the layout is as above.
+//
 // The canvas lays itself out when enabled and again whenever the scene's
 // screen size differs from the one it was laid out for (checked every frame by
 // the CanvasSystem, before any Update). A world-space canvas is left to its
@@ -27,6 +33,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/scene.h"
 #include "platform/data/field_codec.h"
 #include "platform/data/registry.h"
 
@@ -84,6 +91,7 @@ private:
   float scaleFactor_ = 1.0f;
   int laidWidth_ = 0;  // screen size of the last layout; 0 before the first
   int laidHeight_ = 0;
+  Scene::Insets laidInsets_;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,24 @@ void RectTransform::SetSizeDelta(Vec2 s) {
   Reshape([&] { sizeDelta_ = s; });
 }
 
+void RectTransform::SetChildInsets(Vec2 min, Vec2 max) {
+  if (min == insetMin_ && max == insetMax_) return;
+  Reshape([&] {
+    insetMin_ = glm::max(min, Vec2(0.0f));
+    insetMax_ = glm::max(max, Vec2(0.0f));
+  });
+}
+
+UiRect RectTransform::ChildArea(Vec2 childAnchorMin, Vec2 childAnchorMax) const {
+  UiRect r = Rect();
+  for (int axis = 0; axis < 2; ++axis) {
+    if (childAnchorMin[axis] <= 0.0f && childAnchorMax[axis] >= 1.0f) continue;  // spans it whole
+    r.min[axis] += insetMin_[axis];
+    r.size[axis] = std::max(0.0f, r.size[axis] - insetMin_[axis] - insetMax_[axis]);
+  }
+  return r;
+}
+
 RectTransform* RectTransform::ParentRect() const {
   const Transform* parent = GetTransform().Parent();
   return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
@@ -79,14 +98,14 @@ RectTransform* RectTransform::ParentRect() const {
 Vec2 RectTransform::AnchorReference() const {
   const RectTransform* parent = ParentRect();
   if (!parent) return Vec2(0.0f);
-  const UiRect pr = parent->Rect();
+  const UiRect pr = parent->ChildArea(anchorMin_, anchorMax_);
   const Vec2 fraction = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
   return pr.min + pr.size * fraction;
 }
 
 Vec2 RectTransform::Size() const {
   const RectTransform* parent = ParentRect();
-  const Vec2 parentSize = parent ? parent->Size() : Vec2(0.0f);
+  const Vec2 parentSize = parent ? parent->ChildArea(anchorMin_, anchorMax_).size : Vec2(0.0f);
   return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
 }
 

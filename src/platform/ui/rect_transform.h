@@ -14,6 +14,9 @@
 //
 // With point anchors (anchorMin == anchorMax) the reference point is the anchor
 // inside the parent rect; with stretching anchors the size follows the parent.
+// "parentRect" is the parent's ChildArea for this element's anchors: its rect
+// less its child insets on the axes the element does not span whole (the
+// same as its rect while it has none).
 // An object whose parent has no RectTransform has an empty parent rect at the
 // parent's origin, so its anchored position is its localPosition.
 //
@@ -72,6 +75,18 @@ public:
   Vec3 AnchoredPosition3D() const;
   void SetAnchoredPosition3D(const Vec3& p);
 
+  // Margins inside this rect (local units, from its lower and upper edges)
+  // that children keep out of on every axis they do not stretch across whole
+  // (anchorMin 0 and anchorMax 1 there): a screen canvas's root takes the
+  // screen's safe-area insets here, so edge-pinned bars move inwards while
+  // full-screen panels still cover everything. Zero by default; changing
+  // them keeps every child's anchored position.
+  Vec2 ChildInsetMin() const { return insetMin_; }
+  Vec2 ChildInsetMax() const { return insetMax_; }
+  void SetChildInsets(Vec2 min, Vec2 max);
+  // The part of this rect in which a child with these anchors is laid out.
+  UiRect ChildArea(Vec2 childAnchorMin, Vec2 childAnchorMax) const;
+
   // The point in the parent's local space that the anchored position is measured from.
   Vec2 AnchorReference() const;
   Vec2 Size() const;
@@ -94,6 +109,8 @@ private:
   Vec2 anchorMax_{0.5f};
   Vec2 pivot_{0.5f};
   Vec2 sizeDelta_{100.0f};
+  Vec2 insetMin_{0.0f};  // runtime only: not scene data
+  Vec2 insetMax_{0.0f};
   mutable AnchoredPositionField authored_;
 };
 

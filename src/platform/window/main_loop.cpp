@@ -24,6 +24,12 @@ void BrowserFrame(void* arg) {
     emscripten_cancel_main_loop();
   }
   lastFrameMs = emscripten_get_now() - start;
+  static bool first = true;
+  if (first) {
+    first = false;
+    // For start-time measurements in the page: its clock at the end of the first frame.
+    EM_ASM({ Module.firstFrameAt = performance.now(); });
+  }
 }
 }  // namespace
 

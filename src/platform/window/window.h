@@ -81,6 +81,7 @@ public:
   void RequestQuit() { quit_ = true; }
   // True during the frame whose events changed the size.
   bool Resized() const { return resized_; }
+  // Minimised, or hidden (a browser page in the background): the game pauses.
   bool Minimised() const { return minimised_; }
 
   void SetVsync(bool on);

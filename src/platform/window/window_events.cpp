@@ -30,7 +30,9 @@ bool Window::PollEvents(std::vector<InputEvent>& events) {
           RefreshSizes();
           resized_ = true;
           break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        // Hidden: a browser page whose tab or app went to the background.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
