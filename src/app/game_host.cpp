@@ -25,6 +25,8 @@ GameHost::GameHost(const GameOptions& options) {
       options.inMemoryPrefs ? eng::PreferenceStore::OpenInMemory()
                             : eng::PreferenceStore::Open(options.prefsPath.empty() ? eng::DefaultPreferencePath()
                                                                                    : options.prefsPath);
+  // A write the disk refuses stays in memory and is reported, and the game goes on.
+  store->SetKeepUnsaved(true);
   previousPrefs_ = eng::SetPrefs(std::move(store));
   previousAssetRoot_ = eng::AssetRoot();
   if (!options.dataDir.empty()) eng::SetAssetRoot(options.dataDir);
