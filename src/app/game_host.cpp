@@ -42,6 +42,7 @@ GameHost::GameHost(const GameOptions& options) {
       eng::LoadScene(*scene_, options.scene, scene_check::MainScene);
     else
       eng::LoadScene(*scene_, options.scene);
+    if (options.saveNotice) eng::LoadScene(*scene_, "scenes/save_notice.json");
     if (options.devTools) {
       eng::LoadScene(*scene_, "scenes/dev.json");
       eng::log::SetEnabled(true);  // the developer keys report in the log
