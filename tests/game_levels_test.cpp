@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
+#include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
 namespace {
@@ -144,6 +145,19 @@ TEST_F(LevelChange, BeyondTheListTemplatesAreDrawnAtRandom) {
   // session stays the same size.
   Step();
   EXPECT_EQ(Levels().LevelParent()->GetTransform().ChildCount(), 1);
+}
+
+TEST_F(LevelChange, ALevelNumberBeyondTheLastIsReadAsTheLastWithAWarning) {
+  std::vector<std::string> errors;
+  eng::log::SetSink([&](std::string_view line, bool error) {
+    if (error) errors.emplace_back(line);
+  });
+  Boot(INT_MAX);
+  eng::log::SetSink({});
+  EXPECT_EQ(Levels().LevelNum(), LevelManager::kMaxLevelNum);
+  EXPECT_EQ(kTemplates.count(Levels().CurrentTemplateName()), 1u) << Levels().CurrentTemplateName();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("2147483647"), std::string::npos) << errors[0];
 }
 
 TEST_F(LevelChange, ARestartOfACopyNoTemplateNamesStillLeavesALevel) {
