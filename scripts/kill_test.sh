@@ -125,8 +125,13 @@ for ((i = 1; i <= COUNT; i++)); do
     kind=sim
   elif ((dice == 1)); then
     refund
-    LD_PRELOAD="$WORK/kill_at_write.so" KILL_WRITE_CHANCE=0.03 \
-      "$BIN" sim --prefs "$STORE" --bot --levels 3 --shop --frames 30000 --report "$out" 2>/dev/null &
+    # In a subshell of its own, so that the shell's note of the kill goes nowhere.
+    (
+      LD_PRELOAD="$WORK/kill_at_write.so" KILL_WRITE_CHANCE=0.03 \
+        "$BIN" sim --prefs "$STORE" --bot --levels 3 --shop --frames 30000 --report "$out"
+      code=$?
+      exit $code
+    ) 2>/dev/null &
     kind=shop
   else
     value=$RANDOM
