@@ -1,11 +1,14 @@
 // Level changes reset the whole run; every shipped level can be finished.
 
+#include <climits>
 #include <set>
+#include <stdexcept>
 
 #include "foundation/name_code.h"
 #include "game_fixture.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
+#include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
 namespace {
@@ -93,6 +96,10 @@ TEST_F(LevelChange, NextAndRestart) {
       {kTemplateCount, false, kTemplateCount + 1, nullptr},
       {3, true, 3, "Level_03"},
       {kTemplateCount + 2, true, kTemplateCount + 2, nullptr},
+      // A damaged save or --level near the top: the step cannot wrap round.
+      {INT_MAX, false, LevelManager::kMaxLevelNum, nullptr},
+      {LevelManager::kMaxLevelNum, false, LevelManager::kMaxLevelNum, nullptr},
+      {LevelManager::kMaxLevelNum - 1, false, LevelManager::kMaxLevelNum, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << (c.restart ? " restarted" : " advanced"));
@@ -138,6 +145,33 @@ TEST_F(LevelChange, BeyondTheListTemplatesAreDrawnAtRandom) {
   // session stays the same size.
   Step();
   EXPECT_EQ(Levels().LevelParent()->GetTransform().ChildCount(), 1);
+}
+
+TEST_F(LevelChange, ALevelNumberBeyondTheLastIsReadAsTheLastWithAWarning) {
+  std::vector<std::string> errors;
+  eng::log::SetSink([&](std::string_view line, bool error) {
+    if (error) errors.emplace_back(line);
+  });
+  Boot(INT_MAX);
+  eng::log::SetSink({});
+  EXPECT_EQ(Levels().LevelNum(), LevelManager::kMaxLevelNum);
+  EXPECT_EQ(kTemplates.count(Levels().CurrentTemplateName()), 1u) << Levels().CurrentTemplateName();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("2147483647"), std::string::npos) << errors[0];
+}
+
+TEST_F(LevelChange, ARestartOfACopyNoTemplateNamesStillLeavesALevel) {
+  Boot(3);
+  Levels().CurrentLevel()->SetName("Renamed");
+  EXPECT_THROW(Levels().ReStartLevel(), std::out_of_range);
+  ASSERT_NE(Levels().CurrentLevel(), nullptr);
+  EXPECT_TRUE(Levels().CurrentLevel()->ActiveSelf());
+  EXPECT_EQ(Levels().CurrentTemplateName(), "Level_03");
+  Step();
+  EXPECT_EQ(ActiveCopies(Levels()), 1);
+  Levels().NextLevel();
+  EXPECT_EQ(Levels().CurrentTemplateName(), "Level_04");
+  EXPECT_EQ(eng::Prefs().GetInt(NameCode::LevelNum), 4);
 }
 
 // Plays each level as a person would, following its route, until the end

@@ -5,8 +5,10 @@
 
 #include "foundation/func_manager.h"
 #include "foundation/name_code.h"
+#include "failing_vfs.h"
 #include "game_fixture.h"
 #include "platform/prefs/prefs.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -148,6 +150,27 @@ TEST_F(UpgradeShop, BuyingWithTheExactPriceLeavesNothing) {
         EXPECT_EQ(GradeOf(other.id), 1) << other.name;
         EXPECT_FALSE(eng::Prefs().HasKey(other.key)) << other.name;
       }
+    TearDown();
+  }
+}
+
+// The coins and the grade of a purchase reach the file in one commit, so
+// no kill can leave the price paid and the grade not bought.
+TEST_F(UpgradeShop, APurchaseIsOneCommit) {
+  for (const Line& line : kLines) {
+    SCOPED_TRACE(line.name);
+    const TempDir dir("tl_shop");
+    FailingVfs vfs;
+    Boot();
+    SetMoney(PriceAt(line.id, 1));
+    Shop().InitData();
+    std::unique_ptr<eng::PreferenceStore> memory = eng::SetPrefs(eng::PreferenceStore::Open(dir.File("prefs.sqlite3")));
+    const int before = vfs.commits;
+    Click(ButtonOf(line.id));
+    EXPECT_EQ(vfs.commits - before, 1);
+    EXPECT_EQ(eng::Prefs().GetInt(line.key), 2);
+    EXPECT_NE(eng::Prefs().GetString(NameCode::PreData).find("\"Money\":0"), std::string::npos);
+    eng::SetPrefs(std::move(memory));
     TearDown();
   }
 }

@@ -232,6 +232,7 @@ int RunPlay(const Args& args) {
   const bool printFirstSwap = opts.Flag("--first-swap-clock");
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
+  game.saveNotice = true;  // a player should see that saves fail
   // Soft shadows hold 60 frames a second at 540 x 960 on Mesa's software
   // renderer even with two threads; four samples only with four or more
   // cores (a third of a 2-core frame), so there edges stay hard unless asked.

@@ -16,6 +16,7 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
+#include "platform/prefs/prefs.h"
 
 namespace app {
 
@@ -38,6 +39,7 @@ const char* kUsage =
     "  --levels N        with --bot: play N runs in a row, tapping Next level or Try again\n"
     "  --career N        with --bot: N runs from level 1 on a fresh store, buying the\n"
     "                    cheapest affordable upgrade card before each run\n"
+    "  --shop            with --levels: buy as --career does, from the store's own state\n"
     "  --frames N        run at most N frames (default 36000; with --levels or --career, per run)\n"
     "  --until STATE     stop once the state is Ready, Playing, Failed, Completed or Finish\n"
     "  --dt SECONDS      frame time (default 1/60)\n"
@@ -79,7 +81,9 @@ int RunSim(const Args& args) {
   const std::optional<int> career = opts.Int("--career", 1);
   const bool audio = opts.Flag("--audio");
   const bool force = opts.Flag("--force");
+  const bool shop = opts.Flag("--shop");
   opts.RejectRest();
+  if (shop && !levels) throw UsageError{"--shop needs --levels"};
   if (inputPath && bot) throw UsageError{"--input and --bot cannot be used together"};
   if (levels && career) throw UsageError{"--levels and --career cannot be used together"};
   if ((levels || career) && !bot) throw UsageError{"--levels and --career need --bot"};
@@ -124,12 +128,13 @@ int RunSim(const Args& args) {
   run.until = until;
   run.reportPath = reportPath;
   run.levels = levels.value_or(career.value_or(0));
-  run.career = career.has_value();
+  run.career = career.has_value() || shop;
   run.realTime = audio;
   RunHeadless(host, run);
-  // A step that threw was logged and the run went on; the exit code keeps
-  // it from passing unnoticed.
-  return host.GetScene().StepErrorCount() > 0 ? kExitStepErrors : 0;
+  // A step that threw, or a save the disk refused, was logged and the run
+  // went on; the exit code keeps it from passing unnoticed.
+  const bool saveFailed = eng::Prefs().WriteFailureCount() > 0;
+  return host.GetScene().StepErrorCount() > 0 || saveFailed ? kExitStepErrors : 0;
 }
 
 }  // namespace app

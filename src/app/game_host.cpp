@@ -25,6 +25,8 @@ GameHost::GameHost(const GameOptions& options) {
       options.inMemoryPrefs ? eng::PreferenceStore::OpenInMemory()
                             : eng::PreferenceStore::Open(options.prefsPath.empty() ? eng::DefaultPreferencePath()
                                                                                    : options.prefsPath);
+  // A write the disk refuses stays in memory and is reported, and the game goes on.
+  store->SetKeepUnsaved(true);
   previousPrefs_ = eng::SetPrefs(std::move(store));
   previousAssetRoot_ = eng::AssetRoot();
   if (!options.dataDir.empty()) eng::SetAssetRoot(options.dataDir);
@@ -40,6 +42,7 @@ GameHost::GameHost(const GameOptions& options) {
       eng::LoadScene(*scene_, options.scene, scene_check::MainScene);
     else
       eng::LoadScene(*scene_, options.scene);
+    if (options.saveNotice) eng::LoadScene(*scene_, "scenes/save_notice.json");
     if (options.devTools) {
       eng::LoadScene(*scene_, "scenes/dev.json");
       eng::log::SetEnabled(true);  // the developer keys report in the log

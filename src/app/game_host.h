@@ -30,6 +30,7 @@ struct GameOptions {
   std::function<void(eng::PreferenceStore&)> beforeLoad;
   std::string scene = kMainScene;  // the scene document to load (see SceneOptionPath)
   bool devTools = false;  // also load scenes/dev.json (developer keys, frame-rate label) and keep the log on
+  bool saveNotice = false;  // also load scenes/save_notice.json (a line on screen while saves fail)
 };
 
 // The scene document a --scene value names: a bare name is a scene of the

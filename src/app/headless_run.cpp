@@ -22,6 +22,7 @@ void RunHeadless(GameHost& host, const HeadlessRun& run) {
     nlohmann::json list = nlohmann::json::array();
     for (const LevelRecord& r : records) list.push_back(r.ToJson());
     report.SetExtra("levels", std::move(list));
+    report.AfterFrame();  // notes failed saves
     report.Write(run.reportPath);
     return;
   }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/event_center.h"
+#include "platform/prefs/prefs.h"
 #include "player/create_rail.h"
 #include "player/player_controller.h"
 #include "progress/data_manager.h"
@@ -38,6 +39,15 @@ RunReport::~RunReport() {
 }
 
 void RunReport::AfterFrame() {
+  if (eng::HasPrefs()) {
+    const eng::PreferenceStore& store = eng::Prefs();
+    const int failures = store.WriteFailureCount();
+    if (failures > seenSaveFailures_ && !saveFailing_ && saveErrors_.size() < eng::Scene::kMaxKeptStepErrors)
+      saveErrors_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"object", ""}, {"component", "PreferenceStore"},
+                             {"step", "save"}, {"message", store.LastWriteError()}});
+    seenSaveFailures_ = failures;
+    saveFailing_ = store.Failing();
+  }
   if (!traced_) return;
   if (DataManager::HasGameData()) {
     const int money = DataManager::gameData().player.Money;
@@ -82,8 +92,9 @@ nlohmann::json RunReport::ToJson() const {
   for (const eng::StepError& e : scene_.StepErrors())
     errors.push_back({{"frame", e.frame}, {"object", e.object}, {"component", e.component}, {"step", e.step},
                       {"message", e.message}});
+  for (const nlohmann::json& e : saveErrors_) errors.push_back(e);
   r["errors"] = errors;
-  r["errorCount"] = scene_.StepErrorCount();
+  r["errorCount"] = scene_.StepErrorCount() + seenSaveFailures_;
   for (const auto& [key, value] : extra_.items()) r[key] = value;
   return r;
 }

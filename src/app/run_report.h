@@ -38,7 +38,11 @@ private:
   nlohmann::json extra_ = nlohmann::json::object();
   bool haveState_ = false;
   GameStateEnum lastState_ = GameStateEnum::Ready;
-  int lastMoney_ = 0;  // a fresh record's balance: the first entry is the first change
+  int lastMoney_ = 0;
+  // Failed saves: each run of them is one entry of `errors`, every one counts.
+  nlohmann::json saveErrors_ = nlohmann::json::array();
+  int seenSaveFailures_ = 0;
+  bool saveFailing_ = false;  // a fresh record's balance: the first entry is the first change
 };
 
 }  // namespace app

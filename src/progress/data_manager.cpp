@@ -10,7 +10,8 @@
 
 namespace {
 
-// The store reports no errors to the game: a failed write is logged, the
+// The game's store keeps a failed write in memory and reports it itself (see
+// GameHost); a store that throws instead has the failure logged here, and the
 // record in memory stays.
 template <class F>
 void Guard(const char* what, F&& f) {
@@ -68,7 +69,9 @@ bool DataManager::HasGameData() { return gameData_ != nullptr; }
 void DataManager::GameDataInit() { gameData_ = std::make_unique<GameData>(game_data::Default()); }
 
 GameData& DataManager::UpdateData(const GameData& data) {
-  const std::string text = game_data::ToJson(data);
+  // One buffer for every save: a coin credited allocates nothing here.
+  static std::string text;
+  game_data::ToJson(data, text);
   Guard("saving the record", [&] { eng::Prefs().SetString(NameCode::PreData, text); });
   if (gameData_.get() != &data) gameData_ = std::make_unique<GameData>(data);
   return *gameData_;

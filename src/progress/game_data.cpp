@@ -1,6 +1,7 @@
 #include "progress/game_data.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -77,8 +78,21 @@ void Credit(Player& player, int amount) {
 }
 
 std::string ToJson(const GameData& data) {
-  return "{\"player\":{\"TurnSpeed\":" + DecimalText(data.player.TurnSpeed) +
-         ",\"Speed\":" + DecimalText(data.player.Speed) + ",\"Money\":" + std::to_string(data.player.Money) + "}}";
+  std::string text;
+  ToJson(data, text);
+  return text;
+}
+
+void ToJson(const GameData& data, std::string& out) {
+  // Appended piece by piece into the caller's buffer: a save per coin then
+  // allocates nothing once the buffer has grown (the decimals' texts are
+  // short enough to live inside their strings).
+  char money[16];
+  const auto end = std::to_chars(money, money + sizeof money, data.player.Money).ptr;
+  out.clear();
+  out.append("{\"player\":{\"TurnSpeed\":").append(DecimalText(data.player.TurnSpeed));
+  out.append(",\"Speed\":").append(DecimalText(data.player.Speed));
+  out.append(",\"Money\":").append(money, end).append("}}");
 }
 
 bool FromJson(const std::string& text, GameData& out, std::string& reason) {

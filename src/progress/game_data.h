@@ -33,6 +33,8 @@ GameData Default();
 // Compact JSON: {"player":{"TurnSpeed":1.5,"Speed":4,"Money":0}}; decimals
 // without an exponent, whole ones without a fraction.
 std::string ToJson(const GameData& data);
+// The same text into `out`, reusing its buffer.
+void ToJson(const GameData& data, std::string& out);
 // Reads the saved text; members in any order. A missing member takes the
 // default record's value (a zero TurnSpeed would leave the character unable
 // to steer), and a negative balance reads as 0. Returns false with a reason

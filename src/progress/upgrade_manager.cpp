@@ -84,10 +84,14 @@ template <class Table>
 bool UpgradeManager::Buy(Table& table, const char* key) {
   if (table.level >= table.MaxGrade()) return false;
   GameData& data = DataManager::gameData();
+  // The coins and the grade commit together: a kill in between must not
+  // leave the price paid and the grade not bought.
+  eng::PreferenceStore::Batch batch(eng::Prefs());
   data.player.Money -= table.Current().NeedMoney;
   DataManager::UpdateData(data);
   ++table.level;
   eng::Prefs().SetInt(key, table.level);
+  batch.Commit();
   AudioManager::PlayMoment(NameCode::SoundUpgrade);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "cargo/carriage.h"
 #include "foundation/event_center.h"
 #include "foundation/name_code.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/prefs.h"
@@ -17,9 +18,19 @@
 void LevelManager::Awake() {
   if (!Register()) return;
   levelParent = &GetScene().CreateGameObject("LevelParent");
-  // A stored number below 1 (a damaged store) would index before the list.
-  levelNum = std::max(1, eng::Prefs().GetInt(NameCode::LevelNum, 1));
+  levelNum = ReadLevelNum(eng::Prefs().GetInt(NameCode::LevelNum, 1));
   LoadLevel();
+}
+
+int LevelManager::ReadLevelNum(int stored) {
+  // Below 1 would index before the list; near the top the next level would
+  // wrap to a negative number. Both can only come from a damaged save or a
+  // mistyped --level.
+  if (stored < 1) return 1;
+  if (stored <= kMaxLevelNum) return stored;
+  eng::log::Error("LevelManager: stored level number " + std::to_string(stored) + " is beyond the last, " +
+                  std::to_string(kMaxLevelNum) + "; playing level " + std::to_string(kMaxLevelNum));
+  return kMaxLevelNum;
 }
 
 void LevelManager::Instantiate(eng::GameObject& levelTemplate) {
@@ -66,7 +77,8 @@ void LevelManager::ReplaceLevelAndReset() {
 }
 
 void LevelManager::NextLevel() {
-  ++levelNum;
+  // The last number repeats: it draws a template at random anyway.
+  levelNum = levelNum < kMaxLevelNum ? std::max(1, levelNum + 1) : kMaxLevelNum;
   eng::Prefs().SetInt(NameCode::LevelNum, levelNum);
   ReplaceLevelAndReset();
 }
@@ -83,8 +95,15 @@ void LevelManager::ReStartLevel() {
       index = i;
       break;
     }
+  const std::string name = currentLevel->Name();
   RetireCurrentLevel();
-  if (index == levels.size()) throw std::out_of_range("LevelManager: no template named " + currentLevel->Name());
+  if (index == levels.size()) {
+    // Still a level to play: the one the level number gives.
+    LoadLevel();
+    UIManager::instance->Init();
+    throw std::out_of_range("LevelManager: no template named " + name + "; loaded the level of number " +
+                            std::to_string(levelNum) + " instead");
+  }
   Instantiate(levels[index].Deref());
   UIManager::instance->Init();
 }

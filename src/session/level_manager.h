@@ -29,12 +29,20 @@ public:
   // The result panels' operations.
   void NextLevel();
   void RestartLevel();
-  // Re-instantiates the current copy's template, found by name; resets nothing else.
+  // Re-instantiates the current copy's template, found by name; resets nothing
+  // else. A copy whose name matches no template is replaced by the level of
+  // the current number, and the mismatch is thrown after.
   void ReStartLevel();
+
+  // The highest level number: a stored one beyond it reads as it, with a
+  // warning, and Next level stays on it, so the step cannot overflow.
+  static constexpr int kMaxLevelNum = 1'000'000;
+  // The level number to play for a stored one: 1 for one below 1.
+  static int ReadLevelNum(int stored);
 
   eng::GameObject* CurrentLevel() const { return currentLevel.Get(); }
   int LevelNum() const { return levelNum; }
-  void SetLevelNum(int n) { levelNum = n; }
+  void SetLevelNum(int n) { levelNum = ReadLevelNum(n); }
   // The template the current copy was made from.
   const std::string& CurrentTemplateName() const { return currentTemplate_; }
   eng::GameObject* LevelParent() const { return levelParent.Get(); }

@@ -2,6 +2,7 @@
 
 #include "ui/fail_cause.h"
 #include "ui/res_manager.h"
+#include "ui/save_notice.h"
 #include "ui/setting_btn.h"
 #include "ui/tap_to_start.h"
 #include "ui/ui_compatibility.h"
@@ -17,4 +18,5 @@ void RegisterGameUiComponents() {
   r.Add<WorldUIFollowObj>("WorldUIFollowObj");
   r.Add<UICompatibility>("UICompatibility");
   r.Add<FailCause>("FailCause");
+  r.Add<SaveNotice>("SaveNotice");
 }

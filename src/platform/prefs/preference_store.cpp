@@ -2,11 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/log.h"
 #include "platform/prefs/store_sync.h"
 
 namespace eng {
@@ -97,14 +106,76 @@ std::string QueryText(sqlite3* db, const char* sql, bool* ok) {
   return value;
 }
 
+// The file a path names now; false when there is none.
+bool StatIdentity(const char* path, unsigned long long& device, unsigned long long& inode) {
+  struct stat st;
+  if (::stat(path, &st) != 0) return false;
+  device = static_cast<unsigned long long>(st.st_dev);
+  inode = static_cast<unsigned long long>(st.st_ino);
+  return true;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 PreferenceStore::~PreferenceStore() {
-  for (sqlite3_stmt* stmt : {find_, set_, delete_, deleteAll_, list_}) sqlite3_finalize(stmt);
+  // A last try for what a full disk kept in memory.
+  if (HasUnsaved() && begin_) {
+    try {
+      SaveUnsaved();
+    } catch (const PrefsError&) {
+      // Already reported when the write first failed.
+    }
+  }
+  for (sqlite3_stmt* stmt : {find_, set_, delete_, deleteAll_, list_, begin_, commit_, rollback_}) sqlite3_finalize(stmt);
   // Closing the last connection checkpoints the WAL back into the file.
   sqlite3_close(db_);
+  // The lock goes last: until the journal is folded back no other store may open the file.
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void PreferenceStore::Lock() {
+#ifndef __EMSCRIPTEN__
+  // The browser runs one game per page and its file system has no locks.
+  const std::string lockPath = path_ + "-lock";
+  lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd_ < 0) {
+    throw PrefsError(Describe(path_, "its lock file '" + lockPath + "' cannot be opened (" + std::strerror(errno) + ")"));
+  }
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EWOULDBLOCK) throw PrefsError(Describe(path_, "the save is in use by another Tracklayer"));
+    throw PrefsError(Describe(path_, "its lock file '" + lockPath + "' cannot be locked (" + std::strerror(err) + ")"));
+  }
+#endif
+}
+
+void PreferenceStore::CheckJournalBelongs(const Identity& file) const {
+  struct stat wal;
+  const std::string walPath = path_ + "-wal";
+  if (::stat(walPath.c_str(), &wal) != 0 || wal.st_size == 0) return;
+  // The lock file names the file the last store wrote its journal against;
+  // without a name (a store made before it did) the journal is trusted.
+  char text[64] = {};
+  const ssize_t n = lockFd_ >= 0 ? ::pread(lockFd_, text, sizeof text - 1, 0) : 0;
+  Identity owner;
+  if (n <= 0 || std::sscanf(text, "%llu %llu", &owner.device, &owner.inode) != 2) return;
+  if (owner == file) return;
+  throw PrefsError(Describe(path_, "has a journal '" + walPath +
+                                       "' left by another file (the store was replaced while a game held it); "
+                                       "nothing was written. Move the -wal and -shm files away to open it as it is"));
+}
+
+void PreferenceStore::RecordIdentity(const Identity& file) {
+  identity_ = file;
+  if (lockFd_ < 0) return;
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "%llu %llu\n", file.device, file.inode);
+  // Best effort: a lock file that cannot be written only loses the check above.
+  if (::ftruncate(lockFd_, 0) == 0 && ::pwrite(lockFd_, text, static_cast<size_t>(n), 0) != n) {
+    (void)::ftruncate(lockFd_, 0);
+  }
 }
 
 void PreferenceStore::Fail(std::string_view what) const {
@@ -137,12 +208,19 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
     if (ec) throw PrefsError(Describe(path, "its folder cannot be created (" + ec.message() + ")"));
     flags |= SQLITE_OPEN_CREATE;
   }
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-  // The store owns the handle from here, so every throw below closes it.
-  std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, path));
+  // The store owns the lock and, from the open on, the handle: every throw below releases both.
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(nullptr, path));
+  store->Lock();
+  // Before SQLite sees the files: it would apply a journal to whatever file
+  // it finds. A missing file has no journal of its own either.
+  Identity file;
+  if (!StatIdentity(path.c_str(), file.device, file.inode)) file = Identity{};
+  store->CheckJournalBelongs(file);
+  const int rc = sqlite3_open_v2(path.c_str(), &store->db_, flags, nullptr);
   if (rc != SQLITE_OK) store->Fail("cannot be opened");
-  if (sqlite3_db_readonly(db, "main") == 1) throw PrefsError(Describe(path, "is read-only"));
+  if (sqlite3_db_readonly(store->db_, "main") == 1) throw PrefsError(Describe(path, "is read-only"));
+  if (!StatIdentity(path.c_str(), file.device, file.inode)) throw PrefsError(Describe(path, "vanished while it was opened"));
+  store->RecordIdentity(file);
   store->Start();
   return store;
 }
@@ -234,6 +312,9 @@ void PreferenceStore::Prepare() {
       {&delete_, "DELETE FROM prefs WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM prefs"},
       {&list_, "SELECT key, type, value FROM prefs ORDER BY key"},
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
   };
   for (const Slot& slot : slots) {
     if (sqlite3_prepare_v3(db_, slot.sql, -1, SQLITE_PREPARE_PERSISTENT, slot.stmt, nullptr) != SQLITE_OK) {
@@ -251,66 +332,233 @@ bool PreferenceStore::Find(std::string_view key) const {
   Fail("cannot read '" + std::string(key) + "'");
 }
 
-void PreferenceStore::Write(sqlite3_stmt* stmt) {
+const PreferenceStore::Change* PreferenceStore::Unsaved(std::string_view key) const {
+  if (unsaved_.empty()) return nullptr;
+  const auto it = unsaved_.find(key);
+  return it == unsaved_.end() ? nullptr : &it->second;
+}
+
+void PreferenceStore::Step(sqlite3_stmt* stmt, const char* what) {
   StmtUse use(stmt);
-  if (sqlite3_step(stmt) != SQLITE_DONE) Fail("cannot be written");
-  if (path_ != ":memory:") SyncStoreFiles();
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE || rc == SQLITE_ROW) return;
+  batchFailed_ = true;
+  batchError_ = std::string(what) + " (" + sqlite3_errmsg(db_) + ")";
+}
+
+void PreferenceStore::Run(sqlite3_stmt* stmt) {
+  if (batchFailed_) {
+    sqlite3_clear_bindings(stmt);
+    return;
+  }
+  Step(stmt, "cannot be written");
+}
+
+PreferenceStore::Change& PreferenceStore::Stage(std::string_view key) {
+  if (stagedCount_ == staged_.size()) staged_.emplace_back();
+  Change& change = staged_[stagedCount_++];
+  change.entry.key.assign(key.data(), key.size());  // reuses the element's buffer
+  change.erase = false;
+  change.all = false;
+  return change;
+}
+
+void PreferenceStore::Begin() {
+  if (depth_++ > 0) return;
+  stagedCount_ = 0;
+  batchFailed_ = false;
+  writingUnsaved_ = false;
+  if (path_ != ":memory:") {
+    // A file replaced under the game (a backup restored by mv) is no longer
+    // ours: its journal and ours must not mix.
+    Identity now;
+    if (!StatIdentity(path_.c_str(), now.device, now.inode) || !(now == identity_)) {
+      batchFailed_ = true;
+      batchError_ = "was replaced or removed while the game ran; nothing more is written to it";
+      return;
+    }
+  }
+  Step(begin_, "cannot start a write");
+  if (!batchFailed_) WriteUnsavedInto();
+}
+
+void PreferenceStore::WriteUnsavedInto() {
+  if (!HasUnsaved()) return;
+  writingUnsaved_ = true;
+  if (clearAll_) Run(deleteAll_);
+  for (const auto& [key, change] : unsaved_) {
+    BindText(change.erase ? delete_ : set_, 1, key);
+    if (change.erase) {
+      Run(delete_);
+      continue;
+    }
+    BindText(set_, 2, PrefTypeName(change.entry.type));
+    switch (change.entry.type) {
+      case PrefType::Int: sqlite3_bind_int(set_, 3, change.entry.intValue); break;
+      case PrefType::Float: sqlite3_bind_double(set_, 3, static_cast<double>(change.entry.floatValue)); break;
+      case PrefType::String: BindText(set_, 3, change.entry.stringValue); break;
+    }
+    Run(set_);
+  }
+}
+
+void PreferenceStore::KeepFailedChanges() {
+  for (size_t i = 0; i < stagedCount_; ++i) {
+    const Change& change = staged_[i];
+    if (change.all) {
+      unsaved_.clear();
+      clearAll_ = true;
+    } else {
+      unsaved_.insert_or_assign(change.entry.key, change);
+    }
+  }
+}
+
+void PreferenceStore::End(bool commit) {
+  if (--depth_ > 0) {
+    // An inner batch left by an exception spoils the whole.
+    if (!commit && !batchFailed_) {
+      batchFailed_ = true;
+      batchError_ = "abandoned";
+    }
+    return;
+  }
+  // Left by an exception (never throws: a destructor calls it so).
+  const bool abandoned = !commit;
+  if (commit && !batchFailed_) Step(commit_, "cannot be written");
+  if (!batchFailed_ && !abandoned) {
+    if (writingUnsaved_) {
+      unsaved_.clear();
+      clearAll_ = false;
+    }
+    if (failing_ && keepUnsaved_) {
+      log::Error(Describe(path_, "saved again; nothing is left unsaved"));
+    }
+    failing_ = false;
+    if (path_ != ":memory:") SyncStoreFiles();
+    return;
+  }
+  // A failed statement may have ended the transaction already, or not.
+  if (sqlite3_get_autocommit(db_) == 0) {
+    sqlite3_step(rollback_);
+    sqlite3_reset(rollback_);
+  }
+  // Left by an exception: the action did not finish, so it is not kept.
+  if (abandoned) return;
+  ++writeFailures_;
+  lastWriteError_ = Describe(path_, batchError_);
+  if (!keepUnsaved_) {
+    failing_ = true;
+    throw PrefsError(lastWriteError_);
+  }
+  KeepFailedChanges();
+  // Once per run of failures: every coin would repeat it.
+  if (!failing_) {
+    log::Error(lastWriteError_ + "; the values stay in memory and are saved with the next write that succeeds");
+  }
+  failing_ = true;
+}
+
+bool PreferenceStore::SaveUnsaved() {
+  if (!HasUnsaved()) return true;
+  Batch batch(*this);
+  batch.Commit();
+  return !HasUnsaved();
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+  if (const Change* change = Unsaved(key)) {
+    return !change->erase && change->entry.type == PrefType::Int ? change->entry.intValue : defaultValue;
+  }
+  if (clearAll_) return defaultValue;
   StmtUse use(find_);
   if (!Find(key) || !ColumnIs(find_, 0, PrefType::Int)) return defaultValue;
   return sqlite3_column_int(find_, 1);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+  if (const Change* change = Unsaved(key)) {
+    return !change->erase && change->entry.type == PrefType::Float ? change->entry.floatValue : defaultValue;
+  }
+  if (clearAll_) return defaultValue;
   StmtUse use(find_);
   if (!Find(key) || !ColumnIs(find_, 0, PrefType::Float)) return defaultValue;
   return static_cast<float>(sqlite3_column_double(find_, 1));
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  if (const Change* change = Unsaved(key)) {
+    return !change->erase && change->entry.type == PrefType::String ? change->entry.stringValue
+                                                                    : std::string(defaultValue);
+  }
+  if (clearAll_) return std::string(defaultValue);
   StmtUse use(find_);
   if (!Find(key) || !ColumnIs(find_, 0, PrefType::String)) return std::string(defaultValue);
   return std::string(ColumnText(find_, 1));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
+  if (const Change* change = Unsaved(key)) return !change->erase;
+  if (clearAll_) return false;
   StmtUse use(find_);
   return Find(key);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
+  Batch batch(*this);
+  Change& change = Stage(key);
+  change.entry.type = PrefType::Int;
+  change.entry.intValue = value;
   BindText(set_, 1, key);
   BindText(set_, 2, PrefTypeName(PrefType::Int));
   sqlite3_bind_int(set_, 3, value);
-  Write(set_);
+  Run(set_);
+  batch.Commit();
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
   if (!std::isfinite(value)) {
     throw std::invalid_argument("preference '" + std::string(key) + "': float value must be finite");
   }
+  Batch batch(*this);
+  Change& change = Stage(key);
+  change.entry.type = PrefType::Float;
+  change.entry.floatValue = value;
   BindText(set_, 1, key);
   BindText(set_, 2, PrefTypeName(PrefType::Float));
   sqlite3_bind_double(set_, 3, static_cast<double>(value));
-  Write(set_);
+  Run(set_);
+  batch.Commit();
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  Batch batch(*this);
+  Change& change = Stage(key);
+  change.entry.type = PrefType::String;
+  change.entry.stringValue.assign(value.data(), value.size());
   BindText(set_, 1, key);
   BindText(set_, 2, PrefTypeName(PrefType::String));
   BindText(set_, 3, value);
-  Write(set_);
+  Run(set_);
+  batch.Commit();
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
+  const bool had = HasKey(key);
+  Batch batch(*this);
+  Stage(key).erase = true;
   BindText(delete_, 1, key);
-  Write(delete_);
-  return sqlite3_changes(db_) > 0;
+  Run(delete_);
+  batch.Commit();
+  return had;
 }
 
-void PreferenceStore::DeleteAll() { Write(deleteAll_); }
+void PreferenceStore::DeleteAll() {
+  Batch batch(*this);
+  Stage({}).all = true;
+  Run(deleteAll_);
+  batch.Commit();
+}
 
 void PreferenceStore::ReadEntry(sqlite3_stmt* stmt, int typeColumn, PrefEntry& entry) {
   const int valueColumn = typeColumn + 1;
@@ -327,6 +575,11 @@ void PreferenceStore::ReadEntry(sqlite3_stmt* stmt, int typeColumn, PrefEntry& e
 }
 
 std::optional<PrefEntry> PreferenceStore::GetEntry(std::string_view key) const {
+  if (const Change* change = Unsaved(key)) {
+    if (change->erase) return std::nullopt;
+    return change->entry;
+  }
+  if (clearAll_) return std::nullopt;
   StmtUse use(find_);
   if (!Find(key)) return std::nullopt;
   PrefEntry entry;
@@ -336,15 +589,27 @@ std::optional<PrefEntry> PreferenceStore::GetEntry(std::string_view key) const {
 }
 
 std::vector<PrefEntry> PreferenceStore::Entries() const {
-  StmtUse use(list_);
   std::vector<PrefEntry> entries;
-  int rc;
-  while ((rc = sqlite3_step(list_)) == SQLITE_ROW) {
-    PrefEntry& entry = entries.emplace_back();
-    entry.key = std::string(ColumnText(list_, 0));
-    ReadEntry(list_, 1, entry);
+  if (!clearAll_) {
+    StmtUse use(list_);
+    int rc;
+    while ((rc = sqlite3_step(list_)) == SQLITE_ROW) {
+      PrefEntry& entry = entries.emplace_back();
+      entry.key = std::string(ColumnText(list_, 0));
+      ReadEntry(list_, 1, entry);
+    }
+    if (rc != SQLITE_DONE) Fail("cannot be listed");
   }
-  if (rc != SQLITE_DONE) Fail("cannot be listed");
+  if (unsaved_.empty()) return entries;
+  // What waits in memory wins over what the file holds.
+  std::map<std::string, PrefEntry, std::less<>> merged;
+  for (PrefEntry& entry : entries) merged.emplace(entry.key, std::move(entry));
+  for (const auto& [key, change] : unsaved_) {
+    if (change.erase) merged.erase(key);
+    else merged.insert_or_assign(key, change.entry);
+  }
+  entries.clear();
+  for (auto& [key, entry] : merged) entries.push_back(std::move(entry));
   return entries;
 }
 

@@ -21,8 +21,24 @@
 // foreign file is never rewritten; only a missing file, or one holding an
 // empty database (e.g. left by a crash during the very first open), is set up.
 //
+// One process at a time: an opened file store holds an exclusive lock on its
+// "-lock" file beside it for as long as it lives, and a second open, in this
+// or another process, is refused ("the save is in use by another
+// Tracklayer"). Two writers each holding their own balance in memory would
+// overwrite each other's credits. The lock file also names the store file the
+// journal was written against, so a journal left beside a file that was since
+// replaced (a backup restored by mv) is refused instead of applied to it; and
+// a running store writes nothing once its path names another file.
+//
+// Writes commit one by one, or together inside a Batch. A commit that fails
+// (a full disk, a replaced file) throws PrefsError, unless the store keeps
+// unsaved values (SetKeepUnsaved): then the failure is logged once, counted,
+// and the values stay in memory (reads see them) and go into the next
+// commit, so a write after space is freed saves them all.
+//
 // One store is used from one thread; it is not synchronised.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -87,7 +103,68 @@ public:
 
   const std::string& Path() const { return path_; }
 
+  // Writes made while a Batch is open commit together when it commits: a
+  // kill at any point leaves all of them or none. Batches nest; the outermost
+  // commits. A batch left without Commit (an exception) rolls back, and in
+  // the keep-unsaved mode its values are kept as unsaved.
+  class Batch {
+  public:
+    explicit Batch(PreferenceStore& store) : store_(&store) { store_->Begin(); }
+    ~Batch() {
+      if (store_) store_->End(false);
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    void Commit() {
+      PreferenceStore* store = store_;
+      store_ = nullptr;
+      store->End(true);
+    }
+
+  private:
+    PreferenceStore* store_;
+  };
+
+  // Failed commits keep their values in memory instead of throwing.
+  void SetKeepUnsaved(bool keep) { keepUnsaved_ = keep; }
+  // Commits that failed since the store was opened.
+  int WriteFailureCount() const { return writeFailures_; }
+  // Whether the last commit failed; the reason it gave.
+  bool Failing() const { return failing_; }
+  const std::string& LastWriteError() const { return lastWriteError_; }
+  // Whether values wait in memory for a commit that succeeds.
+  bool HasUnsaved() const { return clearAll_ || !unsaved_.empty(); }
+  // Commits what waits in memory; true when nothing is left unsaved.
+  bool SaveUnsaved();
+
 private:
+  // A change of one key (or, with `all`, the removal of every key) as a
+  // commit makes it; kept as unsaved when the commit fails.
+  struct Change {
+    PrefEntry entry;
+    bool erase = false;
+    bool all = false;
+  };
+  struct Identity {
+    unsigned long long device = 0, inode = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+  void Begin();
+  void End(bool commit);
+  // Records a change of the open batch and runs its statement.
+  Change& Stage(std::string_view key);
+  void Run(sqlite3_stmt* stmt);
+  void Step(sqlite3_stmt* stmt, const char* what);
+  void WriteUnsavedInto();
+  void KeepFailedChanges();
+  const Change* Unsaved(std::string_view key) const;
+  // Takes the "-lock" file, or throws when another store holds it.
+  void Lock();
+  // Refuses a journal that was written against another file than `path_`.
+  void CheckJournalBelongs(const Identity& file) const;
+  void RecordIdentity(const Identity& file);
+
   PreferenceStore(sqlite3* db, std::string path);
   // Checks the file, sets the journal up, creates the table in an empty file.
   void Start();
@@ -97,7 +174,6 @@ private:
   bool Find(std::string_view key) const;
   // Reads the entry at the current row of `stmt`, type and value from the given columns.
   static void ReadEntry(sqlite3_stmt* stmt, int typeColumn, PrefEntry& entry);
-  void Write(sqlite3_stmt* stmt);
 
   sqlite3* db_ = nullptr;
   std::string path_;  // for messages; ":memory:" for in-memory stores
@@ -106,6 +182,25 @@ private:
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* list_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+
+  int lockFd_ = -1;
+  Identity identity_;  // the file the store opened; writes stop once the path names another
+  bool keepUnsaved_ = false;
+  int depth_ = 0;            // open batches
+  bool batchFailed_ = false;  // a statement of the open batch failed: it rolls back
+  std::string batchError_;
+  // The changes of the open batch; the elements (and their strings) are reused.
+  std::vector<Change> staged_;
+  size_t stagedCount_ = 0;
+  std::map<std::string, Change, std::less<>> unsaved_;
+  bool clearAll_ = false;  // an erase of every key waits, before unsaved_
+  bool writingUnsaved_ = false;
+  int writeFailures_ = 0;
+  bool failing_ = false;
+  std::string lastWriteError_;
 };
 
 }  // namespace eng
