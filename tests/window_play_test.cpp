@@ -217,7 +217,13 @@ TEST_F(WindowPlay, KeyboardRunIsRecordedAndReplaysToTheSameReport) {
 
   const std::string replayed = dir_ + "/replayed.json";
   ASSERT_EQ(Shell(std::string(TRACKLAYER_BINARY) + " sim --input " + record + " --report " + replayed), 0);
-  EXPECT_EQ(ReadJson(replayed), played) << "sim --input";
+  // What the window adds (its render quality and frame times) is the machine's, not the game's.
+  auto game = [](nlohmann::json r) {
+    r.erase("quality");
+    r.erase("frames_shown");
+    return r;
+  };
+  EXPECT_EQ(ReadJson(replayed), game(played)) << "sim --input";
 
   // In the window too, where the live keys are ignored and the replay ends where the recording did.
   const std::string shown = dir_ + "/shown.json";
@@ -226,7 +232,7 @@ TEST_F(WindowPlay, KeyboardRunIsRecordedAndReplaysToTheSameReport) {
                            Shell(x + "mousemove --window " + wid + " 270 100 key Left");
                          }),
             0);
-  EXPECT_EQ(ReadJson(shown), played) << "play --input";
+  EXPECT_EQ(game(ReadJson(shown)), game(played)) << "play --input";
 }
 
 TEST_F(WindowPlay, TheBotPlaysInTheWindow) {
