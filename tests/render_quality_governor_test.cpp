@@ -192,6 +192,9 @@ TEST(RenderHost, ReadsTheCpuQuotaOfCgroupsAndTheRendererKind) {
   EXPECT_EQ(CgroupV2Path("0::/user.slice/session-2.scope\n"), "/user.slice/session-2.scope");
   EXPECT_EQ(CgroupV2Path("12:cpu,cpuacct:/docker/abc\n0::/\n"), "/");
   EXPECT_EQ(CgroupV2Path("12:cpu,cpuacct:/docker/abc\n"), std::nullopt);
+  EXPECT_EQ(CgroupV1CpuPath("4:memory:/m\n3:cpuacct,cpu:/docker/abc\n0::/\n"), "/docker/abc");
+  EXPECT_EQ(CgroupV1CpuPath("1:cpu:/\n"), "/");
+  EXPECT_EQ(CgroupV1CpuPath("2:cpuacct:/a\n3:cpuset:/b\n0::/c\n"), std::nullopt);
 
   EXPECT_GE(UsableCpuCount(), 1);
   struct Kind {

@@ -54,16 +54,46 @@ std::optional<int> CpusFromCfsQuota(std::string_view quotaUs, std::string_view p
   return CpusFromQuota(*quota, *period);
 }
 
-std::optional<std::string> CgroupV2Path(std::string_view procSelfCgroup) {
+namespace {
+
+// The path of the line of /proc/self/cgroup that `accept` takes by its controller list.
+template <class Accept>
+std::optional<std::string> CgroupPath(std::string_view procSelfCgroup, Accept accept) {
   std::size_t at = 0;
   while (at < procSelfCgroup.size()) {
     std::size_t end = procSelfCgroup.find('\n', at);
     if (end == std::string_view::npos) end = procSelfCgroup.size();
     const std::string_view line = procSelfCgroup.substr(at, end - at);
-    if (line.starts_with("0::/")) return std::string(line.substr(3));
     at = end + 1;
+    // "ID:CONTROLLERS:PATH"
+    const std::size_t first = line.find(':'), second = line.find(':', first + 1);
+    if (first == std::string_view::npos || second == std::string_view::npos) continue;
+    if (accept(line.substr(0, first), line.substr(first + 1, second - first - 1)))
+      return std::string(line.substr(second + 1));
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CgroupV2Path(std::string_view procSelfCgroup) {
+  return CgroupPath(procSelfCgroup, [](std::string_view id, std::string_view controllers) {
+    return id == "0" && controllers.empty();
+  });
+}
+
+std::optional<std::string> CgroupV1CpuPath(std::string_view procSelfCgroup) {
+  return CgroupPath(procSelfCgroup, [](std::string_view id, std::string_view controllers) {
+    if (id == "0") return false;
+    std::size_t at = 0;
+    while (at <= controllers.size()) {
+      std::size_t end = controllers.find(',', at);
+      if (end == std::string_view::npos) end = controllers.size();
+      if (controllers.substr(at, end - at) == "cpu") return true;
+      at = end + 1;
+    }
+    return false;
+  });
 }
 
 int UsableCpuCount() {
@@ -76,14 +106,21 @@ int UsableCpuCount() {
   if (count <= 0) count = static_cast<int>(std::thread::hardware_concurrency());
   if (count <= 0) count = 1;
   std::optional<int> quota;
-  if (const auto cgroups = ReadFile("/proc/self/cgroup"))
+  const std::optional<std::string> cgroups = ReadFile("/proc/self/cgroup");
+  if (cgroups) {
+    auto under = [](const std::string& root, const std::string& path) { return root + (path == "/" ? "" : path); };
     if (const auto path = CgroupV2Path(*cgroups))
-      if (const auto cpuMax = ReadFile("/sys/fs/cgroup" + (*path == "/" ? std::string() : *path) + "/cpu.max"))
-        quota = CpusFromCpuMax(*cpuMax);
-  if (!quota) {
-    const auto q = ReadFile("/sys/fs/cgroup/cpu,cpuacct/cpu.cfs_quota_us");
-    const auto p = ReadFile("/sys/fs/cgroup/cpu,cpuacct/cpu.cfs_period_us");
-    if (q && p) quota = CpusFromCfsQuota(*q, *p);
+      if (const auto cpuMax = ReadFile(under("/sys/fs/cgroup", *path) + "/cpu.max")) quota = CpusFromCpuMax(*cpuMax);
+    // cgroup v1 (or a hybrid without the v2 controller): the cpu controller's own files.
+    if (const auto path = CgroupV1CpuPath(*cgroups); !quota && path)
+      for (const char* root : {"/sys/fs/cgroup/cpu", "/sys/fs/cgroup/cpu,cpuacct", "/sys/fs/cgroup/cpuacct,cpu"}) {
+        const auto q = ReadFile(under(root, *path) + "/cpu.cfs_quota_us");
+        const auto p = ReadFile(under(root, *path) + "/cpu.cfs_period_us");
+        if (q && p) {
+          quota = CpusFromCfsQuota(*q, *p);
+          break;
+        }
+      }
   }
   return quota ? std::max(1, std::min(count, *quota)) : count;
 }

@@ -18,6 +18,8 @@ std::optional<int> CpusFromCpuMax(std::string_view cpuMax);
 std::optional<int> CpusFromCfsQuota(std::string_view quotaUs, std::string_view periodUs);
 // The cgroup v2 path of this process from /proc/self/cgroup ("0::/a/b" -> "/a/b").
 std::optional<std::string> CgroupV2Path(std::string_view procSelfCgroup);
+// The cgroup v1 path of the cpu controller ("4:cpu,cpuacct:/a" -> "/a").
+std::optional<std::string> CgroupV1CpuPath(std::string_view procSelfCgroup);
 
 // min(affinity, quota), at least 1.
 int UsableCpuCount();
