@@ -3,6 +3,7 @@
 // the state, the level, the balance, the rail budget, the character's place,
 // the train's gap, and every event raised, state change and new balance with its frame.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,19 @@ public:
   void Write(const std::string& path) const;
 
 private:
+  // What happened, kept as plain records in storage reserved up front (the
+  // JSON is only built when the report is asked for), so a watched frame
+  // allocates nothing.
+  struct Happening {
+    enum class Kind { Event, Money, State } kind;
+    int frame;
+    int value;  // the balance, the state, or the event's index in eventNames_
+  };
+  int EventIndex(const std::string& name);
+
   eng::Scene& scene_;
-  nlohmann::json events_ = nlohmann::json::array();
+  std::vector<Happening> events_;
+  std::vector<std::string> eventNames_;  // each traced event name once
   bool traced_;
   nlohmann::json extra_ = nlohmann::json::object();
   bool haveState_ = false;

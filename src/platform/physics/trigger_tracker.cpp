@@ -35,7 +35,6 @@ void TriggerTracker::Unpair(const Collider& a, const Collider& b) {
   const auto it = partners_.find(&b);
   if (it == partners_.end()) return;
   Drop(it->second, &a);
-  if (it->second.empty()) partners_.erase(it);
 }
 
 void TriggerTracker::Retain(const Collider& mover, const std::vector<Collider*>& overlapping,
@@ -54,9 +53,8 @@ void TriggerTracker::Retain(const Collider& mover, const std::vector<Collider*>&
     mine[i] = mine.back();
     mine.pop_back();
   }
-  // The list's storage is kept while the collider is inside something, so a
-  // steady frame allocates nothing; it goes with its last pair.
-  if (mine.empty()) partners_.erase(it);
+  // The list (and its map entry) stays, empty, until the collider is
+  // forgotten: the next pair it enters takes no allocation.
 }
 
 void TriggerTracker::Forget(const Collider& c) {
