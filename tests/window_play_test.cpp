@@ -245,3 +245,31 @@ TEST_F(WindowPlay, TheBotPlaysInTheWindow) {
   EXPECT_TRUE(Reached(r, "Playing")) << r.dump();
   EXPECT_GT(r["railsLaid"].get<int>(), 5) << r.dump();
 }
+
+// The report says what the window drew at and how the frames came: --quality
+// low holds the floor whatever the frames cost, and every shown frame after
+// the first has an interval.
+TEST_F(WindowPlay, TheReportGivesTheQualityAndTheShownFramesIntervals) {
+  const std::string report = dir_ + "/report.json";
+  const int status = PlayInWindow(*display_, dir_, {"--bot", "--frames", "120", "--quality", "low", "--report", report},
+                                  [](const std::string&, const std::string&) {});
+  ASSERT_EQ(status, 0);
+  const nlohmann::json r = ReadJson(report);
+  ASSERT_TRUE(r.is_object()) << "no report";
+  const nlohmann::json& q = r["quality"];
+  EXPECT_EQ(q["mode"], "low") << q.dump();
+  EXPECT_TRUE(q["software"].get<bool>()) << "LIBGL_ALWAYS_SOFTWARE: " << q.dump();
+  EXPECT_GE(q["usable_cpus"].get<int>(), 1);
+  EXPECT_EQ(q["start"], q["end"]) << q.dump();
+  EXPECT_EQ(q["end"]["msaa"], 0);
+  EXPECT_EQ(q["end"]["shadows"], "hard");
+  EXPECT_LT(q["end"]["render_scale"].get<double>(), 1.0);
+  EXPECT_TRUE(q["steps"].empty());
+  const nlohmann::json& f = r["frames_shown"];
+  EXPECT_GT(f["intervals"].get<int>(), 10) << f.dump();
+  EXPECT_GT(f["median_ms"].get<double>(), 0.0);
+  EXPECT_GE(f["p95_ms"].get<double>(), f["median_ms"].get<double>());
+  EXPECT_GE(f["p99_ms"].get<double>(), f["p95_ms"].get<double>());
+  EXPECT_GE(f["over_16_7_ms_share"].get<double>(), 0.0);
+  EXPECT_LE(f["over_16_7_ms_share"].get<double>(), 1.0);
+}
