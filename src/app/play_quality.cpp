@@ -75,6 +75,9 @@ eng::RenderQuality PlayQuality::Current() const {
   eng::RenderQuality q = governor_.Quality();
   if (options_.msaa) q.msaaSamples = *options_.msaa;
   if (options_.hardShadows) q.softShadows = false;
+  // The browser's canvas is multisampled, and a blit may not draw into a
+  // multisampled framebuffer: there the view is always the canvas's size.
+  if constexpr (eng::kBrowserPacesFrames) q.renderScale = 1.0f;
   return q;
 }
 
