@@ -4,7 +4,8 @@
 // allocators (which SQLite, Bullet and the C libraries call), so a
 // benchmark can report the allocations of the code it times. Counted for the
 // whole process and for the calling thread alone (the main thread's frames,
-// apart from worker threads).
+// apart from worker threads). Under a sanitizer only operator new is
+// counted: the sanitizer owns malloc.
 
 #include <cstdint>
 
