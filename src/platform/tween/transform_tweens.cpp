@@ -7,7 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
-#include "platform/tween/tween_pool.h"
+#include "platform/core/block_pool.h"
 #include "platform/tween/tween_system.h"
 #include "platform/tween/value_mix.h"
 #include "platform/tween/value_tweens.h"
@@ -20,7 +20,7 @@ TweenSystem& SystemOf(Transform& t) { return t.GetGameObject().GetScene().GetSys
 
 // A value of the transform, read when the tween starts and shown every
 // frame, through a getter and a setter small enough to sit in their
-// std::function without a heap block; the tween itself comes from the tween
+// std::function without a heap block; the tween itself comes from the block
 // pool. It holds a handle, so a transform destroyed mid-frame is skipped.
 template <class T>
 class TransformTweener : public TweenCore {
@@ -60,7 +60,7 @@ private:
 
 template <class T, class Get, class Set>
 TweenRef Of(Transform& target, Get get, Set set, const T& end, float duration) {
-  auto core = std::allocate_shared<TransformTweener<T>>(TweenPoolAllocator<TransformTweener<T>>(), target,
+  auto core = std::allocate_shared<TransformTweener<T>>(BlockPoolAllocator<TransformTweener<T>>(), target,
                                                         std::move(get), std::move(set), end, duration);
   SystemOf(target).Add(core);
   TweenRef tween(core);

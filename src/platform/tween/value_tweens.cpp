@@ -5,7 +5,7 @@
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/tween/tween_system.h"
-#include "platform/tween/tween_pool.h"
+#include "platform/core/block_pool.h"
 #include "platform/tween/value_mix.h"
 
 namespace eng::tween {
@@ -13,7 +13,7 @@ namespace eng::tween {
 namespace {
 
 // The value read through the getter when the tween starts, shown through the
-// setter every frame; the tween itself comes from the tween pool.
+// setter every frame; the tween itself comes from the block pool.
 template <class T>
 class ValueTweener : public TweenCore {
 public:
@@ -52,7 +52,7 @@ private:
 
 template <class T>
 TweenRef To(TweenSystem& system, Getter<T> getter, Setter<T> setter, const T& end, float duration) {
-  auto core = std::allocate_shared<ValueTweener<T>>(TweenPoolAllocator<ValueTweener<T>>(), std::move(getter),
+  auto core = std::allocate_shared<ValueTweener<T>>(BlockPoolAllocator<ValueTweener<T>>(), std::move(getter),
                                                     std::move(setter), end, duration);
   system.Add(core);
   return TweenRef(core);

@@ -1,4 +1,4 @@
-#include "platform/tween/tween_pool.h"
+#include "platform/core/block_pool.h"
 
 #include <array>
 #include <mutex>
@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 
 constexpr std::size_t kClass = 64;
-constexpr std::size_t kClasses = 8;  // up to 512 bytes
+constexpr std::size_t kClasses = 16;  // up to 1 KB
 
 struct FreeBlock {
   FreeBlock* next;
@@ -21,7 +21,7 @@ struct Pool {
 };
 
 Pool& ThePool() {
-  static Pool* pool = new Pool();  // never destroyed: tweens may outlive static destruction order
+  static Pool* pool = new Pool();  // never destroyed: blocks may be freed during static destruction
   return *pool;
 }
 
@@ -29,7 +29,7 @@ std::size_t ClassOf(std::size_t bytes) { return (bytes + kClass - 1) / kClass - 
 
 }  // namespace
 
-void* TweenPoolAllocate(std::size_t bytes) {
+void* BlockPoolAllocate(std::size_t bytes) {
   if (bytes == 0 || ClassOf(bytes) >= kClasses) return ::operator new(bytes);
   const std::size_t c = ClassOf(bytes);
   Pool& pool = ThePool();
@@ -43,7 +43,7 @@ void* TweenPoolAllocate(std::size_t bytes) {
   return ::operator new((c + 1) * kClass);
 }
 
-void TweenPoolFree(void* block, std::size_t bytes) {
+void BlockPoolFree(void* block, std::size_t bytes) {
   if (!block) return;
   if (bytes == 0 || ClassOf(bytes) >= kClasses) {
     ::operator delete(block);
