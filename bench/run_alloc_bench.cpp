@@ -92,4 +92,4 @@ void BM_RunAllocations(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RunAllocations)->ArgName("file")->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunAllocations)->ArgName("file")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -10,11 +10,13 @@ namespace eng {
 
 namespace {
 
-bool Contains(const std::vector<const Collider*>& list, const Collider* c) {
+template <class List>
+bool Contains(const List& list, const Collider* c) {
   return std::find(list.begin(), list.end(), c) != list.end();
 }
 
-void Drop(std::vector<const Collider*>& list, const Collider* c) {
+template <class List>
+void Drop(List& list, const Collider* c) {
   const auto it = std::find(list.begin(), list.end(), c);
   if (it == list.end()) return;
   *it = list.back();
@@ -24,7 +26,7 @@ void Drop(std::vector<const Collider*>& list, const Collider* c) {
 }  // namespace
 
 void TriggerTracker::Touch(Collider& mover, Collider& other) {
-  std::vector<const Collider*>& mine = partners_[&mover];
+  PartnerList& mine = partners_[&mover];
   if (Contains(mine, &other)) return;  // already inside
   mine.push_back(&other);
   partners_[&other].push_back(&mover);
@@ -41,7 +43,7 @@ void TriggerTracker::Retain(const Collider& mover, const std::vector<Collider*>&
                             bool (*decidesLater)(const Collider&)) {
   const auto it = partners_.find(&mover);
   if (it == partners_.end()) return;
-  std::vector<const Collider*>& mine = it->second;
+  PartnerList& mine = it->second;
   for (size_t i = 0; i < mine.size();) {
     const Collider* other = mine[i];
     if (decidesLater(*other) ||
