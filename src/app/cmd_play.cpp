@@ -257,7 +257,7 @@ int RunPlay(const Args& args) {
   w.height = size.value_or(std::make_pair(540, 960)).second;
   w.fullscreen = fullscreen;
   // The browser's canvas multisamples cheaply; elsewhere the frame is drawn
-  // into a multisampled target (see PlaySession).
+  // into a multisampled target (see play_quality.h).
   w.msaaSamples = eng::kBrowserPacesFrames ? qualityOptions.msaa.value_or(SDL_GetCPUCount() >= 4 ? 4 : 0) : 0;
   // The scene loads at the size asked for; a window that comes up another
   // size (a tiling window manager) passes it on at the first frame, as a
