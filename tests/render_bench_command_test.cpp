@@ -41,7 +41,8 @@ TEST(RenderBenchCommand, RefusesBadArguments) {
     const char* says;
   };
   for (const Case& c : {Case{"--size 540", "--size takes WIDTHxHEIGHT"}, Case{"--frames 0", "--frames"},
-                        Case{"--rails -3", "--rails"}, Case{"--fast", "unknown argument '--fast'"}}) {
+                        Case{"--rails -3", "--rails"}, Case{"--fast", "unknown argument '--fast'"},
+                        Case{"--quality medium", "--quality must be auto, high or low, not \"medium\""}}) {
     SCOPED_TRACE(c.arguments);
     const Result r = RunBench(c.arguments);
     EXPECT_EQ(r.code, 2);
@@ -66,10 +67,33 @@ TEST(RenderBenchCommand, PrintsOneJsonReport) {
   const nlohmann::json report = nlohmann::json::parse(r.out.substr(start));
   EXPECT_EQ(report["size"], "180x320");
   EXPECT_EQ(report["frames"], 4);
-  for (const char* part : {"scene", "no_shadows"}) {
+  for (const char* part : {"scene", "no_shadows", "scene_with_swap", "empty"}) {
     EXPECT_GT(report[part]["median_ms"].get<double>(), 0.0);
     EXPECT_GE(report[part]["p95_ms"].get<double>(), report[part]["median_ms"].get<double>());
   }
   EXPECT_GT(report["shadow_ratio"].get<double>(), 0.0);
   EXPECT_GE(report["rails"].get<int>(), 300);
+  EXPECT_GT(report["scene_to_empty"].get<double>(), 0.0);
+}
+
+TEST(RenderBenchCommand, DrawsAtPlaysQualitySteps) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "needs a display (DISPLAY)";
+  struct Case {
+    const char* name;
+    int msaa;
+    const char* shadows;
+    double scale;
+  };
+  for (const Case& c : {Case{"high", 4, "soft", 1.0}, Case{"low", 0, "hard", 0.67}}) {
+    SCOPED_TRACE(c.name);
+    const Result r = RunBench(std::string("--size 180x320 --frames 2 --rails 100 --warmup 10 --quality ") + c.name);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const nlohmann::json report = nlohmann::json::parse(r.out.substr(r.out.rfind('{', r.out.rfind("\"size\""))));
+    EXPECT_EQ(report["quality"]["name"], c.name);
+    EXPECT_EQ(report["quality"]["msaa"], c.msaa);
+    EXPECT_EQ(report["quality"]["shadows"], c.shadows);
+    EXPECT_NEAR(report["quality"]["render_scale"].get<double>(), c.scale, 1e-3);
+    EXPECT_GT(report["scene"]["median_ms"].get<double>(), 0.0);
+  }
 }

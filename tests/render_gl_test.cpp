@@ -20,6 +20,7 @@
 #include "platform/render/shader.h"
 #include "platform/render/sprite_batch.h"
 #include "platform/render/text.h"
+#include "platform/render/view_target.h"
 #include "platform/window/window.h"
 
 using namespace eng;
@@ -397,4 +398,49 @@ TEST_F(RenderGl, TextAddingGlyphsMidBatchKeepsWhatWasQueued) {
   const Bitmap both = draw(together, true);
   EXPECT_EQ(whiteIn(both, 0, 45), hiAlone);
   EXPECT_GT(whiteIn(both, 48, kW), 10);
+}
+
+// The 3D view drawn multisampled and/or smaller than the window fills the
+// whole window once presented: a left-red, right-blue view stays so at the
+// window's size, whatever the samples and the scale.
+TEST_F(RenderGl, AViewDrawnSmallerOrMultisampledFillsTheWindow) {
+  struct Case {
+    int samples;
+    float scale;
+    int width;  // the view as drawn
+  };
+  ViewTarget view;
+  for (const Case& c : {Case{0, 1.0f, kW}, Case{4, 1.0f, kW}, Case{0, 0.5f, kW / 2}, Case{4, 0.5f, kW / 2},
+                        Case{0, 0.67f, 64}, Case{0, 0.1f, kW / 4}}) {
+    SCOPED_TRACE(std::to_string(c.samples) + " samples at " + std::to_string(c.scale));
+    const ViewTarget::View v = view.Begin(kW, kH, c.samples, c.scale);
+    EXPECT_EQ(v.width, c.width);
+    EXPECT_EQ(v.height, c.width);  // square here
+    if (c.samples == 0 && c.scale == 1.0f) {
+      EXPECT_EQ(v.framebuffer, 0u) << "drawn straight into the window";
+      continue;
+    }
+    ASSERT_NE(v.framebuffer, 0u);
+    glBindFramebuffer(GL_FRAMEBUFFER, v.framebuffer);
+    glViewport(0, 0, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, v.width / 2, v.height);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(v.width / 2, 0, v.width - v.width / 2, v.height);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    view.Present(target_->Framebuffer());
+    const Bitmap img = target_->Read();
+    for (int y : {1, kH / 2, kH - 2}) {
+      EXPECT_EQ(img.At(1, y)[0], 255);
+      EXPECT_EQ(img.At(kW / 4, y)[2], 0);
+      EXPECT_EQ(img.At(3 * kW / 4, y)[2], 255);
+      EXPECT_EQ(img.At(kW - 2, y)[0], 0);
+    }
+  }
 }

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/data/registry.h"
+#include "platform/render/quality_choice.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_geometry.h"
 #include "prefs_fixture.h"
@@ -30,7 +31,8 @@ protected:
   AudioSource* music = nullptr;
   SettingBtn* menu = nullptr;
 
-  void Build() {
+  // `withQuality`: the panel also has the quality toggle with its label.
+  void Build(bool withQuality = false) {
     RegisterAllComponents();  // the registry names the managers
     scene = std::make_unique<Scene>();
     scene->BeginBuild();
@@ -52,6 +54,15 @@ protected:
       ui::GetOrAddRect(toggle);
       toggle.AddComponent<Image>();
       toggle.AddComponent<Button>();
+    }
+    if (withQuality) {
+      auto& toggle = scene->CreateGameObject(NameCode::UIQuality, &root.GetTransform());
+      ui::GetOrAddRect(toggle);
+      toggle.AddComponent<Image>();
+      toggle.AddComponent<Button>();
+      auto& label = scene->CreateGameObject("QualityLabel", &toggle.GetTransform());
+      ui::GetOrAddRect(label);
+      label.AddComponent<Text>();
     }
     menu = root.AddComponent<SettingBtn>();
     menu->soundSprites = {"sound_off", "sound_on"};
@@ -137,4 +148,48 @@ TEST_F(Settings, PlaySoundRestartsOnlyWhenOverlapping) {
   EXPECT_FLOAT_EQ(music->PlaybackTime(), t);
   audio->PlaySound("engine", true, false);
   EXPECT_LT(music->PlaybackTime(), t);
+}
+
+TEST_F(Settings, TheQualityChoiceStepsAutoHighLowIsStoredAndReachesTheFrameLoop) {
+  Build(true);
+  auto label = [&] { return Toggle(NameCode::UIQuality).GetTransform().Find("QualityLabel")->GetGameObject().GetComponent<Text>()->GetText(); };
+  auto chosen = [&] { return scene->GetSystem<QualityChoice>().mode; };
+  EXPECT_EQ(label(), "Auto");
+  EXPECT_EQ(chosen(), QualityMode::Auto);
+  EXPECT_FALSE(prefs->GetEntry(NameCode::PreQuality)) << "nothing stored until the player chooses";
+  struct Step {
+    const char* label;
+    QualityMode mode;
+    int stored;
+  };
+  for (const Step& step : {Step{"High", QualityMode::High, 1}, Step{"Low", QualityMode::Low, 2},
+                           Step{"Auto", QualityMode::Auto, 0}, Step{"High", QualityMode::High, 1}}) {
+    menu->QualitySwitch();
+    EXPECT_EQ(label(), step.label);
+    EXPECT_EQ(chosen(), step.mode) << step.label;
+    EXPECT_EQ(prefs->GetInt(NameCode::PreQuality), step.stored) << step.label;
+  }
+  Build(true);  // the game again, same store: the choice holds from the first frame
+  EXPECT_EQ(label(), "High");
+  EXPECT_EQ(chosen(), QualityMode::High);
+  // A panel without the toggle still hands the stored choice on.
+  Build(false);
+  EXPECT_EQ(chosen(), QualityMode::High);
+}
+
+TEST_F(Settings, ADamagedQualityChoiceReadsAsAutoAndIsWrittenBack) {
+  for (int damaged : {3, -1, 99}) {
+    prefs->SetInt(NameCode::PreQuality, damaged);
+    std::vector<std::string> errors;
+    log::SetSink([&](std::string_view l, bool error) {
+      if (error) errors.emplace_back(l);
+    });
+    Build(true);
+    log::SetSink({});
+    EXPECT_EQ(scene->GetSystem<QualityChoice>().mode, QualityMode::Auto) << damaged;
+    EXPECT_EQ(prefs->GetInt(NameCode::PreQuality), 0) << damaged;
+    ASSERT_EQ(errors.size(), 1u) << damaged;
+    EXPECT_NE(errors[0].find("not 0 to 2"), std::string::npos) << errors[0];
+    EXPECT_EQ(scene->StepErrorCount(), 0);
+  }
 }

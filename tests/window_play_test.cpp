@@ -217,7 +217,13 @@ TEST_F(WindowPlay, KeyboardRunIsRecordedAndReplaysToTheSameReport) {
 
   const std::string replayed = dir_ + "/replayed.json";
   ASSERT_EQ(Shell(std::string(TRACKLAYER_BINARY) + " sim --input " + record + " --report " + replayed), 0);
-  EXPECT_EQ(ReadJson(replayed), played) << "sim --input";
+  // What the window adds (its render quality and frame times) is the machine's, not the game's.
+  auto game = [](nlohmann::json r) {
+    r.erase("quality");
+    r.erase("frames_shown");
+    return r;
+  };
+  EXPECT_EQ(ReadJson(replayed), game(played)) << "sim --input";
 
   // In the window too, where the live keys are ignored and the replay ends where the recording did.
   const std::string shown = dir_ + "/shown.json";
@@ -226,7 +232,7 @@ TEST_F(WindowPlay, KeyboardRunIsRecordedAndReplaysToTheSameReport) {
                            Shell(x + "mousemove --window " + wid + " 270 100 key Left");
                          }),
             0);
-  EXPECT_EQ(ReadJson(shown), played) << "play --input";
+  EXPECT_EQ(game(ReadJson(shown)), game(played)) << "play --input";
 }
 
 TEST_F(WindowPlay, TheBotPlaysInTheWindow) {
@@ -258,4 +264,32 @@ TEST_F(WindowPlay, QuitSignalsWriteTheRecording) {
     reaper.pid = -1;  // reaped by WaitFor
     EXPECT_TRUE(ReadJson(record).is_object()) << "no recording";
   }
+}
+
+// The report says what the window drew at and how the frames came: --quality
+// low holds the floor whatever the frames cost, and every shown frame after
+// the first has an interval.
+TEST_F(WindowPlay, TheReportGivesTheQualityAndTheShownFramesIntervals) {
+  const std::string report = dir_ + "/report.json";
+  const int status = PlayInWindow(*display_, dir_, {"--bot", "--frames", "120", "--quality", "low", "--report", report},
+                                  [](const std::string&, const std::string&) {});
+  ASSERT_EQ(status, 0);
+  const nlohmann::json r = ReadJson(report);
+  ASSERT_TRUE(r.is_object()) << "no report";
+  const nlohmann::json& q = r["quality"];
+  EXPECT_EQ(q["mode"], "low") << q.dump();
+  EXPECT_TRUE(q["software"].get<bool>()) << "LIBGL_ALWAYS_SOFTWARE: " << q.dump();
+  EXPECT_GE(q["usable_cpus"].get<int>(), 1);
+  EXPECT_EQ(q["start"], q["end"]) << q.dump();
+  EXPECT_EQ(q["end"]["msaa"], 0);
+  EXPECT_EQ(q["end"]["shadows"], "hard");
+  EXPECT_LT(q["end"]["render_scale"].get<double>(), 1.0);
+  EXPECT_TRUE(q["steps"].empty());
+  const nlohmann::json& f = r["frames_shown"];
+  EXPECT_GT(f["intervals"].get<int>(), 10) << f.dump();
+  EXPECT_GT(f["median_ms"].get<double>(), 0.0);
+  EXPECT_GE(f["p95_ms"].get<double>(), f["median_ms"].get<double>());
+  EXPECT_GE(f["p99_ms"].get<double>(), f["p95_ms"].get<double>());
+  EXPECT_GE(f["over_16_7_ms_share"].get<double>(), 0.0);
+  EXPECT_LE(f["over_16_7_ms_share"].get<double>(), 1.0);
 }

@@ -7,7 +7,9 @@
 // from the start as a long run leaves them behind the camera. Each measured
 // frame is the scene's frame, the render and glFinish. Frames with shadows
 // and frames without take turns, so that both see the same machine and their
-// ratio holds up when its speed drifts.
+// ratio holds up when its speed drifts. The empty frame (a clear and the
+// swap) is measured in turn with them too: what the window costs without a
+// picture, against which a frame's own cost is told.
 
 #include <algorithm>
 #include <chrono>
@@ -25,10 +27,14 @@
 #include "app/command.h"
 #include "app/game_host.h"
 #include "app/option_parser.h"
+#include "app/play_quality.h"
 #include "platform/data/field_codec.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/gl.h"
+#include "platform/render/quality_governor.h"
+#include "platform/render/render_host.h"
 #include "platform/render/render_target.h"
+#include "platform/render/view_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/window.h"
@@ -60,6 +66,10 @@ const char* kUsage =
     "  --soft-shadows     four shadow taps a fragment instead of one\n"
     "  --msaa N           draw into a target of N samples and resolve it, as play does\n"
     "                     (default 0: none)\n"
+    "  --quality NAME     draw at play's quality: high (the top step), low (the floor)\n"
+    "                     or auto (the step play starts on here); sets samples, shadow\n"
+    "                     filter and map size and the 3D view's scale, over --msaa and\n"
+    "                     --soft-shadows\n"
     "  --screenshot FILE  keep the last measured frame as a PNG\n"
     "  --help             show this text\n";
 
@@ -111,7 +121,8 @@ int RunBenchRender(const Args& args) {
   const int warmup = opts.Int("--warmup", 0).value_or(240);
   const bool shadows = !opts.Flag("--no-shadows");
   const bool softShadows = opts.Flag("--soft-shadows");
-  const int msaa = opts.Int("--msaa", 0).value_or(0);
+  int msaa = opts.Int("--msaa", 0).value_or(0);
+  const std::optional<eng::QualityMode> qualityMode = ParseQualityMode(opts);
   const std::string screenshot = opts.Value("--screenshot").value_or("");
   opts.RejectRest();
 
@@ -128,6 +139,18 @@ int RunBenchRender(const Args& args) {
     return 1;
   }
   const int w = window->DrawableWidth(), h = window->DrawableHeight();
+  const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  eng::RenderQuality quality{msaa, softShadows, 1024, 1.0f};
+  if (qualityMode) {
+    const int floor = static_cast<int>(eng::QualityLadder().size()) - 1;
+    const int step = *qualityMode == eng::QualityMode::High  ? 0
+                     : *qualityMode == eng::QualityMode::Low ? floor
+                                                             : eng::StartingQualityStep(eng::UsableCpuCount(),
+                                                                                        eng::KindOfRenderer(glRenderer),
+                                                                                        static_cast<long long>(w) * h);
+    quality = eng::QualityLadder()[static_cast<std::size_t>(step)];
+    msaa = quality.msaaSamples;
+  }
 
   GameOptions game;
   game.inMemoryPrefs = true;
@@ -144,15 +167,29 @@ int RunBenchRender(const Args& args) {
   eng::Scene& scene = host->GetScene();
   // The first renderer draws as asked; the second, without shadows, only
   // for the comparison.
-  eng::SceneRenderer renderer(scene, eng::SceneRendererOptions{.shadows = shadows, .softShadows = softShadows});
+  const eng::SceneRendererOptions drawn{
+      .shadowMapSize = quality.shadowMapSize, .shadows = shadows, .softShadows = quality.softShadows};
+  eng::SceneRenderer renderer(scene, drawn);
   std::unique_ptr<eng::SceneRenderer> plain;
-  if (shadows) plain = std::make_unique<eng::SceneRenderer>(scene, eng::SceneRendererOptions{.shadows = false, .softShadows = softShadows});
-  // As play draws: into the multisampled target, resolved into the window.
-  std::optional<eng::RenderTarget> target;
-  if (msaa > 0) target.emplace(w, h, msaa);
+  if (shadows) {
+    eng::SceneRendererOptions without = drawn;
+    without.shadows = false;
+    plain = std::make_unique<eng::SceneRenderer>(scene, without);
+  }
+  // As play draws: the 3D view into its target (multisampled, scaled),
+  // resolved and scaled into the window, the UI over it at full size.
+  eng::ViewTarget target;
   auto draw = [&](eng::SceneRenderer& r) {
-    r.Render(w, h, target ? target->Framebuffer() : 0);
-    if (target) target->Resolve(0);
+    const eng::ViewTarget::View view = target.Begin(w, h, msaa, quality.renderScale);
+    r.RenderView(view.width, view.height, view.framebuffer);
+    target.Present(0);
+    r.RenderUi(w, h, 0);
+  };
+  auto drawEmpty = [&] {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glClearColor(0.5f, 0.6f, 0.7f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   };
   eng::HeadlessLoop loop(scene);
   RouteBot bot;
@@ -177,7 +214,9 @@ int RunBenchRender(const Args& args) {
     window->Swap();
   }
 
-  std::vector<double> sceneMs, plainMs, stepMs, submitMs;
+  std::vector<double> sceneMs, plainMs, stepMs, submitMs, swappedMs, emptyMs;
+  swappedMs.reserve(static_cast<size_t>(frames));
+  emptyMs.reserve(static_cast<size_t>(frames));
   sceneMs.reserve(static_cast<size_t>(frames));
   plainMs.reserve(static_cast<size_t>(frames));
   stepMs.reserve(static_cast<size_t>(frames));
@@ -199,6 +238,14 @@ int RunBenchRender(const Args& args) {
     submitMs.push_back(ms(t1, t2));
     if (i + 1 == frames && !screenshot.empty()) eng::WriteScreenshotPng(screenshot, w, h);
     window->Swap();
+    glFinish();
+    swappedMs.push_back(ms(t0, Clock::now()));
+    // The empty frame: a clear and the swap.
+    const auto e0 = Clock::now();
+    drawEmpty();
+    window->Swap();
+    glFinish();
+    emptyMs.push_back(ms(e0, Clock::now()));
     if (!plain) continue;
     SDL_PumpEvents();
     const auto p0 = Clock::now();
@@ -228,12 +275,22 @@ int RunBenchRender(const Args& args) {
                            {"gpu_wait", Round3(std::max(0.0, s.median - stepMedian - submitMedian))}};
   // Less disturbed by other work on the machine than wall time: what one frame costs in all.
   out["scene_cpu_ms"] = Round3(sceneCpuMs);
+  // The whole shown frame (the swap too) against the empty one.
+  const Summary swapped = Summarise(swappedMs), empty = Summarise(emptyMs);
+  out["scene_with_swap"] = {{"median_ms", Round3(swapped.median)}, {"p95_ms", Round3(swapped.p95)}};
+  out["empty"] = {{"median_ms", Round3(empty.median)}, {"p95_ms", Round3(empty.p95)}};
+  out["scene_to_empty"] = empty.median > 0.0 ? Round3(swapped.median / empty.median) : 0.0;
+  out["quality"] = {{"name", qualityMode ? eng::QualityModeName(*qualityMode) : "as flagged"},
+                    {"msaa", msaa},
+                    {"shadows", !shadows ? "none" : quality.softShadows ? "soft" : "hard"},
+                    {"shadow_map", quality.shadowMapSize},
+                    {"render_scale", Round3(quality.renderScale)}};
   out["rails"] = static_cast<int>(PlayerController::Instance()->rails.size());
   out["instances_drawn"] = stats.world.instances;
   out["draw_calls"] = stats.DrawCalls();
   out["triangles"] = stats.world.triangles;
   out["shadows"] = shadows;
-  out["gl_renderer"] = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  out["gl_renderer"] = glRenderer;
   std::printf("%s\n", out.dump().c_str());
   return 0;
 }

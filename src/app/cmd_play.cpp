@@ -32,6 +32,7 @@
 #include "app/live_input.h"
 #include "app/option_parser.h"
 #include "app/quit_signals.h"
+#include "app/play_quality.h"
 #include "app/register_game.h"
 #include "app/run_report.h"
 #include "app/session_recording.h"
@@ -40,7 +41,6 @@
 #include "platform/data/scene_loader.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/icon_atlas.h"
-#include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/screenshot.h"
@@ -73,9 +73,10 @@ const char* kUsage =
     "  --force             with --input: replay a recording of other level data anyway\n"
     "  --bot               the bot plays, as sim --bot; a touch, click or key takes over\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
-    "  --msaa N            samples per pixel for smooth edges, from the second frame on\n"
-    "                      (default 4 with four or more cores, else 0: none)\n"
-    "  --hard-shadows      one shadow tap a fragment instead of four (for slow machines)\n"
+    "  --quality NAME      auto (steps the picture down and up to hold 60 frames a second), high\n"
+    "                      or low (default: the settings panel's choice, auto at first)\n"
+    "  --msaa N            samples per pixel for smooth edges at every quality step\n"
+    "  --hard-shadows      one shadow tap a fragment instead of four at every quality step\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
     "  --first-swap-clock  print the steady clock at the first swap (for start-time measurements)\n"
     "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
@@ -122,6 +123,7 @@ struct PlaySession {
   // the game should stop.
   bool Frame() {
     if (QuitSignalled()) return false;  // as if the window had closed
+    quality->BeginFrame();
     std::vector<eng::InputEvent>& pending = live->Pending();
     const size_t before = pending.size();
     if (!window->PollEvents(pending)) return false;
@@ -142,14 +144,13 @@ struct PlaySession {
       last = frames && ++frame >= *frames;
     }
     const int width = window->DrawableWidth(), height = window->DrawableHeight();
-    const GLuint target = MultisampledFramebuffer(width, height);
-    renderer->Render(width, height, target);
-    if (target) msaaTarget->Resolve(0);
+    quality->Draw(*renderer, width, height, !shownOne);
     // Screenshots asked for during the frame, of the frame just drawn.
     if (auto* capture = host->GetScene().FindSystem<eng::ScreenCapture>())
       capture->WritePending(width, height);
     if (last && screenshot) eng::WriteScreenshotPng(*screenshot, width, height);
     window->Swap();
+    quality->AfterSwap();
     if (!shownOne) {
       shownOne = true;
       // For start-time measurements: the steady clock (CLOCK_MONOTONIC) at
@@ -163,27 +164,6 @@ struct PlaySession {
     return true;
   }
 
-  // The multisampled frame to draw into, or 0 for the window itself. The
-  // target comes up after the first frame, which is drawn straight into the
-  // window: the software renderer builds its multisampled drawing code then,
-  // tens of milliseconds the first picture does not wait for.
-  GLuint MultisampledFramebuffer(int width, int height) {
-    if (msaaSamples <= 0 || !shownOne || width <= 0 || height <= 0) return 0;
-    if (!msaaTarget || msaaTarget->Width() != width || msaaTarget->Height() != height) {
-      msaaTarget.reset();
-      try {
-        msaaTarget.emplace(width, height, msaaSamples);
-        if (msaaTarget->Samples() == 0) throw std::runtime_error("the driver offers none");
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "tracklayer: no multisampling (%s); edges stay hard\n", e.what());
-        msaaTarget.reset();
-        msaaSamples = 0;
-        return 0;
-      }
-    }
-    return msaaTarget->Framebuffer();
-  }
-
   // Declared so that they go in reverse of what they need: the window last
   // but the display, after the scene and the sound.
   std::optional<eng::Display> display;
@@ -193,8 +173,7 @@ struct PlaySession {
   std::optional<HapticsHost> haptics;
   std::unique_ptr<GameHost> host;
   std::optional<eng::SceneRenderer> renderer;
-  std::optional<eng::RenderTarget> msaaTarget;
-  int msaaSamples = 0;
+  std::optional<PlayQuality> quality;
   bool shownOne = false;  // a frame has been drawn and shown
   bool printFirstSwap = false;
   std::optional<RunReport> report;
@@ -233,11 +212,7 @@ int RunPlay(const Args& args) {
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
   game.saveNotice = true;  // a player should see that saves fail
-  // Soft shadows hold 60 frames a second at 540 x 960 on Mesa's software
-  // renderer even with two threads; four samples only with four or more
-  // cores (a third of a 2-core frame), so there edges stay hard unless asked.
-  const int msaa = opts.Int("--msaa", 0).value_or(SDL_GetCPUCount() >= 4 ? 4 : 0);
-  const bool softShadows = !opts.Flag("--hard-shadows");
+  const PlayQualityOptions qualityOptions = ParsePlayQuality(opts);
   const bool force = opts.Flag("--force");
   opts.RejectRest();
   if (inputPath && useBot) throw UsageError{"--input and --bot cannot be used together"};
@@ -301,9 +276,8 @@ int RunPlay(const Args& args) {
   w.height = size.value_or(std::make_pair(540, 960)).second;
   w.fullscreen = fullscreen;
   // The browser's canvas multisamples cheaply; elsewhere the frame is drawn
-  // into a multisampled target (see PlaySession).
-  w.msaaSamples = eng::kBrowserPacesFrames ? msaa : 0;
-  play.msaaSamples = eng::kBrowserPacesFrames ? 0 : msaa;
+  // into a multisampled target (see play_quality.h).
+  w.msaaSamples = eng::kBrowserPacesFrames ? qualityOptions.msaa.value_or(SDL_GetCPUCount() >= 4 ? 4 : 0) : 0;
   // The scene loads at the size asked for; a window that comes up another
   // size (a tiling window manager) passes it on at the first frame, as a
   // resize does. A fullscreen size is only known once the window is open.
@@ -341,6 +315,7 @@ int RunPlay(const Args& args) {
       loadError = std::current_exception();
     }
   };
+  PlayQuality::BeforeWindow();
   std::thread loader;
   if (loadBeside) loader = std::thread(load);
   std::string windowError;
@@ -371,7 +346,8 @@ int RunPlay(const Args& args) {
   play.replay = std::move(replay);
   eng::Scene& scene = play.host->GetScene();
 
-  play.renderer.emplace(scene, eng::SceneRendererOptions{.softShadows = softShadows});
+  play.renderer.emplace(scene);
+  play.quality.emplace(scene, qualityOptions, play.window->DrawableWidth(), play.window->DrawableHeight());
   // The browser page reads the report as the game runs (web_status.h).
   if (reportPath || eng::kBrowserPacesFrames) play.report.emplace(scene);
   PublishStatus(play.report ? &*play.report : nullptr);
@@ -402,6 +378,7 @@ int RunPlay(const Args& args) {
     eng::RunMainLoop([&play] { return play.Frame(); });
   }
   PublishStatus(nullptr);
+  if (play.report) play.quality->AddTo(*play.report);
   if (play.report && reportPath) play.report->Write(*reportPath);
   if (play.recorder) play.recorder->Write(*recordPath);
   eng::SetAudioBackend(nullptr);

@@ -21,13 +21,15 @@ nlohmann::json Vec(const eng::Vec3& v) { return nlohmann::json::array({v.x, v.y,
 
 RunReport::RunReport(eng::Scene& scene, Events events) : scene_(scene), traced_(events == Events::Traced) {
   if (!traced_) return;
+  events_.reserve(4096);
+  eventNames_.reserve(64);
   Moments::SetListener([this](const std::string& kind, const std::string& key, const std::string& value) {
     nlohmann::json m = {{"frame", scene_.GetTime().FrameCount()}, {"kind", kind}};
     if (!key.empty()) m[key] = value;
     moments_.push_back(std::move(m));
   });
   EventCenter::SetTrace([this](const std::string& name) {
-    events_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"event", name}});
+    events_.push_back(Happening{Happening::Kind::Event, scene_.GetTime().FrameCount(), EventIndex(name)});
   });
   AfterFrame();  // the state the scene starts in
 }
@@ -36,6 +38,13 @@ RunReport::~RunReport() {
   if (!traced_) return;
   Moments::SetListener({});
   EventCenter::SetTrace({});
+}
+
+int RunReport::EventIndex(const std::string& name) {
+  for (std::size_t i = 0; i < eventNames_.size(); ++i)
+    if (eventNames_[i] == name) return static_cast<int>(i);
+  eventNames_.push_back(name);
+  return static_cast<int>(eventNames_.size() - 1);
 }
 
 void RunReport::AfterFrame() {
@@ -51,7 +60,7 @@ void RunReport::AfterFrame() {
   if (!traced_) return;
   if (DataManager::HasGameData()) {
     const int money = DataManager::gameData().player.Money;
-    if (money != lastMoney_) events_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"money", money}});
+    if (money != lastMoney_) events_.push_back(Happening{Happening::Kind::Money, scene_.GetTime().FrameCount(), money});
     lastMoney_ = money;
   }
   GameManager* session = GameManager::Instance();
@@ -59,7 +68,7 @@ void RunReport::AfterFrame() {
   if (haveState_ && session->gameState == lastState_) return;
   haveState_ = true;
   lastState_ = session->gameState;
-  events_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"state", GameStateName(lastState_)}});
+  events_.push_back(Happening{Happening::Kind::State, scene_.GetTime().FrameCount(), static_cast<int>(lastState_)});
 }
 
 nlohmann::json RunReport::ToJson() const {
@@ -85,7 +94,17 @@ nlohmann::json RunReport::ToJson() const {
   r["frames"] = time.FrameCount();
   r["time"] = time.GameTime();
   if (traced_) {
-    r["events"] = events_;
+    nlohmann::json events = nlohmann::json::array();
+    for (const Happening& h : events_) {
+      switch (h.kind) {
+        case Happening::Kind::Event: events.push_back({{"frame", h.frame}, {"event", eventNames_[static_cast<std::size_t>(h.value)]}}); break;
+        case Happening::Kind::Money: events.push_back({{"frame", h.frame}, {"money", h.value}}); break;
+        case Happening::Kind::State:
+          events.push_back({{"frame", h.frame}, {"state", GameStateName(static_cast<GameStateEnum>(h.value))}});
+          break;
+      }
+    }
+    r["events"] = std::move(events);
     r["moments"] = moments_;
   }
   nlohmann::json errors = nlohmann::json::array();

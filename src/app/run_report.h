@@ -4,6 +4,7 @@
 // the train's gap, every event raised, state change and new balance with its
 // frame, and the moments a player sees (panels, failures, the last sale).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,19 @@ public:
   void Write(const std::string& path) const;
 
 private:
+  // What happened, kept as plain records in storage reserved up front (the
+  // JSON is only built when the report is asked for), so a watched frame
+  // allocates nothing.
+  struct Happening {
+    enum class Kind { Event, Money, State } kind;
+    int frame;
+    int value;  // the balance, the state, or the event's index in eventNames_
+  };
+  int EventIndex(const std::string& name);
+
   eng::Scene& scene_;
-  nlohmann::json events_ = nlohmann::json::array();
+  std::vector<Happening> events_;
+  std::vector<std::string> eventNames_;  // each traced event name once
   nlohmann::json moments_ = nlohmann::json::array();
   bool traced_;
   nlohmann::json extra_ = nlohmann::json::object();

@@ -5,3 +5,5 @@
 // with one warning, so a damaged entry cannot stop the game at every launch.
 
 int ReadStoredSwitch(const char* key, int defaultValue);
+// The same rule for a stored choice of `choices` values (0 .. choices - 1): "quality".
+int ReadStoredChoice(const char* key, int defaultValue, int choices);

@@ -52,6 +52,7 @@ public:
   static constexpr const char* PreData = "Data";
   static constexpr const char* PreSound = "sound";
   static constexpr const char* PreVibrator = "vibrator";
+  static constexpr const char* PreQuality = "quality";  // 0 auto, 1 high, 2 low
   static constexpr const char* PreSpeedGrade = "SpeedGrade";
   static constexpr const char* PreCapacityGrade = "CapacityGrade";
   static constexpr const char* PreRailCountGrade = "PreRailCountGrade";
@@ -75,6 +76,7 @@ public:
   static constexpr const char* UISettingBtn = "SettingBtn";
   static constexpr const char* UISound = "S-On-OFF";
   static constexpr const char* UIVibrator = "V-On-OFF";
+  static constexpr const char* UIQuality = "Q-Choice";
   static constexpr const char* UIProcess = "Process";
   static constexpr const char* UIUpgradeBtn = "UpgradeBtn";
   static constexpr const char* UICloseBtn = "CloseBtn";

@@ -3,13 +3,34 @@
 #include <stdexcept>
 
 #include "foundation/func_manager.h"
+#include "feedback/stored_switch.h"
 #include "foundation/name_code.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/quality_choice.h"
+
+namespace {
+
+// The store's values, in the order the toggle steps through them.
+constexpr eng::QualityMode kQualities[] = {eng::QualityMode::Auto, eng::QualityMode::High, eng::QualityMode::Low};
+const char* const kQualityLabels[] = {"Auto", "High", "Low"};
+
+int QualityIndex(eng::QualityMode mode) {
+  for (int i = 0; i < 3; ++i)
+    if (kQualities[i] == mode) return i;
+  return 0;
+}
+
+}  // namespace
 
 void SettingBtn::Awake() {
   BaseUIManager::Awake();
   isShow = false;
   UIToScale(eng::Vec3(0.0f), NameCode::UISettingBtn);
+  // Read while the scene loads, so the first frame is drawn at the stored choice.
+  quality_ = kQualities[ReadStoredChoice(NameCode::PreQuality, 0, 3)];
+  GetScene().GetSystem<eng::QualityChoice>().mode = quality_;
   if (eng::Button* own = GetGameObject().GetComponent<eng::Button>()) own->AddListener([this] { ShowChildBtn(); });
 }
 
@@ -33,6 +54,13 @@ void SettingBtn::Start() {
   vibrator = ToggleNamed(NameCode::UIVibrator);
   vibrator->AddListener([this] { VibratorSwitch(); });
   vibrator->TargetImage()->SetSprite(Pick(vibratorSprites, audioManager->vibratorSwitch()));
+  // Older panels have no quality toggle: the choice then stays as stored.
+  if (eng::Button* choice = ToggleNamed(NameCode::UIQuality)) {
+    choice->AddListener([this] { QualitySwitch(); });
+    for (const auto& text : textlist)
+      if (text && text->GetTransform().Parent() == &choice->GetTransform()) qualityLabel = text.Get();
+    if (qualityLabel) qualityLabel->SetText(kQualityLabels[QualityIndex(quality_)]);
+  }
 }
 
 void SettingBtn::ShowChildBtn() {
@@ -48,4 +76,11 @@ void SettingBtn::SoundSwitch() {
 void SettingBtn::VibratorSwitch() {
   audioManager->setVibratorSwitch(1 - audioManager->vibratorSwitch());
   vibrator->TargetImage()->SetSprite(Pick(vibratorSprites, audioManager->vibratorSwitch()));
+}
+
+void SettingBtn::QualitySwitch() {
+  quality_ = kQualities[(QualityIndex(quality_) + 1) % 3];
+  eng::Prefs().SetInt(NameCode::PreQuality, QualityIndex(quality_));
+  GetScene().GetSystem<eng::QualityChoice>().mode = quality_;
+  if (qualityLabel) qualityLabel->SetText(kQualityLabels[QualityIndex(quality_)]);
 }

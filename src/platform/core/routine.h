@@ -5,11 +5,13 @@
 //   co_await WaitUntil{predicate};   resume in the first frame the predicate holds
 // and is run by the scene's RoutineRunner on behalf of its owning component.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/coroutine.h"
 
 namespace eng {
@@ -34,6 +36,9 @@ public:
     co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    // Frames from the block pool: routines start all through a run.
+    static void* operator new(std::size_t bytes) { return BlockPoolAllocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) { BlockPoolFree(frame, bytes); }
   };
   using Handle = co::coroutine_handle<promise_type>;
 

@@ -184,13 +184,17 @@ void PhysicsWorld::Sync(Collider& c) {
   if (!reshape && !moved) return;
   if (reshape) {
     ColliderShape fresh = ShapeFor(c, scale);  // may throw: leave the old shape in place
-    bullet_->world.removeCollisionObject(&b.object);
+    // The broadphase entry stays (taking it out and back would allocate a
+    // new one); only the pairs made for the old shape go, before it does.
     b.object.setCollisionShape(fresh.shape.get());
+    if (btBroadphaseProxy* proxy = b.object.getBroadphaseHandle())
+      bullet_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy,
+                                                                                    bullet_->world.getDispatcher());
     b.shape = std::move(fresh);
     b.key = key;
     b.shapeScale = scale;
     b.object.setWorldTransform(PoseOf(c));
-    bullet_->world.addCollisionObject(&b.object);
+    bullet_->world.updateSingleAabb(&b.object);
   } else {
     b.object.setWorldTransform(PoseOf(c));
     bullet_->world.updateSingleAabb(&b.object);

@@ -10,11 +10,13 @@ namespace eng {
 
 namespace {
 
-bool Contains(const std::vector<const Collider*>& list, const Collider* c) {
+template <class List>
+bool Contains(const List& list, const Collider* c) {
   return std::find(list.begin(), list.end(), c) != list.end();
 }
 
-void Drop(std::vector<const Collider*>& list, const Collider* c) {
+template <class List>
+void Drop(List& list, const Collider* c) {
   const auto it = std::find(list.begin(), list.end(), c);
   if (it == list.end()) return;
   *it = list.back();
@@ -24,7 +26,7 @@ void Drop(std::vector<const Collider*>& list, const Collider* c) {
 }  // namespace
 
 void TriggerTracker::Touch(Collider& mover, Collider& other) {
-  std::vector<const Collider*>& mine = partners_[&mover];
+  PartnerList& mine = partners_[&mover];
   if (Contains(mine, &other)) return;  // already inside
   mine.push_back(&other);
   partners_[&other].push_back(&mover);
@@ -35,14 +37,13 @@ void TriggerTracker::Unpair(const Collider& a, const Collider& b) {
   const auto it = partners_.find(&b);
   if (it == partners_.end()) return;
   Drop(it->second, &a);
-  if (it->second.empty()) partners_.erase(it);
 }
 
 void TriggerTracker::Retain(const Collider& mover, const std::vector<Collider*>& overlapping,
                             bool (*decidesLater)(const Collider&)) {
   const auto it = partners_.find(&mover);
   if (it == partners_.end()) return;
-  std::vector<const Collider*>& mine = it->second;
+  PartnerList& mine = it->second;
   for (size_t i = 0; i < mine.size();) {
     const Collider* other = mine[i];
     if (decidesLater(*other) ||
@@ -54,9 +55,8 @@ void TriggerTracker::Retain(const Collider& mover, const std::vector<Collider*>&
     mine[i] = mine.back();
     mine.pop_back();
   }
-  // The list's storage is kept while the collider is inside something, so a
-  // steady frame allocates nothing; it goes with its last pair.
-  if (mine.empty()) partners_.erase(it);
+  // The list (and its map entry) stays, empty, until the collider is
+  // forgotten: the next pair it enters takes no allocation.
 }
 
 void TriggerTracker::Forget(const Collider& c) {

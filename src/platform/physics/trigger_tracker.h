@@ -10,9 +10,11 @@
 // enabled component of the moving object first, then of the other object.
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/object.h"
 
 namespace eng {
@@ -49,7 +51,14 @@ private:
   // The pairs inside, kept from both sides: a collider's test looks at its
   // own partners only, so its cost does not grow with the pairs elsewhere in
   // the level (a long level holds thousands of resting ones).
-  std::unordered_map<const Collider*, std::vector<const Collider*>> partners_;
+  // Lists and map nodes come from the block pool: colliders met for the
+  // first time (each coin, each good) take no heap allocation once a run has
+  // warmed the pool.
+  using PartnerList = std::vector<const Collider*, BlockPoolAllocator<const Collider*>>;
+  using PartnerMap = std::unordered_map<const Collider*, PartnerList, std::hash<const Collider*>,
+                                        std::equal_to<const Collider*>,
+                                        BlockPoolAllocator<std::pair<const Collider* const, PartnerList>>>;
+  PartnerMap partners_;
   std::vector<Entry> pending_;
 };
 

@@ -62,7 +62,7 @@ Renderer::Renderer(int shadowMapSize)
                             {"INSTANCED"}),
       particleShader_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
       skyShader_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
-      shadowMap_(shadowMapSize) {
+      shadowMap_(std::in_place, shadowMapSize) {
   depthU_ = {depthShader_.Uniform("uModel"), depthShader_.Uniform("uLightViewProj")};
   depthInstU_ = {-1, depthInstancedShader_.Uniform("uLightViewProj")};
   partViewProj_ = particleShader_.Uniform("uViewProj");
@@ -168,7 +168,7 @@ void Renderer::BeginFrame(const FrameSettings& settings) {
   particles_.clear();
   stats_ = {};
   if (frame_.shadow.enabled)
-    shadowMap_.Fit(frame_.light.direction, frame_.shadow.focus, frame_.shadow.radius, frame_.shadow.depth);
+    shadowMap_->Fit(frame_.light.direction, frame_.shadow.focus, frame_.shadow.radius, frame_.shadow.depth);
 }
 
 void Renderer::Draw(const GpuMesh& mesh, const Material& material, const Mat4& model) {
@@ -205,8 +205,8 @@ void Renderer::SetFrameUniforms(const MeshProgram& p) const {
   Shader::Set(u.fogDensity, frame_.fog.density);
   Shader::Set(u.fogStart, frame_.fog.start);
   Shader::Set(u.shadowMap, kShadowUnit);
-  Shader::Set(u.lightViewProj, shadowMap_.LightViewProjection());
-  Shader::Set(u.shadowTexel, 1.0f / static_cast<float>(shadowMap_.Size()));
+  Shader::Set(u.lightViewProj, shadowMap_->LightViewProjection());
+  Shader::Set(u.shadowTexel, 1.0f / static_cast<float>(shadowMap_->Size()));
   Shader::Set(u.shadowStrength, frame_.shadow.strength);
   Shader::Set(u.normalOffset, frame_.shadow.normalOffset);
   Shader::Set(u.shadowBias, frame_.shadow.bias);
@@ -220,7 +220,7 @@ void Renderer::SetMaterial(const MeshUniforms& u, const Material& m) {
 }
 
 void Renderer::ShadowPass() {
-  shadowMap_.BeginPass();
+  shadowMap_->BeginPass();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -231,9 +231,9 @@ void Renderer::ShadowPass() {
   glPolygonOffset(1.5f, 2.0f);
 
   Vec4 lightFrustum[6];
-  ExtractFrustum(shadowMap_.LightViewProjection(), lightFrustum);
+  ExtractFrustum(shadowMap_->LightViewProjection(), lightFrustum);
   depthShader_.Use();
-  Shader::Set(depthU_.lightViewProj, shadowMap_.LightViewProjection());
+  Shader::Set(depthU_.lightViewProj, shadowMap_->LightViewProjection());
   for (const Item& it : items_) {
     if (!it.material.castShadow || Translucent(it.material)) continue;
     if (!SphereVisible(lightFrustum, it.center, it.radius)) continue;
@@ -244,11 +244,11 @@ void Renderer::ShadowPass() {
     ++stats_.shadowDrawCalls;
   }
   depthInstancedShader_.Use();
-  Shader::Set(depthInstU_.lightViewProj, shadowMap_.LightViewProjection());
+  Shader::Set(depthInstU_.lightViewProj, shadowMap_->LightViewProjection());
   for (InstanceBatch* b : batches_)
     if (b->material.castShadow) DrawVisibleChunks(*b, lightFrustum, stats_.shadowDrawCalls);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  shadowMap_.EndPass();
+  shadowMap_->EndPass();
 }
 
 void Renderer::OpaquePass() {
@@ -265,7 +265,7 @@ void Renderer::OpaquePass() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
+  glBindTexture(GL_TEXTURE_2D, shadowMap_->Texture());
   glActiveTexture(GL_TEXTURE0);
 
   // Receivers first with the shadow lookup, then the rest with the program
@@ -418,6 +418,10 @@ void Renderer::EndFrame() {
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+}
+
+void Renderer::SetShadowMapSize(int size) {
+  if (size != shadowMap_->Size()) shadowMap_.emplace(size);
 }
 
 }  // namespace eng

@@ -124,7 +124,9 @@ public:
   void EndFrame();
 
   const RenderStats& Stats() const { return stats_; }
-  const ShadowMap& Shadows() const { return shadowMap_; }
+  const ShadowMap& Shadows() const { return *shadowMap_; }
+  // A new shadow map of size x size texels (nothing when it already is).
+  void SetShadowMapSize(int size);
 
 private:
   struct Item {
@@ -178,7 +180,7 @@ private:
   DepthUniforms depthU_, depthInstU_;
   GLint partViewProj_ = -1, partRight_ = -1, partUp_ = -1, partCameraPos_ = -1, partFogColor_ = -1,
         partFogDensity_ = -1, partFogStart_ = -1;
-  ShadowMap shadowMap_;
+  std::optional<ShadowMap> shadowMap_;  // remade when its size changes
   GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
   std::size_t particleCapacity_ = 0;
 

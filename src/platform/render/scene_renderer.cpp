@@ -102,6 +102,8 @@ struct SceneRenderer::Impl {
   }
 
   void Render(int width, int height, GLuint framebuffer);
+  void RenderView(int width, int height, GLuint framebuffer);
+  void RenderUi(int width, int height, GLuint framebuffer);
   bool SetUpCamera(FrameSettings& fs, int width, int height);
   void DrawTerrains();
 
@@ -132,6 +134,8 @@ struct SceneRenderer::Impl {
   ShadowZone shadowZone;  // where this frame's shadows fall
   Vec3 runnerFocus{0.0f};
   bool haveRunner = false;
+  bool haveCamera = false;      // the last world pass had a camera
+  Mat4 viewProjection{1.0f};    // ... and this view
   std::uint64_t frame = 0;
 };
 
@@ -331,6 +335,11 @@ void SceneRenderer::Impl::DrawUi(int width, int height, GLuint framebuffer, cons
 }
 
 void SceneRenderer::Impl::Render(int width, int height, GLuint framebuffer) {
+  RenderView(width, height, framebuffer);
+  RenderUi(width, height, framebuffer);
+}
+
+void SceneRenderer::Impl::RenderView(int width, int height, GLuint framebuffer) {
   ++frame;
   stats = {};
   width = std::max(width, 1);
@@ -351,8 +360,7 @@ void SceneRenderer::Impl::Render(int width, int height, GLuint framebuffer) {
     haveRunner = false;
   }
 
-  Mat4 worldToScreen(1.0f);
-  const bool haveCamera = SetUpCamera(fs, width, height);
+  haveCamera = SetUpCamera(fs, width, height);
   if (haveCamera) {
     frustum = Frustum::FromViewProjection(fs.projection * fs.view);
     // With a margin for long shadows cast from the edge of the shadow box.
@@ -367,21 +375,28 @@ void SceneRenderer::Impl::Render(int width, int height, GLuint framebuffer) {
     AddParticles();
     renderer.EndFrame();
     stats.world = renderer.Stats();
+    viewProjection = fs.projection * fs.view;
     if (Gizmos* gizmos = scene.FindSystem<Gizmos>(); gizmos && gizmos->Enabled()) {
       gizmos->Collect();
       if (!gizmoPainter) gizmoPainter = std::make_unique<GizmoPainter>();
-      stats.world.drawCalls += gizmoPainter->Draw(*gizmos, fs.projection * fs.view, width, height, framebuffer);
+      stats.world.drawCalls += gizmoPainter->Draw(*gizmos, viewProjection, width, height, framebuffer);
     }
-    // Clip space to pixels from the bottom-left, for world-space canvases.
-    const Mat4 viewport = glm::translate(Mat4(1.0f), Vec3(width * 0.5f, height * 0.5f, 0.0f)) *
-                          glm::scale(Mat4(1.0f), Vec3(width * 0.5f, height * 0.5f, 1.0f));
-    worldToScreen = viewport * fs.projection * fs.view;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glClearColor(fs.clearColor.x, fs.clearColor.y, fs.clearColor.z, fs.clearColor.w);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+}
+
+void SceneRenderer::Impl::RenderUi(int width, int height, GLuint framebuffer) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  // Clip space to pixels from the bottom-left, for world-space canvases:
+  // the UI's own size, whatever size the 3D view was drawn at.
+  const Mat4 viewport = glm::translate(Mat4(1.0f), Vec3(width * 0.5f, height * 0.5f, 0.0f)) *
+                        glm::scale(Mat4(1.0f), Vec3(width * 0.5f, height * 0.5f, 1.0f));
+  const Mat4 worldToScreen = viewport * viewProjection;
   DrawUi(width, height, framebuffer, haveCamera ? &worldToScreen : nullptr);
 }
 
@@ -401,5 +416,13 @@ void SceneRenderer::Render(int width, int height, GLuint framebuffer) { impl_->R
 FrameSettings& SceneRenderer::Environment() { return impl_->environment; }
 
 const SceneRenderStats& SceneRenderer::Stats() const { return impl_->stats; }
+
+void SceneRenderer::RenderView(int width, int height, GLuint framebuffer) {
+  impl_->RenderView(width, height, framebuffer);
+}
+
+void SceneRenderer::RenderUi(int width, int height, GLuint framebuffer) { impl_->RenderUi(width, height, framebuffer); }
+
+void SceneRenderer::SetShadowMapSize(int size) { impl_->renderer.SetShadowMapSize(size); }
 
 }  // namespace eng

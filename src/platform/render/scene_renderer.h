@@ -65,6 +65,13 @@ public:
   void Render(int width, int height);
   // The same into `framebuffer` (0: the window).
   void Render(int width, int height, GLuint framebuffer);
+  // Render in two halves, for a 3D view drawn at another size than the UI
+  // (scaled up into the window between them): the world, then the UI, whose
+  // world-space canvases follow the view the view pass last drew.
+  void RenderView(int width, int height, GLuint framebuffer);
+  void RenderUi(int width, int height, GLuint framebuffer);
+  // A shadow map of size x size texels from the next frame on.
+  void SetShadowMapSize(int size);
 
   // Light, fog, sky and shadow settings used every frame (camera matrices,
   // size, framebuffer and shadow focus are filled in by Render).

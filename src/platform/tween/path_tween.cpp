@@ -6,67 +6,83 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_system.h"
-#include "platform/tween/tweener.h"
+#include "platform/core/block_pool.h"
 
 namespace eng::tween {
 
 namespace {
 
-// The start point followed by the waypoints, with the distance along the
-// line at each point, so a fraction of the length finds its segment by
-// binary search.
-struct Polyline {
-  std::vector<Vec3> points;
-  std::vector<float> distances;  // distances[i]: length from points[0] to points[i]
+// Constant speed along the start point followed by the waypoints: the
+// distance along the line at each point is measured when the tween starts,
+// so a fraction of the length finds its segment by binary search. The
+// waypoints are the caller's list, moved in; the distances and the tween
+// itself come from the block pool.
+class PathTweener : public TweenCore {
+public:
+  PathTweener(Transform& target, std::vector<Vec3> waypoints, float duration, bool local)
+      : TweenCore(kDefaultTweenEase),
+        target_(&target),
+        waypoints_(std::move(waypoints)),
+        duration_(duration > 0.0f ? duration : 0.0),
+        local_(local) {}
 
-  void Measure() {
-    distances.assign(points.size(), 0.0f);
-    for (size_t i = 1; i < points.size(); ++i)
-      distances[i] = distances[i - 1] + glm::length(points[i] - points[i - 1]);
+  double LoopDuration() const override { return duration_; }
+
+protected:
+  void OnStart() override {
+    if (Transform* t = target_.Get()) start_ = local_ ? t->LocalPosition() : t->Position();
+    // distances_[i]: the length from the start to point i (0 the start, i > 0 waypoint i - 1).
+    distances_.assign(waypoints_.size() + 1, 0.0f);
+    for (std::size_t i = 1; i < distances_.size(); ++i)
+      distances_[i] = distances_[i - 1] + glm::length(Point(i) - Point(i - 1));
   }
-
-  // fraction of the whole length, clamped to [0, 1]; exactly the last point at 1.
-  Vec3 At(float fraction) const {
-    if (fraction >= 1.0f) return points.back();
-    const float total = distances.back();
-    if (total <= 0.0f) return fraction > 0.0f ? points.back() : points.front();
-    const float d = std::max(fraction, 0.0f) * total;
-    // First point beyond d; the segment ends there.
-    const size_t end = static_cast<size_t>(std::upper_bound(distances.begin(), distances.end(), d) - distances.begin());
-    if (end >= points.size()) return points.back();
-    const size_t begin = end - 1;
-    const float span = distances[end] - distances[begin];
-    const float t = span > 0.0f ? (d - distances[begin]) / span : 1.0f;
-    return points[begin] + (points[end] - points[begin]) * t;
-  }
-};
-
-TweenRef MakePath(Transform& target, std::vector<Vec3> waypoints, float duration, bool local) {
-  Ref<Transform> ref(&target);
-  auto line = std::make_shared<Polyline>();
-  line->points.reserve(waypoints.size() + 1);
-  line->points.push_back(Vec3(0.0f));  // the start, read when the tween starts
-  line->points.insert(line->points.end(), waypoints.begin(), waypoints.end());
-
-  auto start = [ref, line, local] {
-    if (Transform* t = ref.Get()) line->points.front() = local ? t->LocalPosition() : t->Position();
-    line->Measure();
-  };
-  auto apply = [ref, line, local](float eased) {
-    Transform* t = ref.Get();
+  void Apply(double position, bool /*quiet*/) override {
+    Transform* t = target_.Get();
     if (!t) return;
-    const Vec3 p = line->At(eased);
-    if (local)
+    const float eased = position >= duration_ ? 1.0f : EaseValue(ease_, static_cast<float>(position / duration_));
+    const Vec3 p = At(eased);
+    if (local_)
       t->SetLocalPosition(p);
     else
       t->SetPosition(p);
-  };
-  auto core = std::make_shared<Tweener>(duration, std::move(start), std::move(apply));
+  }
+
+private:
+  Vec3 Point(std::size_t i) const { return i == 0 ? start_ : waypoints_[i - 1]; }
+  std::size_t Count() const { return waypoints_.size() + 1; }
+
+  // fraction of the whole length, clamped to [0, 1]; exactly the last point at 1.
+  Vec3 At(float fraction) const {
+    if (fraction >= 1.0f || distances_.size() != Count()) return Point(Count() - 1);
+    const float total = distances_.back();
+    if (total <= 0.0f) return fraction > 0.0f ? Point(Count() - 1) : Point(0);
+    const float d = std::max(fraction, 0.0f) * total;
+    // First point beyond d; the segment ends there.
+    const auto end = static_cast<std::size_t>(std::upper_bound(distances_.begin(), distances_.end(), d) - distances_.begin());
+    if (end >= Count()) return Point(Count() - 1);
+    const std::size_t begin = end - 1;
+    const float span = distances_[end] - distances_[begin];
+    const float u = span > 0.0f ? (d - distances_[begin]) / span : 1.0f;
+    return Point(begin) + (Point(end) - Point(begin)) * u;
+  }
+
+  Ref<Transform> target_;
+  std::vector<Vec3> waypoints_;
+  std::vector<float, BlockPoolAllocator<float>> distances_;
+  Vec3 start_{0.0f};
+  double duration_;
+  bool local_;
+};
+
+TweenRef MakePath(Transform& target, std::vector<Vec3> waypoints, float duration, bool local) {
+  auto core = std::allocate_shared<PathTweener>(BlockPoolAllocator<PathTweener>(), target, std::move(waypoints),
+                                                duration, local);
   target.GetGameObject().GetScene().GetSystem<TweenSystem>().Add(core);
   TweenRef tween(core);
   tween.SetTarget(target);

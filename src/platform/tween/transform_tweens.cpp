@@ -1,10 +1,15 @@
 #include "platform/tween/transform_tweens.h"
 
+#include <functional>
+#include <memory>
+
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/core/block_pool.h"
 #include "platform/tween/tween_system.h"
+#include "platform/tween/value_mix.h"
 #include "platform/tween/value_tweens.h"
 
 namespace eng::tween {
@@ -13,17 +18,52 @@ namespace {
 
 TweenSystem& SystemOf(Transform& t) { return t.GetGameObject().GetScene().GetSystem<TweenSystem>(); }
 
-// A value of the transform through a getter and a setter, linked to it. The
-// closures hold a handle, so a transform destroyed mid-frame is skipped.
+// A value of the transform, read when the tween starts and shown every
+// frame, through a getter and a setter small enough to sit in their
+// std::function without a heap block; the tween itself comes from the block
+// pool. It holds a handle, so a transform destroyed mid-frame is skipped.
+template <class T>
+class TransformTweener : public TweenCore {
+public:
+  using Get = std::function<T(Transform&)>;
+  using Set = std::function<void(Transform&, const T&)>;
+  TransformTweener(Transform& target, Get get, Set set, const T& end, float duration)
+      : TweenCore(kDefaultTweenEase),
+        target_(&target),
+        get_(std::move(get)),
+        set_(std::move(set)),
+        end_(end),
+        duration_(duration > 0.0f ? duration : 0.0) {}
+
+  double LoopDuration() const override { return duration_; }
+
+protected:
+  void OnStart() override {
+    if (Transform* t = target_.Get()) start_ = get_(*t);
+  }
+  void Apply(double position, bool /*quiet*/) override {
+    Transform* t = target_.Get();
+    if (!t) return;
+    // The end is exactly 1 so that the end value lands exactly.
+    const float eased = position >= duration_ ? 1.0f : EaseValue(ease_, static_cast<float>(position / duration_));
+    set_(*t, MixValues(start_, end_, eased));
+  }
+
+private:
+  Ref<Transform> target_;
+  Get get_;
+  Set set_;
+  T start_{};
+  T end_;
+  double duration_;
+};
+
 template <class T, class Get, class Set>
 TweenRef Of(Transform& target, Get get, Set set, const T& end, float duration) {
-  Ref<Transform> ref(&target);
-  TweenRef tween = To<T>(
-      SystemOf(target), [ref, get]() -> T { return ref ? get(*ref) : T{}; },
-      [ref, set](const T& v) {
-        if (Transform* t = ref.Get()) set(*t, v);
-      },
-      end, duration);
+  auto core = std::allocate_shared<TransformTweener<T>>(BlockPoolAllocator<TransformTweener<T>>(), target,
+                                                        std::move(get), std::move(set), end, duration);
+  SystemOf(target).Add(core);
+  TweenRef tween(core);
   tween.SetTarget(target);
   return tween;
 }

@@ -38,6 +38,16 @@ void TweenCore::Call(const std::function<void()>& fn) {
   copy();
 }
 
+void TweenCore::CallOwn(std::function<void()>& slot) {
+  if (!slot) return;
+  // Moved out rather than copied (a copy of a closure is a heap block): the
+  // callback may replace its slot; if it did not, it goes back.
+  std::function<void()> fn = std::move(slot);
+  slot = nullptr;
+  fn();
+  if (!slot) slot = std::move(fn);
+}
+
 void TweenCore::Start() {
   started_ = true;
   time_ = std::max(time_, delay_);
@@ -66,12 +76,12 @@ void TweenCore::Forward(double dt, bool quiet) {
     Apply(d, quiet);
     if (Ended()) return;  // a callback inside killed it
     ++completedLoops_;
-    if (!quiet) Call(onStepComplete_);
+    if (!quiet) CallOwn(onStepComplete_);
     if (Ended()) return;
     if (LastLoopDone()) {
       complete_ = true;
       time_ = delay_ + d * loops_;
-      if (!quiet) Call(onComplete_);
+      if (!quiet) CallOwn(onComplete_);
       return;
     }
     position_ = 0.0;
@@ -125,7 +135,7 @@ void TweenCore::Kill(bool complete) {
   ++completedLoops_;
   complete_ = true;
   time_ = delay_ + d * completedLoops_;
-  Call(onComplete_);
+  CallOwn(onComplete_);
 }
 
 void TweenCore::Release() {

@@ -85,6 +85,8 @@ protected:
   virtual void OnKilled() {}
   // Runs a callback through a copy, so it may replace or release itself.
   static void Call(const std::function<void()>& fn);
+  // The same for the tween's own callbacks, without the copy.
+  void CallOwn(std::function<void()>& slot);
 
   Ease ease_;
 

@@ -5,34 +5,55 @@
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/tween/tween_system.h"
-#include "platform/tween/tweener.h"
+#include "platform/core/block_pool.h"
+#include "platform/tween/value_mix.h"
 
 namespace eng::tween {
 
 namespace {
 
-// Unclamped, so that overshooting eases overshoot; exactly b at 1.
+// The value read through the getter when the tween starts, shown through the
+// setter every frame; the tween itself comes from the block pool.
 template <class T>
-T Mix(const T& a, const T& b, float t) {
-  return t == 1.0f ? b : a + (b - a) * t;
-}
+class ValueTweener : public TweenCore {
+public:
+  ValueTweener(Getter<T> getter, Setter<T> setter, const T& end, float duration)
+      : TweenCore(kDefaultTweenEase),
+        getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        end_(end),
+        duration_(duration > 0.0f ? duration : 0.0) {}
 
-template <>
-Quat Mix(const Quat& a, const Quat& b, float t) {
-  if (t == 1.0f) return b;
-  return glm::normalize(glm::slerp(a, b, t));  // glm takes the short way
-}
+  double LoopDuration() const override { return duration_; }
+  void Release() override {
+    TweenCore::Release();
+    getter_ = nullptr;
+    setter_ = nullptr;
+  }
+
+protected:
+  void OnStart() override { start_ = getter_ ? getter_() : T{}; }
+  void Apply(double position, bool /*quiet*/) override {
+    if (!setter_) return;
+    // The end is exactly 1 so that the end value lands exactly.
+    const float eased = position >= duration_ ? 1.0f : EaseValue(ease_, static_cast<float>(position / duration_));
+    setter_(MixValues(start_, end_, eased));
+  }
+
+private:
+  Getter<T> getter_;
+  Setter<T> setter_;
+  T start_{};
+  T end_;
+  double duration_;
+};
 
 }  // namespace
 
 template <class T>
 TweenRef To(TweenSystem& system, Getter<T> getter, Setter<T> setter, const T& end, float duration) {
-  auto start = std::make_shared<T>();
-  auto core = std::make_shared<Tweener>(
-      duration, [start, getter] { *start = getter ? getter() : T{}; },
-      [start, setter, end](float eased) {
-        if (setter) setter(Mix(*start, end, eased));
-      });
+  auto core = std::allocate_shared<ValueTweener<T>>(BlockPoolAllocator<ValueTweener<T>>(), std::move(getter),
+                                                    std::move(setter), end, duration);
   system.Add(core);
   return TweenRef(core);
 }

@@ -1,0 +1,44 @@
+// The block pool hands back the blocks given up, by size class, and
+// leaves blocks too large for its classes to the heap.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/core/block_pool.h"
+
+using namespace eng;
+
+TEST(BlockPool, AFreedBlockIsHandedOutAgainForItsSizeClassOnly) {
+  void* a = BlockPoolAllocate(100);
+  void* b = BlockPoolAllocate(120);  // the same 128-byte class
+  ASSERT_NE(a, b);
+  std::memset(a, 0xAB, 100);
+  std::memset(b, 0xCD, 120);
+  BlockPoolFree(a, 100);
+  void* other = BlockPoolAllocate(40);  // another class: not a's block
+  EXPECT_NE(other, a);
+  EXPECT_EQ(BlockPoolAllocate(128), a) << "the class's last freed block first";
+  BlockPoolFree(other, 40);
+  BlockPoolFree(a, 128);
+  BlockPoolFree(b, 120);
+  // Larger than the classes: the heap's, usable and freed.
+  void* big = BlockPoolAllocate(4096);
+  std::memset(big, 0, 4096);
+  BlockPoolFree(big, 4096);
+  BlockPoolFree(nullptr, 64);
+}
+
+TEST(BlockPool, SharedObjectsRecycleTheirBlock) {
+  struct Thing {
+    double values[6];
+  };
+  const void* first = nullptr;
+  {
+    auto p = std::allocate_shared<Thing>(BlockPoolAllocator<Thing>());
+    first = p.get();
+  }
+  auto q = std::allocate_shared<Thing>(BlockPoolAllocator<Thing>());
+  EXPECT_EQ(q.get(), first);
+}
