@@ -33,10 +33,6 @@ const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) =>
 const root = path.resolve(args.root ?? '../..');
 const out = path.resolve(args.out ?? path.join(root, 'build', 'web-test'));
 const chromium = args.chromium ?? '/usr/bin/chromium';
-// The steering rule that measures a drag in reference pixels (dx * 1080 /
-// screen width) makes a drag of the same fraction of the page turn the same
-// at any pixel density; until it is in, the two turns are only printed.
-const REQUIRE_REFERENCE_PIXELS = false;
 // The phone profile of the first visit: a 9 Mbit/s line with 150 ms of
 // latency and a CPU four times slower than this one.
 const PHONE = { latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8, cpuSlowdown: 4 };
@@ -386,13 +382,15 @@ async function checkDensity(page, turnAt1) {
   const s = await page.evaluate(() => window.tracklayer.status());
   const turnAt3 = s.playerYaw - start;
   const canvas = await page.evaluate(() => document.getElementById('canvas').width);
-  report.density = { turnAtRatio1: turnAt1, turnAtRatio3: turnAt3, canvasWidthAtRatio3: canvas,
-                     required: REQUIRE_REFERENCE_PIXELS };
+  report.density = { turnAtRatio1: turnAt1, turnAtRatio3: turnAt3, canvasWidthAtRatio3: canvas };
   console.error(`web check: a drag of 1/12 of the width turns ${turnAt1.toFixed(1)} degrees at ratio 1, ` +
                 `${turnAt3.toFixed(1)} at ratio 3 (${canvas} pixels wide)`);
-  if (REQUIRE_REFERENCE_PIXELS)
-    check('a drag turns the same at pixel ratio 1 and 3', Math.abs(turnAt3 - turnAt1) <= Math.max(2, 0.15 * Math.abs(turnAt1)),
-          report.density);
+  // A drag is measured in the layout's reference pixels (dx * 1080 / screen
+  // width), so the same share of the page turns the same at any density; the
+  // drag is timed by the page, so the margin allows for that, far below the
+  // threefold turn of raw device pixels.
+  check('a drag turns the same at pixel ratio 1 and 3',
+        Math.abs(turnAt1) > 3 && Math.abs(turnAt3 - turnAt1) <= 0.35 * Math.abs(turnAt1), report.density);
   await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
 }
 
