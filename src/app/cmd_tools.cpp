@@ -12,7 +12,6 @@
 #include "app/game_host.h"
 #include "app/register_game.h"
 #include "platform/core/log.h"
-#include "platform/data/registry.h"
 #include "tools/context_commands.h"
 #include "tools/fence_document.h"
 #include "tools/json_text.h"

@@ -6,7 +6,7 @@
 #include "foundation/singleton_manager.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "session/game_state.h"
 
 class GameManager : public SingletonManager<GameManager> {
@@ -15,9 +15,7 @@ public:
   eng::Ref<eng::VirtualCamera> cinema_Main;  // accompanies the character
   eng::Ref<eng::GameObject> tapToStart;      // the tap-to-start hint
 
-  static void Reflect(eng::TypeBuilder<GameManager>& t) {
-    t.Field("cinema_Main", &GameManager::cinema_Main).Field("tapToStart", &GameManager::tapToStart);
-  }
+  static void Reflect(eng::TypeBuilder<GameManager>& t);
 
   void Awake() override;
   void Start() override;

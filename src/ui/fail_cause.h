@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/ui/text.h"
 
 class FailCause : public eng::Component {
@@ -20,11 +20,7 @@ public:
   std::string fallTitle = "Off the track!";
   std::string fallHint = "Steer clear of water and gaps";
 
-  static void Reflect(eng::TypeBuilder<FailCause>& t) {
-    t.Field("title", &FailCause::title).Field("hint", &FailCause::hint).Field("railsIcon", &FailCause::railsIcon);
-    t.Field("railsTitle", &FailCause::railsTitle).Field("railsHint", &FailCause::railsHint);
-    t.Field("fallTitle", &FailCause::fallTitle).Field("fallHint", &FailCause::fallHint);
-  }
+  static void Reflect(eng::TypeBuilder<FailCause>& t);
 
   void OnEnable() override;
   // True when the run that just failed ran out of rails (rather than fell).

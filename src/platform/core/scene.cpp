@@ -170,7 +170,7 @@ GameObject& Scene::Instantiate(GameObject& original, Transform* parent) {
     root = &CopySubtree(original, parent, remap, pairs);
     for (auto& [src, dst] : pairs) {
       const TypeInfo* info = ComponentRegistry::Instance().Find(std::type_index(typeid(*src)));
-      for (const FieldInfo& f : info->fields) f.copy(*src, *dst, remap);
+      for (const FieldInfo& f : info->fields) f.Copy(*src, *dst, remap);
     }
   } catch (...) {
     if (root) DestroyNow(*root);

@@ -9,6 +9,7 @@
 // names from a root of the same document. {"asset": "levels/level_01.json"}
 // names a template document under assets/. null leaves a reference unset.
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -116,7 +120,7 @@ private:
   std::vector<Pending> pending_;
 };
 
-template <class T, class Enable = void>
+template <class T, class Enable>
 struct FieldCodec;  // no definition: an unsupported field type fails to compile
 
 namespace codec {
@@ -189,11 +193,6 @@ struct FieldCodec<Quat> {
   static nlohmann::json Write(const Quat& q) { return FieldCodec<Vec3>::Write(math::EulerAngles(q)); }
   static void Remap(Quat&, const RemapTable&) {}
 };
-
-// Optional names for an enum: specialise with
-//   static constexpr std::array<const char*, N> kNames = {...};  (index = value)
-template <class E>
-struct EnumNames {};
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -292,6 +291,40 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// The shared table of one field type's codec.
+template <class M>
+struct FieldOpsOf {
+  static void Read(void* field, const nlohmann::json& j, LoadContext& ctx) {
+    FieldCodec<M>::Read(j, *static_cast<M*>(field), ctx);
+  }
+  static nlohmann::json Write(const void* field) { return FieldCodec<M>::Write(*static_cast<const M*>(field)); }
+  static void Copy(const void* from, void* to, const RemapTable& remap) {
+    M& target = *static_cast<M*>(to);
+    target = *static_cast<const M*>(from);
+    FieldCodec<M>::Remap(target, remap);
+  }
+  static void Remap(void* field, const RemapTable& remap) { FieldCodec<M>::Remap(*static_cast<M*>(field), remap); }
+  static constexpr FieldOps kOps{&Read, &Write, &Copy, &Remap};
+};
+
+// The member `member` of a T reached through a pointer to its Base part.
+template <class Base, class T, class M, class C>
+void* MemberAt(void* object, const MemberSlot& slot) {
+  M C::*member;
+  std::memcpy(&member, slot.bytes, sizeof member);
+  T& self = static_cast<T&>(*static_cast<Base*>(object));
+  return &(static_cast<C&>(self).*member);
+}
+template <class Base, class T, class M, class C>
+MemberSlot SlotOf(M C::*member) {
+  static_assert(sizeof member <= sizeof(MemberSlot::bytes), "member pointer too large for a slot");
+  static_assert(std::is_trivially_copyable_v<M C::*>);
+  MemberSlot slot;
+  slot.at = &MemberAt<Base, T, M, C>;
+  std::memcpy(slot.bytes, &member, sizeof member);
+  return slot;
+}
+
 // Reflection for plain records (a pool entry, an upgrade row). A record may
 // also have `std::string Validate() const`, answering a problem or "".
 template <class S>
@@ -299,18 +332,15 @@ class StructBuilder {
 public:
   struct Entry {
     std::string name;
-    std::function<void(S&, const nlohmann::json&, LoadContext&)> read;
-    std::function<nlohmann::json(const S&)> write;
-    std::function<void(S&, const RemapTable&)> remap;
+    const FieldOps* ops;
+    MemberSlot member;
+    void* At(S& s) const { return member.At(&s); }
+    const void* At(const S& s) const { return member.At(const_cast<S*>(&s)); }
   };
   template <class M, class C>
   StructBuilder& Field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, S>, "field must belong to the record or a base");
-    entries.push_back(Entry{
-        name,
-        [member](S& s, const nlohmann::json& j, LoadContext& ctx) { FieldCodec<M>::Read(j, static_cast<C&>(s).*member, ctx); },
-        [member](const S& s) { return FieldCodec<M>::Write(static_cast<const C&>(s).*member); },
-        [member](S& s, const RemapTable& t) { FieldCodec<M>::Remap(static_cast<C&>(s).*member, t); }});
+    entries.push_back(Entry{std::move(name), &FieldOpsOf<M>::kOps, SlotOf<S, S>(member)});
     return *this;
   }
   std::vector<Entry> entries;
@@ -340,7 +370,7 @@ struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && requires(StructBuild
         if (cand.name == it.key()) e = &cand;
       if (!e) ctx.Fail("unknown field \"" + it.key() + "\"");
       LoadContext::FieldScope scope(ctx, it.key());
-      e->read(s, it.value(), ctx);
+      e->ops->read(e->At(s), it.value(), ctx);
     }
     // A record may check its own values: a non-empty answer refuses the document.
     if constexpr (requires(const S& r) { { r.Validate() } -> std::convertible_to<std::string>; }) {
@@ -350,11 +380,11 @@ struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && requires(StructBuild
   }
   static nlohmann::json Write(const S& s) {
     nlohmann::json o = nlohmann::json::object();
-    for (const auto& e : Desc().entries) o[e.name] = e.write(s);
+    for (const auto& e : Desc().entries) o[e.name] = e.ops->write(e.At(s));
     return o;
   }
   static void Remap(S& s, const RemapTable& t) {
-    for (const auto& e : Desc().entries) e.remap(s, t);
+    for (const auto& e : Desc().entries) e.ops->remap(e.At(s), t);
   }
 };
 

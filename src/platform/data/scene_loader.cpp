@@ -183,7 +183,7 @@ private:
       }
       const FieldInfo* f = info->FindField(it.key());
       if (!f) Fail("unknown field \"" + it.key() + "\"");
-      f->read(*c, it.value(), *this);
+      f->Read(*c, it.value(), *this);
     }
   }
 

@@ -7,6 +7,24 @@
 
 namespace eng {
 
+void Animator::Reflect(TypeBuilder<Animator>& t) {
+  t.Field("playWhile", &Animator::playWhile).Field("speed", &Animator::speed);
+}
+
+void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
+  t.Field("count", &ParticleSystem::count)
+      .Field("lifetime", &ParticleSystem::lifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("shape", &ParticleSystem::shape)
+      .Field("coneAngle", &ParticleSystem::coneAngle)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("endSize", &ParticleSystem::endSize)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("endColor", &ParticleSystem::endColor)
+      .Field("gravity", &ParticleSystem::gravity)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake);
+}
+
 void RegisterFxComponents() {
   static bool done = false;
   if (done) return;

@@ -6,6 +6,17 @@
 
 namespace eng {
 
+void SplineFollower::Reflect(TypeBuilder<SplineFollower>& t) {
+  t.Field("spline", &SplineFollower::spline_)
+      .Field("position", &SplineFollower::position_)
+      .Field("speed", &SplineFollower::speed_)
+      .Field("playing", &SplineFollower::playing_);
+}
+
+void TrackSpline::Reflect(TypeBuilder<TrackSpline>& t) {
+  t.Field("points", &TrackSpline::points_);
+}
+
 void RegisterSplineComponents() {
   ComponentRegistry& registry = ComponentRegistry::Instance();
   if (!registry.Find(typeid(TrackSpline))) registry.Add<TrackSpline>("TrackSpline");

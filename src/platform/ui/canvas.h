@@ -26,9 +26,9 @@
 #include <array>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
-#include "platform/data/field_codec.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 
 namespace eng {
 
