@@ -25,7 +25,7 @@
 #include "app/command.h"
 #include "app/game_host.h"
 #include "app/option_parser.h"
-#include "platform/data/field_codec.h"
+#include "platform/core/field_codec.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/gl.h"
 #include "platform/render/render_target.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/command.h"
-#include "platform/data/field_codec.h"
+#include "platform/core/field_codec.h"
 
 namespace {
 

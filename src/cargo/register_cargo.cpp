@@ -6,7 +6,7 @@
 #include "cargo/coin_collect.h"
 #include "cargo/diamond.h"
 #include "cargo/station.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 
 void BaseRotation::Reflect(eng::TypeBuilder<BaseRotation>& t) {
   t.Field("direction", &BaseRotation::direction).Field("stop", &BaseRotation::stop).Field("speed", &BaseRotation::speed);

@@ -1,6 +1,6 @@
 #include "player/register_player.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "player/camera_follow.h"
 #include "player/create_rail.h"
 #include "player/player_controller.h"

@@ -1,6 +1,6 @@
 #include "pools/register_pools.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "pools/lpool_manager.h"
 #include "pools/pool.h"
 

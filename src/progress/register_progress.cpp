@@ -1,6 +1,6 @@
 #include "progress/register_progress.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "progress/data_manager.h"
 #include "progress/upgrade_manager.h"
 #include "progress/upgrade_tables.h"

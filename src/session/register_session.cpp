@@ -1,6 +1,6 @@
 #include "session/register_session.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
 #include "session/level_message.h"

@@ -4,8 +4,8 @@
 
 #include "cargo/carriage.h"
 #include "foundation/name_code.h"
-#include "platform/data/field_codec.h"
-#include "platform/data/registry.h"
+#include "platform/core/field_codec.h"
+#include "platform/core/registry.h"
 #include "platform/data/scene_loader.h"
 #include "platform/physics/collider.h"
 #include "progress/upgrade_manager.h"

@@ -4,7 +4,7 @@
 #include <typeindex>
 
 #include "platform/core/layers.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/register_tools.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "tools/bot_route.h"
 #include "tools/context_commands.h"
 #include "tools/context_memu_demo.h"

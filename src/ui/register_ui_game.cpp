@@ -1,6 +1,6 @@
 #include "ui/register_ui_game.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "ui/fail_cause.h"
 #include "ui/res_manager.h"
 #include "ui/setting_btn.h"

@@ -1,7 +1,7 @@
 // The authored fields of the audio components (registered with the effects).
 
 #include "platform/audio/audio_source.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/virtual_camera.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 
 namespace eng {
 

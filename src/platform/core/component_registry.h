@@ -1,7 +1,7 @@
 #pragma once
 // The component registry's look-up side: type names, how to create each
 // registered class, and its authored fields as plain tables. Reading this
-// needs no JSON parser; registering a type does (platform/data/registry.h).
+// needs no JSON parser; registering a type does (platform/core/registry.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +66,7 @@ public:
   static ComponentRegistry& Instance();
 
   // Registers T under a name and runs its Reflect; defined with the type
-  // builder in platform/data/registry.h, which a registration file includes.
+  // builder in platform/core/registry.h, which a registration file includes.
   template <class T>
   TypeBuilder<T> Add(std::string name);
 
@@ -81,8 +81,5 @@ private:
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
-
-// Registers every engine component (colliders, cameras, UI, ...) once.
-void RegisterPlatformComponents();
 
 }  // namespace eng

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
-#include "platform/data/field_codec.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 
 namespace eng {
 

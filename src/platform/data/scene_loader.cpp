@@ -8,10 +8,10 @@
 #include <unordered_map>
 
 #include "platform/core/layers.h"
+#include "platform/core/registry.h"
 #include "platform/core/target.h"
 #include "platform/data/asset_root.h"
 #include "platform/data/parse_ahead.h"
-#include "platform/data/registry.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "platform/fx/register_fx.h"
 
 #include "platform/audio/audio_source.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "platform/fx/animator.h"
 #include "platform/fx/particle_system.h"
 

@@ -1,6 +1,6 @@
 #include "platform/physics/register_physics.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/sphere_collider.h"

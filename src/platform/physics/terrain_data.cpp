@@ -1,6 +1,6 @@
 #include "platform/physics/terrain_data.h"
 
-#include "platform/data/field_codec.h"
+#include "platform/core/field_codec.h"
 
 namespace eng {
 

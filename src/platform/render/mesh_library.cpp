@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/data/field_codec.h"
+#include "platform/core/field_codec.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/primitives.h"

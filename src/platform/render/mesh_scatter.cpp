@@ -2,8 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/scene.h"
-#include "platform/data/field_codec.h"
 #include "platform/render/render_world.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/data/field_codec.h"
+#include "platform/core/field_codec.h"
 
 namespace eng {
 namespace {

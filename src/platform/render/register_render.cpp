@@ -1,6 +1,6 @@
 #include "platform/render/register_render.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "platform/fx/animator.h"
 #include "platform/render/atmosphere.h"
 #include "platform/render/mesh_filter.h"

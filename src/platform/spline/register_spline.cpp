@@ -1,6 +1,6 @@
 #include "platform/spline/register_spline.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "platform/spline/spline_follower.h"
 #include "platform/spline/track_spline.h"
 

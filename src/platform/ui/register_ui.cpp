@@ -1,6 +1,6 @@
 #include "platform/ui/register_ui.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

@@ -21,8 +21,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/reflect_fwd.h"
-#include "platform/data/field_codec.h"
 
 namespace eng {
 
