@@ -3,7 +3,9 @@
 // exit code: 0 success, 1 a runtime failure (unreadable store...), 2 bad usage
 // or bad data, 3 a simulation in which a component step threw.
 
+#include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -13,7 +15,11 @@ using Args = std::vector<std::string>;
 constexpr int kExitStepErrors = 3;
 
 // Thrown for bad command lines; main prints the message and exits with 2.
-struct UsageError {
+// An exception like any other, so code that only logs failures still sees it.
+struct UsageError : std::exception {
+  explicit UsageError(std::string text) : message(std::move(text)) {}
+  const char* what() const noexcept override { return message.c_str(); }
+
   std::string message;
 };
 
