@@ -26,6 +26,14 @@ file(GLOB TL_APP_SOURCES CONFIGURE_DEPENDS ${TL_SRC_DIR}/app/*.cpp)
 set(TL_MAIN_SOURCE ${TL_SRC_DIR}/app/main.cpp)
 list(REMOVE_ITEM TL_APP_SOURCES ${TL_MAIN_SOURCE})
 
+# One file per platform where the desktop and the browser differ
+# (name_desktop.cpp, name_browser.cpp): the build takes its own.
+if(EMSCRIPTEN)
+  list(FILTER TL_ENGINE_SOURCES EXCLUDE REGEX ".*_desktop\\.cpp$")
+else()
+  list(FILTER TL_ENGINE_SOURCES EXCLUDE REGEX ".*_browser\\.cpp$")
+endif()
+
 # Without a Java runtime (no JDK, or a browser) the bridge and the phone
 # vibrator stay out, and the game has no Java side.
 macro(tl_drop_java_sources)
