@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command.h"
+#include "app/product.h"
 #include "app/game_host.h"
 #include "app/option_parser.h"
 #include "platform/core/field_codec.h"
@@ -117,7 +118,7 @@ int RunBenchRender(const Args& args) {
 
   std::unique_ptr<eng::Window> window;
   try {
-    window = std::make_unique<eng::Window>(eng::WindowOptions{.title = "Tracklayer bench",
+    window = std::make_unique<eng::Window>(eng::WindowOptions{.title = std::string(kProductName) + " bench",
                                                               .width = size.first,
                                                               .height = size.second,
                                                               .resizable = false,
