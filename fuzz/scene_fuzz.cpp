@@ -8,8 +8,8 @@
 
 #include "app/register_game.h"
 #include "fuzz_support.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/scene.h"
-#include "platform/data/field_codec.h"
 #include "platform/data/scene_loader.h"
 #include "platform/prefs/prefs.h"
 #include "session/scene_check.h"

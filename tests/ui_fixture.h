@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "expect_vec.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -17,9 +18,9 @@
 
 namespace uitest {
 
+// Layout in canvas units: a thousandth of a unit is as close as it gets.
 inline void ExpectVec(eng::Vec2 actual, eng::Vec2 expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  ::ExpectVec(actual, expected, tolerance);
 }
 
 struct Placement {

@@ -25,10 +25,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command.h"
+#include "app/product.h"
 #include "app/game_host.h"
 #include "app/option_parser.h"
 #include "app/play_quality.h"
-#include "platform/data/field_codec.h"
+#include "platform/core/field_codec.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/gl.h"
 #include "platform/render/quality_governor.h"
@@ -128,7 +129,7 @@ int RunBenchRender(const Args& args) {
 
   std::unique_ptr<eng::Window> window;
   try {
-    window = std::make_unique<eng::Window>(eng::WindowOptions{.title = "Tracklayer bench",
+    window = std::make_unique<eng::Window>(eng::WindowOptions{.title = std::string(kProductName) + " bench",
                                                               .width = size.first,
                                                               .height = size.second,
                                                               .resizable = false,

@@ -102,13 +102,8 @@ public:
     if (std::abs(dt - kLogicFrame) < 0.002) dt = kLogicFrame;
     return dt;
   }
-  // Where vsync does not hold the frame (a virtual display), wait out the
-  // rest of a 60 Hz frame instead of spinning.
-  void Pace() const {
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency_;
-    const double rest = 1.0 / 60.0 - spent;
-    if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000.0));
-  }
+  // The time since the last tick, for the platform to pace the frame by.
+  void Pace() const { eng::WaitOutFrame(static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency_); }
   void Reset() { last_ = SDL_GetPerformanceCounter(); }
 
 private:
@@ -131,7 +126,7 @@ struct PlaySession {
       if (pending[i].type == eng::InputEvent::Type::KeyDown && pending[i].key == eng::Key::F11) window->ToggleFullscreen();
     if (window->Minimised()) {
       // Paused: no frame runs and game time stands still; the time scale is untouched.
-      if (!eng::kBrowserPacesFrames) SDL_Delay(50);
+      eng::IdleWhileHidden();
       clock.Reset();
       return true;
     }
@@ -160,7 +155,7 @@ struct PlaySession {
                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count());
     }
     if (last) return false;
-    if (!eng::kBrowserPacesFrames) clock.Pace();
+    clock.Pace();
     return true;
   }
 
@@ -187,106 +182,104 @@ struct PlaySession {
   std::optional<std::string> screenshot;
 };
 
-}  // namespace
-
-int RunPlay(const Args& args) {
-  OptionParser opts("play", args);
-  if (opts.Flag("--help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+// What the command line asks of `play`.
+struct PlayOptions {
   GameOptions game;
-  std::optional<std::pair<int, int>> size = opts.Size("--size");
-  const bool fullscreen = opts.Flag("--fullscreen");
+  std::optional<std::pair<int, int>> size;
+  bool fullscreen = false;
+  std::optional<int> seed;
+  std::optional<int> frames;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> reportPath;
+  std::optional<std::string> recordPath;
+  std::optional<std::string> inputPath;
+  bool useBot = false;
+  bool printFirstSwap = false;
+  PlayQualityOptions quality;
+  bool force = false;       // replay a recording of other level data anyway
+  std::string dataDigest;   // what the session plays, for --record and --input
+};
+
+PlayOptions ParsePlayOptions(OptionParser& opts) {
+  PlayOptions o;
+  GameOptions& game = o.game;
+  o.size = opts.Size("--size");
+  o.fullscreen = opts.Flag("--fullscreen");
   game.prefsPath = opts.Value("--prefs").value_or("");
   game.dataDir = opts.Value("--data").value_or("");
   if (auto level = opts.Int("--level", 1)) game.level = *level;
-  const std::optional<int> seed = opts.Int("--seed", 0);
-  std::optional<int> frames = opts.Int("--frames", 1);
-  const std::optional<std::string> screenshot = opts.Value("--screenshot");
-  const std::optional<std::string> reportPath = opts.Value("--report");
-  const std::optional<std::string> recordPath = opts.Value("--record");
-  const std::optional<std::string> inputPath = opts.Value("--input");
-  const bool useBot = opts.Flag("--bot");
-  const bool printFirstSwap = opts.Flag("--first-swap-clock");
+  o.seed = opts.Int("--seed", 0);
+  o.frames = opts.Int("--frames", 1);
+  o.screenshot = opts.Value("--screenshot");
+  o.reportPath = opts.Value("--report");
+  o.recordPath = opts.Value("--record");
+  o.inputPath = opts.Value("--input");
+  o.useBot = opts.Flag("--bot");
+  o.printFirstSwap = opts.Flag("--first-swap-clock");
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
   game.saveNotice = true;  // a player should see that saves fail
-  const PlayQualityOptions qualityOptions = ParsePlayQuality(opts);
-  const bool force = opts.Flag("--force");
+  o.quality = ParsePlayQuality(opts);
+  o.force = opts.Flag("--force");
   opts.RejectRest();
-  if (inputPath && useBot) throw UsageError{"--input and --bot cannot be used together"};
+  if (o.inputPath && o.useBot) throw UsageError{"--input and --bot cannot be used together"};
   // Now, not when the session is over and would be lost.
-  if (recordPath) CheckRecordingPath(*recordPath);
-  CatchQuitSignals();
+  if (o.recordPath) CheckRecordingPath(*o.recordPath);
+  return o;
+}
 
-  // A replay starts as the recording did and ends where it ended; it never
-  // touches the saved game unless --prefs names a store.
-  std::optional<SessionReplay> replay = LoadReplayOption(inputPath);
-  if (force && !replay) throw UsageError{"--force goes with --input"};
-  // What the session plays, for the recording and against the replay's
-  // (read only then: it reads every level file, which a start need not wait for).
-  const std::string dataDigest =
-      replay || recordPath ? DataDigest(game.dataDir.empty() ? eng::AssetRoot() : game.dataDir, game.scene) : "";
-  if (replay && !ReplayFitsData(*replay, *inputPath, dataDigest, force)) return kExitOtherData;
-  if (replay) {
-    if (!frames && replay->frames) frames = replay->frames;
-    if (!size && replay->screen) size = replay->screen;
-    game.inMemoryPrefs = game.prefsPath.empty();
-  }
-  game.seed = seed ? static_cast<std::uint64_t>(*seed)
-                   : replay && replay->seed ? *replay->seed : SDL_GetPerformanceCounter();
-  std::vector<eng::PrefEntry> startPrefs;
-  game.beforeLoad = [&](eng::PreferenceStore& store) {
-    if (replay && game.inMemoryPrefs) replay->RestorePrefs(store);
-    if (recordPath) startPrefs = store.Entries();
-  };
+// Where no window can be had: the headless bot demo, or the replay.
+int PlayHeadless(PlayOptions& o, std::optional<SessionReplay>& replay,
+                 const std::vector<eng::PrefEntry>& startPrefs, const char* why) {
+  GameOptions& game = o.game;
+  std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless %s instead\n", why,
+               replay ? "replay" : "bot demo");
+  game.inMemoryPrefs = game.prefsPath.empty();
+  if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
+  GameHost host(game);
+  std::optional<SessionRecorder> recorder;
+  if (o.recordPath) recorder.emplace(host.GetScene(), game.seed, startPrefs);
+  if (recorder) recorder->SetDataDigest(o.dataDigest);
+  HeadlessRun run;
+  run.frames = o.frames.value_or(run.frames);
+  run.bot = !replay;
+  run.script = replay ? &replay->script : nullptr;
+  if (!replay) run.until = GameStateEnum::Finish;
+  run.stopOnQuitSignal = true;
+  RunHeadless(host, run);
+  if (recorder) recorder->Write(*o.recordPath);
+  return 0;
+}
 
-  // Where no window can be had: the headless bot demo, or the replay.
-  auto playHeadless = [&](const char* why) {
-    std::fprintf(stderr, "tracklayer: no display can be opened (%s); playing the headless %s instead\n", why,
-                 replay ? "replay" : "bot demo");
-    game.inMemoryPrefs = game.prefsPath.empty();
-    if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
-    GameHost host(game);
-    std::optional<SessionRecorder> recorder;
-    if (recordPath) recorder.emplace(host.GetScene(), game.seed, startPrefs);
-    if (recorder) recorder->SetDataDigest(dataDigest);
-    HeadlessRun run;
-    run.frames = frames.value_or(run.frames);
-    run.bot = !replay;
-    run.script = replay ? &replay->script : nullptr;
-    if (!replay) run.until = GameStateEnum::Finish;
-    run.stopOnQuitSignal = true;
-    RunHeadless(host, run);
-    if (recorder) recorder->Write(*recordPath);
-    return 0;
-  };
+// Start-up: the window opens while the scene and the interface's icons are
+// made on a second thread. Returns why no window could be had, or nothing
+// once the session is ready for its first frame.
+std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::optional<SessionReplay>& replay,
+                                     const std::vector<eng::PrefEntry>& startPrefs) {
+  GameOptions& game = o.game;
   // Asking for the display takes milliseconds; the window and its OpenGL
   // context take tens, which the scene's loading fills (below).
-  auto session = std::make_unique<PlaySession>();
-  PlaySession& play = *session;
   try {
     play.display.emplace();
   } catch (const eng::WindowError& e) {
-    return playHeadless(e.what());
+    return std::string(e.what());
   }
   eng::WindowOptions w;
-  w.width = size.value_or(std::make_pair(540, 960)).first;
-  w.height = size.value_or(std::make_pair(540, 960)).second;
-  w.fullscreen = fullscreen;
-  // The browser's canvas multisamples cheaply; elsewhere the frame is drawn
-  // into a multisampled target (see play_quality.h).
-  w.msaaSamples = eng::kBrowserPacesFrames ? qualityOptions.msaa.value_or(SDL_GetCPUCount() >= 4 ? 4 : 0) : 0;
+  w.width = o.size.value_or(std::make_pair(540, 960)).first;
+  w.height = o.size.value_or(std::make_pair(540, 960)).second;
+  w.fullscreen = o.fullscreen;
+  // A window that multisamples cheaply (the browser's canvas) does it itself;
+  // elsewhere the frame is drawn into a multisampled target (see play_quality.h).
+  w.msaaSamples = eng::WindowMultisamples() ? o.quality.msaa.value_or(SDL_GetCPUCount() >= 4 ? 4 : 0) : 0;
   // The scene loads at the size asked for; a window that comes up another
   // size (a tiling window manager) passes it on at the first frame, as a
   // resize does. A fullscreen size is only known once the window is open.
   game.screenWidth = w.width;
   game.screenHeight = w.height;
   if (replay && replay->screen) std::tie(game.screenWidth, game.screenHeight) = *replay->screen;
-  play.frames = frames;
-  play.screenshot = screenshot;
-  play.printFirstSwap = printFirstSwap;
+  play.frames = o.frames;
+  play.screenshot = o.screenshot;
+  play.printFirstSwap = o.printFirstSwap;
   // Sound is optional: without a device the game runs silently (one log
   // line). Opened before the scene loads, so sources that play on awake are heard.
   const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
@@ -296,10 +289,9 @@ int RunPlay(const Args& args) {
   play.haptics.emplace();
 
   // The scene and the interface's icons need no OpenGL: they are made on a
-  // second thread while this one opens the window (the browser has one
-  // thread: there they are made after). Nothing else touches the game's
-  // state until the join.
-  const bool loadBeside = !fullscreen && !eng::kBrowserPacesFrames;
+  // second thread while this one opens the window (where the platform has
+  // one thread, after it). Nothing else touches the game's state until the join.
+  const bool loadBeside = !o.fullscreen && eng::LoadsBesideWindow();
   std::exception_ptr loadError;
   auto load = [&] {
     try {
@@ -334,10 +326,10 @@ int RunPlay(const Args& args) {
     play.haptics.reset();
     eng::SetAudioBackend(nullptr);
     play.audio.reset();
-    return playHeadless(windowError.c_str());
+    return windowError;
   }
   if (!loadBeside) {
-    if (fullscreen && (!replay || !replay->screen))
+    if (o.fullscreen && (!replay || !replay->screen))
       std::tie(game.screenWidth, game.screenHeight) =
           std::make_pair(play.window->DrawableWidth(), play.window->DrawableHeight());
     load();
@@ -347,15 +339,15 @@ int RunPlay(const Args& args) {
   eng::Scene& scene = play.host->GetScene();
 
   play.renderer.emplace(scene);
-  play.quality.emplace(scene, qualityOptions, play.window->DrawableWidth(), play.window->DrawableHeight());
-  // The browser page reads the report as the game runs (web_status.h).
-  if (reportPath || eng::kBrowserPacesFrames) play.report.emplace(scene);
+  play.quality.emplace(scene, o.quality, play.window->DrawableWidth(), play.window->DrawableHeight());
+  // A page that reads the report as the game runs gets one (web_status.h).
+  if (o.reportPath || eng::PageReadsStatus()) play.report.emplace(scene);
   PublishStatus(play.report ? &*play.report : nullptr);
-  if (recordPath) {
+  if (o.recordPath) {
     play.recorder.emplace(scene, game.seed, startPrefs);
-    play.recorder->SetDataDigest(dataDigest);
+    play.recorder->SetDataDigest(o.dataDigest);
   }
-  play.live.emplace(useBot);
+  play.live.emplace(o.useBot);
 
   // The logic frames; the events polled since the last one are fed before the next.
   play.logic.emplace(scene, kLogicFrame);
@@ -370,17 +362,54 @@ int RunPlay(const Args& args) {
     }
     if (play.recorder) play.recorder->BeforeFrame();
   });
+  return std::nullopt;
+}
 
-  if constexpr (eng::kBrowserPacesFrames) {
-    // The browser calls the frames after RunPlay is gone: the session stays for good.
-    eng::RunMainLoop([kept = session.release()] { return kept->Frame(); });
-  } else {
-    eng::RunMainLoop([&play] { return play.Frame(); });
+}  // namespace
+
+int RunPlay(const Args& args) {
+  OptionParser opts("play", args);
+  if (opts.Flag("--help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  PlayOptions o = ParsePlayOptions(opts);
+  GameOptions& game = o.game;
+  CatchQuitSignals();
+
+  // A replay starts as the recording did and ends where it ended; it never
+  // touches the saved game unless --prefs names a store.
+  std::optional<SessionReplay> replay = LoadReplayOption(o.inputPath);
+  if (o.force && !replay) throw UsageError{"--force goes with --input"};
+  // What the session plays, for the recording and against the replay's
+  // (read only then: it reads every level file, which a start need not wait for).
+  o.dataDigest = replay || o.recordPath ? DataDigest(game.dataDir.empty() ? eng::AssetRoot() : game.dataDir, game.scene) : "";
+  if (replay && !ReplayFitsData(*replay, *o.inputPath, o.dataDigest, o.force)) return kExitOtherData;
+  if (replay) {
+    if (!o.frames && replay->frames) o.frames = replay->frames;
+    if (!o.size && replay->screen) o.size = replay->screen;
+    game.inMemoryPrefs = game.prefsPath.empty();
+  }
+  game.seed = o.seed ? static_cast<std::uint64_t>(*o.seed)
+                     : replay && replay->seed ? *replay->seed : SDL_GetPerformanceCounter();
+  std::vector<eng::PrefEntry> startPrefs;
+  game.beforeLoad = [&](eng::PreferenceStore& store) {
+    if (replay && game.inMemoryPrefs) replay->RestorePrefs(store);
+    if (o.recordPath) startPrefs = store.Entries();
+  };
+
+  // Shared with the frame function: a browser calls the frames after RunPlay
+  // has returned to nobody, and the function's copy keeps the session.
+  auto session = std::make_shared<PlaySession>();
+  if (std::optional<std::string> noWindow = StartPlay(*session, o, replay, startPrefs))
+    return PlayHeadless(o, replay, startPrefs, noWindow->c_str());
+
+  eng::RunMainLoop([session] { return session->Frame(); });
+  PlaySession& play = *session;
   PublishStatus(nullptr);
   if (play.report) play.quality->AddTo(*play.report);
-  if (play.report && reportPath) play.report->Write(*reportPath);
-  if (play.recorder) play.recorder->Write(*recordPath);
+  if (play.report && o.reportPath) play.report->Write(*o.reportPath);
+  if (play.recorder) play.recorder->Write(*o.recordPath);
   eng::SetAudioBackend(nullptr);
   return 0;
 }

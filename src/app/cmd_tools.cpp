@@ -11,7 +11,7 @@
 #include "app/game_host.h"
 #include "app/register_game.h"
 #include "platform/core/log.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "platform/data/scene_loader.h"
 #include "tools/context_commands.h"
 #include "tools/fence_document.h"

@@ -4,7 +4,9 @@
 // or bad data, 3 a simulation in which a component step threw, 4 a recording
 // replayed against other level data than it was made with.
 
+#include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -15,7 +17,11 @@ constexpr int kExitStepErrors = 3;
 constexpr int kExitOtherData = 4;
 
 // Thrown for bad command lines; main prints the message and exits with 2.
-struct UsageError {
+// An exception like any other, so code that only logs failures still sees it.
+struct UsageError : std::exception {
+  explicit UsageError(std::string text) : message(std::move(text)) {}
+  const char* what() const noexcept override { return message.c_str(); }
+
   std::string message;
 };
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/product.h"
 #include "app/register_game.h"
 #include "foundation/name_code.h"
 #include "platform/core/log.h"
@@ -20,7 +21,7 @@ std::string SceneOptionPath(const std::string& value) {
 
 GameHost::GameHost(const GameOptions& options) {
   RegisterAllComponents();
-  eng::SetProductName("Tracklayer");
+  eng::SetProductName(kProductName);
   std::unique_ptr<eng::PreferenceStore> store =
       options.inMemoryPrefs ? eng::PreferenceStore::OpenInMemory()
                             : eng::PreferenceStore::Open(options.prefsPath.empty() ? eng::DefaultPreferencePath()

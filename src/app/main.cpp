@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/command.h"
-#include "platform/data/field_codec.h"
+#include "app/product.h"
+#include "platform/core/field_codec.h"
+#include "platform/prefs/data_folder.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  eng::SetProductName(app::kProductName);
   app::Args args(argv + 1, argv + argc);
   std::string command = "play";
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {

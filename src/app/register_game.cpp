@@ -4,7 +4,7 @@
 #include "cargo/register_cargo.h"
 #include "feedback/register_feedback.h"
 #include "foundation/register_foundation.h"
-#include "platform/data/registry.h"
+#include "platform/register_platform.h"
 #include "player/register_player.h"
 #include "pools/register_pools.h"
 #include "progress/register_progress.h"

@@ -6,7 +6,9 @@
 #include <array>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/math.h"
+#include "platform/core/reflect_fwd.h"
 
 enum class DirectionEnum : int { X = 0, Y = 1, Z = 2 };
 
@@ -22,9 +24,7 @@ public:
   float speed = 100;  // degrees per second
   eng::Vec3 vDir{0, 1, 0};
 
-  static void Reflect(eng::TypeBuilder<BaseRotation>& t) {
-    t.Field("direction", &BaseRotation::direction).Field("stop", &BaseRotation::stop).Field("speed", &BaseRotation::speed);
-  }
+  static void Reflect(eng::TypeBuilder<BaseRotation>& t);
 
   void Start() override;
   void OnEnable() override;

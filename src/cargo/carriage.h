@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/math.h"
+#include "platform/core/reflect_fwd.h"
 
 class Diamond;
 
@@ -22,9 +23,7 @@ public:
   eng::Ref<eng::Transform> parent;                     // the layout in use
   std::vector<eng::Ref<Diamond>> diamonds;             // scratch list of ClearGem
 
-  static void Reflect(eng::TypeBuilder<Carriage>& t) {
-    t.Field("height", &Carriage::height).Field("posParent", &Carriage::posParent);
-  }
+  static void Reflect(eng::TypeBuilder<Carriage>& t);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -13,7 +13,7 @@ public:
   eng::Ref<eng::Transform> carriageParent;  // its direct children are the carriages
   std::vector<eng::Ref<Carriage>> carriages;
 
-  static void Reflect(eng::TypeBuilder<CarriageManage>& t) { t.Field("carriageParent", &CarriageManage::carriageParent); }
+  static void Reflect(eng::TypeBuilder<CarriageManage>& t);
 
   void Start() override;
   // The next free slot; on success Parent() is the carriage it belongs to.

@@ -7,7 +7,8 @@
 
 #include "cargo/base_rotation.h"
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/math.h"
+#include "platform/core/reflect_fwd.h"
 
 class Diamond : public eng::Component {
 public:
@@ -21,10 +22,7 @@ public:
   int value = 10;                     // coins
   eng::Vec3 startScale{0.3f};         // scale while flying to the sell point
 
-  static void Reflect(eng::TypeBuilder<Diamond>& t) {
-    t.Field("time", &Diamond::time).Field("offestY", &Diamond::offestY).Field("endScale", &Diamond::endScale);
-    t.Field("value", &Diamond::value).Field("startScale", &Diamond::startScale);
-  }
+  static void Reflect(eng::TypeBuilder<Diamond>& t);
 
   void Start() override;
   void OnEnable() override;

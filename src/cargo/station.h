@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/fx/particle_system.h"
 
 class Station : public eng::Component {
 public:
   std::vector<eng::Ref<eng::ParticleSystem>> particles;
 
-  static void Reflect(eng::TypeBuilder<Station>& t) { t.Field("particles", &Station::particles); }
+  static void Reflect(eng::TypeBuilder<Station>& t);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -2,7 +2,7 @@
 
 #include "feedback/audio_manager.h"
 #include "feedback/vibrator_manager.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 
 void RegisterFeedbackComponents() {
   auto& r = eng::ComponentRegistry::Instance();

@@ -10,8 +10,8 @@
 
 #include "foundation/base_behaviour.h"
 #include "foundation/base_func_manager.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/object.h"
-#include "platform/data/registry.h"
 
 class FuncManager : public BaseBehaviour {
 public:

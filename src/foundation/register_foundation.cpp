@@ -2,6 +2,7 @@
 
 #include "foundation/event_center.h"
 #include "foundation/func_manager.h"
+#include "platform/core/registry.h"
 
 void RegisterFoundationComponents() {
   auto& r = eng::ComponentRegistry::Instance();

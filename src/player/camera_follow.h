@@ -4,7 +4,7 @@
 // toward the target's height plus `height`. It never turns its object.
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 
 class CameraFollow : public eng::Component {
 public:
@@ -15,11 +15,7 @@ public:
   float heightDamping = 4;
   float rotationDamping = 100;  // degrees per second
 
-  static void Reflect(eng::TypeBuilder<CameraFollow>& t) {
-    t.Field("target", &CameraFollow::target).Field("lootAt", &CameraFollow::lootAt);
-    t.Field("distance", &CameraFollow::distance).Field("height", &CameraFollow::height);
-    t.Field("heightDamping", &CameraFollow::heightDamping).Field("rotationDamping", &CameraFollow::rotationDamping);
-  }
+  static void Reflect(eng::TypeBuilder<CameraFollow>& t);
 
   void LateUpdate() override;
 };

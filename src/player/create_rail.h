@@ -10,7 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/spline/track_spline.h"
 
 class CreateRail : public eng::Component {
@@ -26,10 +26,7 @@ public:
   eng::Vec3 lastPos{0.0f};
   eng::Quat lastQuaternion{0.0f, 0.0f, 0.0f, 0.0f};
 
-  static void Reflect(eng::TypeBuilder<CreateRail>& t) {
-    t.Field("trackSpline", &CreateRail::trackSpline).Field("offsetY", &CreateRail::offsetY);
-    t.Field("count", &CreateRail::count).Field("railDis", &CreateRail::railDis);
-  }
+  static void Reflect(eng::TypeBuilder<CreateRail>& t);
 
   void Start() override;
   void Update() override;

@@ -17,17 +17,6 @@
 
 using eng::Vec3;
 
-void PlayerController::Reflect(eng::TypeBuilder<PlayerController>& t) {
-  t.Field("rollRail", &PlayerController::rollRail).Field("rSpeed", &PlayerController::rSpeed);
-  t.Field("moveEnum", &PlayerController::moveEnum).Field("splineControllers", &PlayerController::splineControllers);
-  t.Field("trainSplinePos", &PlayerController::trainSplinePos).Field("carriageLength", &PlayerController::carriageLength);
-  t.Field("gravity", &PlayerController::gravity).Field("speed", &PlayerController::speed);
-  t.Field("turnSpeed", &PlayerController::turnSpeed).Field("animator", &PlayerController::animator);
-  t.Field("railMaxCount", &PlayerController::railMaxCount).Field("train", &PlayerController::train);
-  t.Field("keyTurnRate", &PlayerController::keyTurnRate).Field("dragReferenceWidth", &PlayerController::dragReferenceWidth);
-  t.Field("wallGuide", &PlayerController::wallGuide).Field("wallBump", &PlayerController::wallBump);
-}
-
 void PlayerController::Start() {
   EventCenter::Instance()->AddEventListener(NameCode::GameCompletedEvent, Action(this, &PlayerController::GameComplated));
   character = GetGameObject().GetComponent<eng::CharacterController>();

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "foundation/base_func_manager.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "pools/pool.h"
 
 class LPoolManager : public BaseFuncManager {
 public:
-  static void Reflect(eng::TypeBuilder<LPoolManager>& t) { t.Field("pools", &LPoolManager::pools); }
+  static void Reflect(eng::TypeBuilder<LPoolManager>& t);
 
   void Awake() override;
   void OnDestroy() override;

@@ -12,7 +12,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
-#include "platform/data/field_codec.h"
+#include "platform/core/reflect_fwd.h"
 #include "pools/pool_type.h"
 
 class Pool {
@@ -22,10 +22,7 @@ public:
   eng::Ref<eng::Transform> parent;     // parent of new copies
   bool repeat = false;                 // the reuse rule, see AvailableObject
 
-  static void Reflect(eng::StructBuilder<Pool>& b) {
-    b.Field("size", &Pool::size).Field("poolType", &Pool::poolType).Field("template", &Pool::template_);
-    b.Field("parent", &Pool::parent).Field("repeat", &Pool::repeat);
-  }
+  static void Reflect(eng::StructBuilder<Pool>& b);
   std::string Validate() const;
 
   eng::GameObject* Template() const { return template_.Get(); }

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/data/field_codec.h"
+#include "platform/core/enum_names.h"
 
 enum class PoolType { Obj = 0, UI = 1, ScreenUI = 2 };
 

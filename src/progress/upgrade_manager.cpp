@@ -7,18 +7,6 @@
 #include "player/player_controller.h"
 #include "progress/data_manager.h"
 
-void UpgradeManager::Reflect(eng::TypeBuilder<UpgradeManager>& t) {
-  t.Field("upgradeData_Speed", &UpgradeManager::upgradeData_Speed);
-  t.Field("upgradeData_Carriage", &UpgradeManager::upgradeData_Carriage);
-  t.Field("upgradeData_RailCount", &UpgradeManager::upgradeData_RailCount);
-  t.Field("speed_Btn", &UpgradeManager::speed_Btn).Field("speed_NeedMoneyText", &UpgradeManager::speed_NeedMoneyText);
-  t.Field("capacity_Btn", &UpgradeManager::capacity_Btn);
-  t.Field("capacity_NeedMoneyText", &UpgradeManager::capacity_NeedMoneyText);
-  t.Field("railCount_Btn", &UpgradeManager::railCount_Btn);
-  t.Field("railCount_NeedMoneyText", &UpgradeManager::railCount_NeedMoneyText);
-  t.Field("createRail", &UpgradeManager::createRail);
-}
-
 void UpgradeManager::Awake() {
   if (!Register()) return;
   speed_Btn->AddListener([this] { OnSpeedBtnClick(); });

@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/data/field_codec.h"
+#include "platform/core/reflect_fwd.h"
 
 struct Data_Speed {
   float Speed = 0;      // forward speed of the character and the train
   float DropSpeed = 0;  // fall factor of the character
   int NeedMoney = 0;    // price of the next grade
-  static void Reflect(eng::StructBuilder<Data_Speed>& b) {
-    b.Field("Speed", &Data_Speed::Speed).Field("DropSpeed", &Data_Speed::DropSpeed).Field("NeedMoney", &Data_Speed::NeedMoney);
-  }
+  static void Reflect(eng::StructBuilder<Data_Speed>& b);
 };
 
 struct Data_Carriage {
@@ -24,18 +22,13 @@ struct Data_Carriage {
   int Layer = 0;       // stacked slot layers in every carriage
   int NeedMoney = 0;
   eng::Vec3 DiamondEndScale{1.0f};  // scale of a good once it has landed
-  static void Reflect(eng::StructBuilder<Data_Carriage>& b) {
-    b.Field("ChildIndex", &Data_Carriage::ChildIndex).Field("Layer", &Data_Carriage::Layer);
-    b.Field("NeedMoney", &Data_Carriage::NeedMoney).Field("DiamondEndScale", &Data_Carriage::DiamondEndScale);
-  }
+  static void Reflect(eng::StructBuilder<Data_Carriage>& b);
 };
 
 struct Data_RailCount {
   int Count = 0;  // rail budget of a run
   int NeedMoney = 0;
-  static void Reflect(eng::StructBuilder<Data_RailCount>& b) {
-    b.Field("Count", &Data_RailCount::Count).Field("NeedMoney", &Data_RailCount::NeedMoney);
-  }
+  static void Reflect(eng::StructBuilder<Data_RailCount>& b);
 };
 
 // One table: rows as authored, the current grade, and the index by grade.
@@ -58,18 +51,16 @@ struct UpgradeTable {
 };
 
 struct UpgradeData_Speed : UpgradeTable<Data_Speed> {
-  static void Reflect(eng::StructBuilder<UpgradeData_Speed>& b) { b.Field("data_Speeds", &UpgradeData_Speed::rows); }
+  static void Reflect(eng::StructBuilder<UpgradeData_Speed>& b);
   std::string Validate() const;
 };
 
 struct UpgradeData_Carriage : UpgradeTable<Data_Carriage> {
-  static void Reflect(eng::StructBuilder<UpgradeData_Carriage>& b) { b.Field("datas", &UpgradeData_Carriage::rows); }
+  static void Reflect(eng::StructBuilder<UpgradeData_Carriage>& b);
   std::string Validate() const;
 };
 
 struct UpgradeData_RailCount : UpgradeTable<Data_RailCount> {
-  static void Reflect(eng::StructBuilder<UpgradeData_RailCount>& b) {
-    b.Field("data_RailCount", &UpgradeData_RailCount::rows);
-  }
+  static void Reflect(eng::StructBuilder<UpgradeData_RailCount>& b);
   std::string Validate() const;
 };

@@ -8,7 +8,7 @@
 #include "foundation/singleton_manager.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "session/game_state.h"
 #include "session/run_failure.h"
 
@@ -35,13 +35,7 @@ public:
   // its authored place, where the train enters the shot only at the end.
   bool levelCameraRidesTrain = true;
 
-  static void Reflect(eng::TypeBuilder<GameManager>& t) {
-    t.Field("cinema_Main", &GameManager::cinema_Main).Field("tapToStart", &GameManager::tapToStart);
-    t.Field("failPanelDelay", &GameManager::failPanelDelay).Field("failShake", &GameManager::failShake);
-    t.Field("sellDelay", &GameManager::sellDelay).Field("winPanelDelay", &GameManager::winPanelDelay);
-    t.Field("winPanelAfterLastSale", &GameManager::winPanelAfterLastSale);
-    t.Field("levelCameraRidesTrain", &GameManager::levelCameraRidesTrain);
-  }
+  static void Reflect(eng::TypeBuilder<GameManager>& t);
 
   void Awake() override;
   void Start() override;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/data/field_codec.h"
+#include "platform/core/enum_names.h"
 
 enum class GameStateEnum : int { Ready = 0, Playing = 1, Failed = 2, Completed = 3, Finish = 4 };
 

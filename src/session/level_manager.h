@@ -14,9 +14,7 @@ class LevelManager : public SingletonManager<LevelManager> {
 public:
   eng::Ref<eng::Text> levelNumText;  // the level label
 
-  static void Reflect(eng::TypeBuilder<LevelManager>& t) {
-    t.Field("levels", &LevelManager::levels).Field("levelNumText", &LevelManager::levelNumText);
-  }
+  static void Reflect(eng::TypeBuilder<LevelManager>& t);
 
   // Registers, creates the level holder, reads the stored level number and
   // loads that level, all before any component's first frame.

@@ -4,7 +4,7 @@
 
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 
 class LevelMessage : public eng::Component {
 public:
@@ -13,8 +13,5 @@ public:
   eng::Ref<eng::Transform> _sellPos;
   eng::Ref<eng::Transform> playerEndPos;
 
-  static void Reflect(eng::TypeBuilder<LevelMessage>& t) {
-    t.Field("virtualCamera", &LevelMessage::virtualCamera).Field("sellPos_", &LevelMessage::sellPos_);
-    t.Field("_sellPos", &LevelMessage::_sellPos).Field("playerEndPos", &LevelMessage::playerEndPos);
-  }
+  static void Reflect(eng::TypeBuilder<LevelMessage>& t);
 };

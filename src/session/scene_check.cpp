@@ -4,8 +4,8 @@
 
 #include "cargo/carriage.h"
 #include "foundation/name_code.h"
-#include "platform/data/field_codec.h"
-#include "platform/data/registry.h"
+#include "platform/core/field_codec.h"
+#include "platform/core/registry.h"
 #include "platform/data/scene_loader.h"
 #include "platform/physics/collider.h"
 #include "progress/upgrade_manager.h"
@@ -61,7 +61,7 @@ void RequireReferences(const eng::Component& c, const std::string& file) {
   const eng::TypeInfo* info = eng::ComponentRegistry::Instance().Find(c.TypeName());
   if (!info) return;
   for (const eng::FieldInfo& f : info->fields) {
-    const nlohmann::json value = f.write(c);
+    const nlohmann::json value = f.Write(c);
     if (value.is_null()) Refuse(file, &c.GetGameObject(), c.TypeName() + "." + f.name, "reference is not set");
     if (!value.is_array()) continue;
     for (size_t i = 0; i < value.size(); ++i)

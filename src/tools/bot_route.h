@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/math.h"
+#include "platform/core/reflect_fwd.h"
 
 class BotRoute : public eng::Component {
 public:
   std::vector<eng::Vec3> points;  // world positions once the level sits at the origin
 
-  static void Reflect(eng::TypeBuilder<BotRoute>& t) { t.Field("points", &BotRoute::points); }
+  static void Reflect(eng::TypeBuilder<BotRoute>& t);
 };

@@ -3,7 +3,7 @@
 // with `tracklayer tools run-command OBJECT ContextMemuDemo Test`.
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 
 class ContextMemuDemo : public eng::Component {
 public:

@@ -5,14 +5,14 @@
 //   { "type": "DrawLine", "size": 0.1 }
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/render/gizmos.h"
 
 class DrawLine : public eng::Component, public eng::GizmoDrawer {
 public:
   float size = 0.1f;
 
-  static void Reflect(eng::TypeBuilder<DrawLine>& t) { t.Field("size", &DrawLine::size); }
+  static void Reflect(eng::TypeBuilder<DrawLine>& t);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 
 class DrawMeshLine : public eng::Component {
 public:
@@ -26,9 +27,7 @@ public:
   int Layer = 8;           // the only layer points may be picked on
   eng::Color mat{1.0f};
 
-  static void Reflect(eng::TypeBuilder<DrawMeshLine>& t) {
-    t.Field("LineWidth", &DrawMeshLine::LineWidth).Field("Layer", &DrawMeshLine::Layer).Field("mat", &DrawMeshLine::mat);
-  }
+  static void Reflect(eng::TypeBuilder<DrawMeshLine>& t);
 
   void Start() override;
   void Update() override;

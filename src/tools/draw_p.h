@@ -12,7 +12,9 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/math.h"
+#include "platform/core/reflect_fwd.h"
 
 class DrawP : public eng::Component {
 public:
@@ -21,7 +23,7 @@ public:
   eng::Color mat{1.0f};
   PlaneState planeState = PlaneState::Triangle;
 
-  static void Reflect(eng::TypeBuilder<DrawP>& t) { t.Field("mat", &DrawP::mat).Field("planeState", &DrawP::planeState); }
+  static void Reflect(eng::TypeBuilder<DrawP>& t);
 
   void Start() override;
 

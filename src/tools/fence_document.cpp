@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data/field_codec.h"
+#include "platform/core/field_codec.h"
 #include "platform/data/scene_loader.h"
 #include "tools/fence_wall.h"
 #include "tools/object_json.h"

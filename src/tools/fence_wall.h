@@ -17,8 +17,8 @@
 #include <functional>
 
 #include "platform/core/component.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/core/transform.h"
-#include "platform/data/registry.h"
 #include "platform/render/gizmos.h"
 
 class FenceWall : public eng::Component, public eng::GizmoDrawer {
@@ -32,14 +32,7 @@ public:
   // ship only their path).
   bool buildOnLoad = false;
 
-  static void Reflect(eng::TypeBuilder<FenceWall>& t) {
-    t.Field("Size", &FenceWall::Size)
-        .Field("BareSize", &FenceWall::BareSize)
-        .Field("PathParent", &FenceWall::PathParent)
-        .Field("IsClose", &FenceWall::IsClose)
-        .Field("IsGizmos", &FenceWall::IsGizmos)
-        .Field("buildOnLoad", &FenceWall::buildOnLoad);
-  }
+  static void Reflect(eng::TypeBuilder<FenceWall>& t);
 
   // Rebuilds every wall from the current path; without PathParent does nothing.
   void CreateFenceWall();

@@ -5,7 +5,7 @@
 // Without a label, or with `isShowFPS` off, it does nothing at all.
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/ui/text.h"
 
 class FPS : public eng::Component {
@@ -14,9 +14,7 @@ public:
   bool isShowFPS = true;
   float updateTimeT = 0.5f;
 
-  static void Reflect(eng::TypeBuilder<FPS>& t) {
-    t.Field("fpsText", &FPS::fpsText).Field("isShowFPS", &FPS::isShowFPS).Field("updateTimeT", &FPS::updateTimeT);
-  }
+  static void Reflect(eng::TypeBuilder<FPS>& t);
 
   void Update() override;
 

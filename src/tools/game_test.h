@@ -4,7 +4,7 @@
 // Present only in developer runs (`tracklayer play --dev`).
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 
 class GameTest : public eng::Component {
 public:

@@ -3,13 +3,13 @@
 // how they start.
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 
 class GizmoToggle : public eng::Component {
 public:
   bool gizmosOn = false;
 
-  static void Reflect(eng::TypeBuilder<GizmoToggle>& t) { t.Field("gizmosOn", &GizmoToggle::gizmosOn); }
+  static void Reflect(eng::TypeBuilder<GizmoToggle>& t);
 
   void Start() override;
   void Update() override;

@@ -4,7 +4,7 @@
 #include <typeindex>
 
 #include "platform/core/layers.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ nlohmann::ordered_json ObjectToJson(const eng::GameObject& object) {
     if (!info) continue;  // run-time helpers that scene data cannot name
     nlohmann::ordered_json entry;
     entry["type"] = info->name;
-    for (const eng::FieldInfo& f : info->fields) entry[f.name] = Rounded(f.write(*c));
+    for (const eng::FieldInfo& f : info->fields) entry[f.name] = Rounded(f.Write(*c));
     components.push_back(std::move(entry));
   }
   if (!components.empty()) out["components"] = std::move(components);

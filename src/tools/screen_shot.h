@@ -11,13 +11,11 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 
 class ScreenShot : public eng::Component {
 public:
-  static void Reflect(eng::TypeBuilder<ScreenShot>& t) {
-    t.Field("usingSingleScreenShot", &ScreenShot::usingSingleScreenShot);
-  }
+  static void Reflect(eng::TypeBuilder<ScreenShot>& t);
 
   // Logs "t---->" followed by txt; for wiring to events.
   void ShowTxt(const std::string& txt);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/ui/text.h"
 
 class FailCause : public eng::Component {
@@ -24,13 +24,7 @@ public:
   std::string gapTitle = "Fell in a gap!";
   std::string gapHint = "Steer around the gaps";
 
-  static void Reflect(eng::TypeBuilder<FailCause>& t) {
-    t.Field("title", &FailCause::title).Field("hint", &FailCause::hint).Field("railsIcon", &FailCause::railsIcon);
-    t.Field("railsTitle", &FailCause::railsTitle).Field("railsHint", &FailCause::railsHint);
-    t.Field("fallTitle", &FailCause::fallTitle).Field("fallHint", &FailCause::fallHint);
-    t.Field("splashTitle", &FailCause::splashTitle).Field("splashHint", &FailCause::splashHint);
-    t.Field("gapTitle", &FailCause::gapTitle).Field("gapHint", &FailCause::gapHint);
-  }
+  static void Reflect(eng::TypeBuilder<FailCause>& t);
 
   void OnEnable() override;
   // True when the run that just failed ran out of rails (rather than fell).

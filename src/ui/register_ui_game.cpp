@@ -1,5 +1,6 @@
 #include "ui/register_ui_game.h"
 
+#include "platform/core/registry.h"
 #include "ui/fail_cause.h"
 #include "ui/res_manager.h"
 #include "ui/save_notice.h"
@@ -8,6 +9,30 @@
 #include "ui/ui_compatibility.h"
 #include "ui/ui_manager.h"
 #include "ui/world_ui_follow_obj.h"
+
+void FailCause::Reflect(eng::TypeBuilder<FailCause>& t) {
+  t.Field("title", &FailCause::title).Field("hint", &FailCause::hint).Field("railsIcon", &FailCause::railsIcon);
+  t.Field("railsTitle", &FailCause::railsTitle).Field("railsHint", &FailCause::railsHint);
+  t.Field("fallTitle", &FailCause::fallTitle).Field("fallHint", &FailCause::fallHint);
+  t.Field("splashTitle", &FailCause::splashTitle).Field("splashHint", &FailCause::splashHint);
+  t.Field("gapTitle", &FailCause::gapTitle).Field("gapHint", &FailCause::gapHint);
+}
+
+void SaveNotice::Reflect(eng::TypeBuilder<SaveNotice>& t) { t.Field("notice", &SaveNotice::notice); }
+
+void SettingBtn::Reflect(eng::TypeBuilder<SettingBtn>& t) {
+  t.Field("soundSprites", &SettingBtn::soundSprites).Field("vibratorSprites", &SettingBtn::vibratorSprites);
+}
+
+void UIManager::Reflect(eng::TypeBuilder<UIManager>& t) {
+  t.Field("upgradePanel", &UIManager::upgradePanel).Field("completedPanel", &UIManager::completedPanel);
+  t.Field("restartPanel", &UIManager::restartPanel).Field("nextLevelBtn", &UIManager::nextLevelBtn);
+  t.Field("restartBtn", &UIManager::restartBtn).Field("fillImage", &UIManager::fillImage);
+}
+
+void WorldUIFollowObj::Reflect(eng::TypeBuilder<WorldUIFollowObj>& t) {
+  t.Field("UI", &WorldUIFollowObj::UI).Field("UIPos", &WorldUIFollowObj::UIPos);
+}
 
 void RegisterGameUiComponents() {
   auto& r = eng::ComponentRegistry::Instance();

@@ -4,14 +4,14 @@
 // held but not yet saved. It goes away once a save gets through.
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflect_fwd.h"
 
 class SaveNotice : public eng::Component {
 public:
   eng::Ref<eng::GameObject> notice;  // shown while values wait unsaved
 
-  static void Reflect(eng::TypeBuilder<SaveNotice>& t) { t.Field("notice", &SaveNotice::notice); }
+  static void Reflect(eng::TypeBuilder<SaveNotice>& t);
 
   void Update() override;
 };

@@ -18,9 +18,7 @@ public:
   std::vector<std::string> soundSprites;     // 0 off, 1 on
   std::vector<std::string> vibratorSprites;  // 0 off, 1 on
 
-  static void Reflect(eng::TypeBuilder<SettingBtn>& t) {
-    t.Field("soundSprites", &SettingBtn::soundSprites).Field("vibratorSprites", &SettingBtn::vibratorSprites);
-  }
+  static void Reflect(eng::TypeBuilder<SettingBtn>& t);
 
   void Awake() override;
   void Start() override;

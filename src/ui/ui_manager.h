@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "foundation/base_behaviour.h"
-#include "platform/data/registry.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "ui/base_ui_manager.h"
@@ -25,11 +26,7 @@ public:
   eng::Ref<eng::Button> restartBtn;
   eng::Ref<eng::Image> fillImage;  // the rail gauge
 
-  static void Reflect(eng::TypeBuilder<UIManager>& t) {
-    t.Field("upgradePanel", &UIManager::upgradePanel).Field("completedPanel", &UIManager::completedPanel);
-    t.Field("restartPanel", &UIManager::restartPanel).Field("nextLevelBtn", &UIManager::nextLevelBtn);
-    t.Field("restartBtn", &UIManager::restartBtn).Field("fillImage", &UIManager::fillImage);
-  }
+  static void Reflect(eng::TypeBuilder<UIManager>& t);
 
   void Awake() override;
   void Start() override;

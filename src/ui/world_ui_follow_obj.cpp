@@ -1,6 +1,7 @@
 #include "ui/world_ui_follow_obj.h"
 
 #include "platform/camera/camera.h"
+#include "platform/core/transform.h"
 
 void WorldUIFollowObj::Start() {
   if (eng::Camera* cam = eng::Camera::Main(GetScene())) camTrans = &cam->GetTransform();

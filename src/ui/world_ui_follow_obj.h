@@ -2,7 +2,7 @@
 // Keeps a world-space label on its anchor, facing the way the camera faces.
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 
 class WorldUIFollowObj : public eng::Component {
 public:
@@ -10,9 +10,7 @@ public:
   eng::Ref<eng::Transform> UIPos;   // the world anchor it follows
   eng::Ref<eng::Transform> camTrans;
 
-  static void Reflect(eng::TypeBuilder<WorldUIFollowObj>& t) {
-    t.Field("UI", &WorldUIFollowObj::UI).Field("UIPos", &WorldUIFollowObj::UIPos);
-  }
+  static void Reflect(eng::TypeBuilder<WorldUIFollowObj>& t);
 
   void Start() override;
   void FixedUpdate() override { Show(); }

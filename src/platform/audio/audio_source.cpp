@@ -5,7 +5,6 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 
 namespace eng {
 
@@ -14,14 +13,6 @@ int gNextId = 1;
 }  // namespace
 
 AudioSource::AudioSource() : id_(gNextId++) {}
-
-void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
-  t.Field("clip", &AudioSource::clip_)
-      .Field("volume", &AudioSource::volume_)
-      .Field("loop", &AudioSource::loop_)
-      .Field("playOnAwake", &AudioSource::playOnAwake_)
-      .Field("clipLength", &AudioSource::clipLength_);
-}
 
 void AudioSource::Play() {
   playing_ = true;

@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
-#include "platform/data/field_codec.h"
 
 namespace eng {
 

@@ -5,16 +5,8 @@
 #include "platform/camera/camera_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 
 namespace eng {
-
-void Camera::Reflect(TypeBuilder<Camera>& t) {
-  t.Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClip", &Camera::nearClip)
-      .Field("farClip", &Camera::farClip)
-      .Field("clearColor", &Camera::clearColor);
-}
 
 Camera* Camera::Main(Scene& scene) {
   const CameraSystem* system = scene.FindSystem<CameraSystem>();

@@ -5,13 +5,8 @@
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 
 namespace eng {
-
-void CameraBrain::Reflect(TypeBuilder<CameraBrain>& t) {
-  t.Field("defaultBlendTime", &CameraBrain::defaultBlendTime).Field("blendStyle", &CameraBrain::blendStyle);
-}
 
 void CameraBrain::OnEnable() {
   placed_ = false;

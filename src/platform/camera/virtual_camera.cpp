@@ -4,7 +4,6 @@
 
 #include "platform/camera/camera_system.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 
 namespace eng {
 
@@ -21,17 +20,6 @@ Quat OffsetRotation(FollowFrame frame, const Transform& target) {
   return target.Rotation();
 }
 }  // namespace
-
-void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& t) {
-  t.Field("priority", &VirtualCamera::priority_)
-      .Field("follow", &VirtualCamera::follow)
-      .Field("followOffset", &VirtualCamera::followOffset)
-      .Field("followFrame", &VirtualCamera::followFrame)
-      .Field("followDamping", &VirtualCamera::followDamping)
-      .Field("lookAt", &VirtualCamera::lookAt)
-      .Field("aimOffset", &VirtualCamera::aimOffset)
-      .Field("fieldOfView", &VirtualCamera::fieldOfView);
-}
 
 void VirtualCamera::SetPriority(int priority) {
   priority_ = priority;

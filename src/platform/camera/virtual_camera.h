@@ -14,9 +14,10 @@
 
 #include "platform/camera/camera_state.h"
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/object.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/core/transform.h"
-#include "platform/data/field_codec.h"
 
 namespace eng {
 

@@ -2,9 +2,9 @@
 
 #include <typeinfo>
 
+#include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 
 namespace eng {
 

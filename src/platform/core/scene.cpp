@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
-#include "platform/data/field_codec.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 
 namespace eng {
 
@@ -175,7 +175,7 @@ GameObject& Scene::Instantiate(GameObject& original, Transform* parent) {
     root = &CopySubtree(original, parent, remap, pairs);
     for (auto& [src, dst] : pairs) {
       const TypeInfo* info = ComponentRegistry::Instance().Find(std::type_index(typeid(*src)));
-      for (const FieldInfo& f : info->fields) f.copy(*src, *dst, remap);
+      for (const FieldInfo& f : info->fields) f.Copy(*src, *dst, remap);
     }
   } catch (...) {
     if (root) DestroyNow(*root);

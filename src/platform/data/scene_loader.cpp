@@ -8,10 +8,10 @@
 #include <unordered_map>
 
 #include "platform/core/layers.h"
+#include "platform/core/registry.h"
 #include "platform/core/target.h"
 #include "platform/data/asset_root.h"
 #include "platform/data/parse_ahead.h"
-#include "platform/data/registry.h"
 
 namespace eng {
 
@@ -183,7 +183,7 @@ private:
       }
       const FieldInfo* f = info->FindField(it.key());
       if (!f) Fail("unknown field \"" + it.key() + "\"");
-      f->read(*c, it.value(), *this);
+      f->Read(*c, it.value(), *this);
     }
   }
 

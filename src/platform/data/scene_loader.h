@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/scene.h"
-#include "platform/data/field_codec.h"
 
 namespace eng {
 

@@ -3,13 +3,8 @@
 #include <cmath>
 
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 
 namespace eng {
-
-void Animator::Reflect(TypeBuilder<Animator>& t) {
-  t.Field("playWhile", &Animator::playWhile).Field("speed", &Animator::speed);
-}
 
 template <class T>
 T Animator::Get(const std::string& name) const {

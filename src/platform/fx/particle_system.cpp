@@ -5,24 +5,9 @@
 
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 #include "platform/fx/particle_list.h"
 
 namespace eng {
-
-void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
-  t.Field("count", &ParticleSystem::count)
-      .Field("lifetime", &ParticleSystem::lifetime)
-      .Field("startSpeed", &ParticleSystem::startSpeed)
-      .Field("shape", &ParticleSystem::shape)
-      .Field("coneAngle", &ParticleSystem::coneAngle)
-      .Field("startSize", &ParticleSystem::startSize)
-      .Field("endSize", &ParticleSystem::endSize)
-      .Field("startColor", &ParticleSystem::startColor)
-      .Field("endColor", &ParticleSystem::endColor)
-      .Field("gravity", &ParticleSystem::gravity)
-      .Field("playOnAwake", &ParticleSystem::playOnAwake);
-}
 
 Vec3 ParticleSystem::RandomDirection() const {
   // Uniform over the spherical cap: cos of the polar angle is uniform.

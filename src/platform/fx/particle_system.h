@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/field_codec.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/fx/particle.h"
 
 namespace eng {

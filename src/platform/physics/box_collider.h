@@ -2,7 +2,7 @@
 // An oriented box: `size` along the object's local axes, centred on `center`
 // (local space). Scaled by the object's lossy scale per axis.
 
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/physics/collider.h"
 
 namespace eng {
@@ -12,9 +12,7 @@ public:
   Vec3 size{1.0f};
   Vec3 center{0.0f};
 
-  static void Reflect(TypeBuilder<BoxCollider>& t) {
-    t.Field("isTrigger", &Collider::isTrigger).Field("size", &BoxCollider::size).Field("center", &BoxCollider::center);
-  }
+  static void Reflect(TypeBuilder<BoxCollider>& t);
 
   ShapeKey Key() const override;
   ColliderShape CreateShape(const Vec3& scale) const override;

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/physics/collider.h"
 
 namespace eng {
@@ -35,14 +35,7 @@ public:
   float slopeLimit = 45.0f;  // degrees
   float skinWidth = 0.08f;
 
-  static void Reflect(TypeBuilder<CharacterController>& t) {
-    t.Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height)
-        .Field("center", &CharacterController::center)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("skinWidth", &CharacterController::skinWidth);
-  }
+  static void Reflect(TypeBuilder<CharacterController>& t);
 
   CollisionFlags Move(const Vec3& displacement);
   bool IsGrounded() const { return (flags_ & kCollidedBelow) != 0; }

@@ -2,7 +2,7 @@
 // A sphere of `radius` around `center` (local space). Scaled by the largest
 // axis of the object's lossy scale, so it stays a sphere.
 
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/physics/collider.h"
 
 namespace eng {
@@ -12,9 +12,7 @@ public:
   float radius = 0.5f;
   Vec3 center{0.0f};
 
-  static void Reflect(TypeBuilder<SphereCollider>& t) {
-    t.Field("isTrigger", &Collider::isTrigger).Field("radius", &SphereCollider::radius).Field("center", &SphereCollider::center);
-  }
+  static void Reflect(TypeBuilder<SphereCollider>& t);
 
   ShapeKey Key() const override;
   ColliderShape CreateShape(const Vec3& scale) const override;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/terrain_data.h"
 
@@ -21,9 +21,7 @@ public:
   HeightGrid grid;
   TerrainMesh mesh;
 
-  static void Reflect(TypeBuilder<TerrainCollider>& t) {
-    t.Field("isTrigger", &Collider::isTrigger).Field("grid", &TerrainCollider::grid).Field("mesh", &TerrainCollider::mesh);
-  }
+  static void Reflect(TypeBuilder<TerrainCollider>& t);
 
   const HeightGrid& Grid() const { return grid; }
   const TerrainMesh& Mesh() const { return mesh; }

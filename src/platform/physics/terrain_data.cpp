@@ -1,5 +1,7 @@
 #include "platform/physics/terrain_data.h"
 
+#include "platform/core/field_codec.h"
+
 namespace eng {
 
 std::string HeightGrid::Problem() const {

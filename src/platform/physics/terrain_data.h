@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/field_codec_fwd.h"
 #include "platform/core/math.h"
-#include "platform/data/field_codec.h"
 
 namespace eng {
 

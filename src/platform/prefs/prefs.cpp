@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "platform/prefs/data_folder.h"
+
 namespace eng {
 
 namespace {
@@ -29,7 +31,9 @@ std::unique_ptr<PreferenceStore> SetPrefs(std::unique_ptr<PreferenceStore> store
 
 std::string DefaultPreferencePath() {
   // Works without SDL_Init; the string is SDL's and must go back to SDL_free.
-  char* folder = SDL_GetPrefPath("Tracklayer", "Tracklayer");
+  const std::string& product = ProductName();
+  if (product.empty()) throw PrefsError("preference store: no product name set for the per-user data folder");
+  char* folder = SDL_GetPrefPath(product.c_str(), product.c_str());
   if (!folder) {
     throw PrefsError(std::string("preference store: no per-user data folder (") + SDL_GetError() + ")");
   }

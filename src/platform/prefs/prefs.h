@@ -18,9 +18,11 @@ bool HasPrefs();
 // Installs `store` (may be null to uninstall) and hands back the previous one.
 std::unique_ptr<PreferenceStore> SetPrefs(std::unique_ptr<PreferenceStore> store);
 
-// prefs.sqlite3 in SDL's per-user data folder for org and app "Tracklayer"
-// (on Linux $XDG_DATA_HOME or ~/.local/share, then Tracklayer/Tracklayer/).
-// SDL creates the folder. Throws PrefsError when there is no such folder.
+// prefs.sqlite3 in SDL's per-user data folder whose organisation and
+// application are both the product's name (data_folder.h; on Linux
+// $XDG_DATA_HOME or ~/.local/share, then Tracklayer/Tracklayer/ for this
+// game). SDL creates the folder. Throws PrefsError when there is no such
+// folder or no product name has been set.
 std::string DefaultPreferencePath();
 
 }  // namespace eng

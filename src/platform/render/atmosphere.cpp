@@ -6,12 +6,6 @@
 
 namespace eng {
 
-void Atmosphere::Reflect(TypeBuilder<Atmosphere>& t) {
-  t.Field("horizon", &Atmosphere::horizon).Field("zenith", &Atmosphere::zenith);
-  t.Field("fogDensity", &Atmosphere::fogDensity).Field("fogStart", &Atmosphere::fogStart);
-  t.Field("light", &Atmosphere::light).Field("intensity", &Atmosphere::intensity).Field("ambient", &Atmosphere::ambient);
-}
-
 void Atmosphere::ApplyTo(FrameSettings& fs) const {
   fs.clearColor = horizon;
   fs.fog.color = Vec3(horizon);

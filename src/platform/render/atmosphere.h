@@ -5,7 +5,7 @@
 // last wins, and with none enabled the renderer's own environment applies.
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/render/world_look.h"
 
 namespace eng {

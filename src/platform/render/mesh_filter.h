@@ -14,17 +14,15 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/core/scene_system.h"
-#include "platform/data/registry.h"
 #include "platform/render/mesh.h"
 
 namespace eng {
 
 class MeshFilter : public Component {
 public:
-  static void Reflect(TypeBuilder<MeshFilter>& t) {
-    t.Field("vertices", &MeshFilter::vertices_).Field("triangles", &MeshFilter::triangles_);
-  }
+  static void Reflect(TypeBuilder<MeshFilter>& t);
 
   // Empties the mesh.
   void Clear();

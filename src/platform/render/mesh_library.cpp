@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/core/field_codec.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/primitives.h"
@@ -85,6 +86,8 @@ MeshName::MeshName(std::string_view meshName) : name(meshName), id(MeshLibrary::
   if (id < 0)
     throw std::invalid_argument("unknown mesh \"" + name + "\" (known: " + MeshLibrary::NameList() + ")");
 }
+
+nlohmann::json FieldCodec<MeshName>::Write(const MeshName& m) { return m.name; }
 
 void FieldCodec<MeshName>::Read(const nlohmann::json& j, MeshName& m, LoadContext& ctx) {
   if (!j.is_string()) ctx.Fail("expected a mesh name (" + MeshLibrary::NameList() + ")");

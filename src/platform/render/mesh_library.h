@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/render/mesh.h"
 
 namespace eng {
@@ -61,7 +61,7 @@ struct MeshName {
 template <>
 struct FieldCodec<MeshName> {
   static void Read(const nlohmann::json& j, MeshName& m, LoadContext& ctx);
-  static nlohmann::json Write(const MeshName& m) { return m.name; }
+  static nlohmann::json Write(const MeshName& m);
   static void Remap(MeshName&, const RemapTable&) {}
 };
 

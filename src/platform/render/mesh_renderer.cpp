@@ -5,17 +5,6 @@
 
 namespace eng {
 
-void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
-  t.Field("mesh", &MeshRenderer::mesh)
-      .Field("color", &MeshRenderer::color)
-      .Field("emissive", &MeshRenderer::emissive)
-      .Field("flat", &MeshRenderer::flat)
-      .Field("castShadow", &MeshRenderer::castShadow)
-      .Field("receiveShadow", &MeshRenderer::receiveShadow)
-      .Field("unlit", &MeshRenderer::unlit)
-      .Field("instanced", &MeshRenderer::instanced);
-}
-
 void MeshRenderer::SetMesh(std::string_view name) {
   mesh = MeshName(name);
   Refresh();

@@ -16,7 +16,8 @@
 #include <string_view>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
+#include "platform/core/transform.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_library.h"
 

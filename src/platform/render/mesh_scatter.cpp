@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/scene.h"
 #include "platform/render/render_world.h"
 
@@ -17,14 +18,6 @@ void FieldCodec<ScatterItem>::Read(const nlohmann::json& j, ScatterItem& item, L
 
 nlohmann::json FieldCodec<ScatterItem>::Write(const ScatterItem& item) {
   return nlohmann::json::array({item.position.x, item.position.y, item.position.z, item.yaw, item.scale});
-}
-
-void MeshScatter::Reflect(TypeBuilder<MeshScatter>& t) {
-  t.Field("mesh", &MeshScatter::mesh)
-      .Field("color", &MeshScatter::color)
-      .Field("castShadow", &MeshScatter::castShadow)
-      .Field("receiveShadow", &MeshScatter::receiveShadow)
-      .Field("items", &MeshScatter::items);
 }
 
 Material MeshScatter::GetMaterial() const {

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/field_codec_fwd.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_library.h"
 

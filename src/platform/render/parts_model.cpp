@@ -4,6 +4,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/core/field_codec.h"
+
 namespace eng {
 namespace {
 
@@ -40,5 +42,7 @@ void FieldCodec<PartsModelName>::Read(const nlohmann::json& j, PartsModelName& m
   m.name = name;
   m.model = model;
 }
+
+nlohmann::json FieldCodec<PartsModelName>::Write(const PartsModelName& m) { return m.name; }
 
 }  // namespace eng

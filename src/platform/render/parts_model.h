@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/field_codec_fwd.h"
 #include "platform/core/math.h"
-#include "platform/data/field_codec.h"
 #include "platform/render/mesh.h"
 
 namespace eng {
@@ -41,7 +41,7 @@ struct PartsModelName {
 template <>
 struct FieldCodec<PartsModelName> {
   static void Read(const nlohmann::json& j, PartsModelName& m, LoadContext& ctx);
-  static nlohmann::json Write(const PartsModelName& m) { return m.name; }
+  static nlohmann::json Write(const PartsModelName& m);
   static void Remap(PartsModelName&, const RemapTable&) {}
 };
 

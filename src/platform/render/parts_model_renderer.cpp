@@ -7,14 +7,6 @@
 
 namespace eng {
 
-void PartsModelRenderer::Reflect(TypeBuilder<PartsModelRenderer>& t) {
-  t.Field("model", &PartsModelRenderer::model)
-      .Field("animator", &PartsModelRenderer::animator)
-      .Field("blendTime", &PartsModelRenderer::blendTime)
-      .Field("color", &PartsModelRenderer::color)
-      .Field("castShadow", &PartsModelRenderer::castShadow);
-}
-
 Animator* PartsModelRenderer::DrivingAnimator() const {
   if (Animator* a = animator.Get()) return a;
   return GetGameObject().GetComponentInParent<Animator>();

@@ -12,7 +12,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/render/parts_model.h"
 
 namespace eng {

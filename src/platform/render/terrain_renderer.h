@@ -11,7 +11,7 @@
 // unless the level gives its own: sand dunes, snow fields).
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/render/terrain_mesh.h"
 
 namespace eng {

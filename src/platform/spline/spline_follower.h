@@ -16,7 +16,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/spline/spline_path.h"
 #include "platform/spline/track_spline.h"
 
@@ -25,12 +25,7 @@ namespace eng {
 class SplineFollower : public Component {
 public:
   // Authored: "spline" (reference), "position" (distance), "speed", "playing".
-  static void Reflect(TypeBuilder<SplineFollower>& t) {
-    t.Field("spline", &SplineFollower::spline_)
-        .Field("position", &SplineFollower::position_)
-        .Field("speed", &SplineFollower::speed_)
-        .Field("playing", &SplineFollower::playing_);
-  }
+  static void Reflect(TypeBuilder<SplineFollower>& t);
 
   void Start() override { Place(); }
   void Update() override;

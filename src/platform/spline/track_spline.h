@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/spline/spline_path.h"
 
 namespace eng {
@@ -24,7 +24,7 @@ namespace eng {
 class TrackSpline : public Component {
 public:
   // Authored: "points", the control points the track starts with ([x, y, z] each, local space).
-  static void Reflect(TypeBuilder<TrackSpline>& t) { t.Field("points", &TrackSpline::points_); }
+  static void Reflect(TypeBuilder<TrackSpline>& t);
 
   // Builds the curve from the authored points, unless it was edited before.
   void Awake() override;

@@ -7,15 +7,6 @@
 
 namespace eng {
 
-void Button::Reflect(TypeBuilder<Button>& t) {
-  t.Field("interactable", &Button::interactable_)
-      .Field("targetImage", &Button::targetImage_)
-      .Field("normalColor", &Button::normalColor_)
-      .Field("pressedColor", &Button::pressedColor_)
-      .Field("disabledColor", &Button::disabledColor_)
-      .Field("dimContents", &Button::dimContents_);
-}
-
 Image* Button::TargetImage() const {
   if (Image* authored = targetImage_.Get()) return authored;
   return GetGameObject().GetComponent<Image>();

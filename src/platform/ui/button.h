@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/math.h"
+#include "platform/core/reflect_fwd.h"
 
 namespace eng {
 

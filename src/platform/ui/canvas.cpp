@@ -10,12 +10,6 @@
 
 namespace eng {
 
-void Canvas::Reflect(TypeBuilder<Canvas>& t) {
-  t.Field("renderMode", &Canvas::renderMode_)
-      .Field("sortOrder", &Canvas::sortOrder_)
-      .Field("acceptsPointer", &Canvas::acceptsPointer_);
-}
-
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) {
   return std::min(static_cast<float>(screenWidth) / kReferenceWidth,
                   static_cast<float>(screenHeight) / kReferenceHeight);

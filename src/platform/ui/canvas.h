@@ -32,10 +32,10 @@
 #include <array>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/core/scene.h"
-#include "platform/data/field_codec.h"
-#include "platform/data/registry.h"
 
 namespace eng {
 

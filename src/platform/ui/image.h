@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "platform/data/field_codec.h"
-#include "platform/data/registry.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/ui/graphic.h"
 
 namespace eng {

@@ -22,14 +22,6 @@ void CollectDependents(const RectTransform& rt, std::vector<RectTransform*>& out
 
 }  // namespace
 
-void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
-  t.Field("anchorMin", &RectTransform::anchorMin_)
-      .Field("anchorMax", &RectTransform::anchorMax_)
-      .Field("pivot", &RectTransform::pivot_)
-      .Field("sizeDelta", &RectTransform::sizeDelta_)
-      .Field("anchoredPosition", &RectTransform::authored_);
-}
-
 void RectTransform::ApplyPending() const {
   if (!authored_.pending) return;
   authored_.pending = false;

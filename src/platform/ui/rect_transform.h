@@ -28,9 +28,9 @@
 #include <array>
 
 #include "platform/core/component.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/core/math.h"
-#include "platform/data/field_codec.h"
-#include "platform/data/registry.h"
+#include "platform/core/reflect_fwd.h"
 #include "platform/ui/ui_rect.h"
 
 namespace eng {
@@ -45,11 +45,8 @@ struct AnchoredPositionField {
 
 template <>
 struct FieldCodec<AnchoredPositionField> {
-  static void Read(const nlohmann::json& j, AnchoredPositionField& f, LoadContext& ctx) {
-    f.value = codec::Vector<2>(j, ctx);
-    f.pending = true;
-  }
-  static nlohmann::json Write(const AnchoredPositionField& f) { return FieldCodec<Vec2>::Write(f.value); }
+  static void Read(const nlohmann::json& j, AnchoredPositionField& f, LoadContext& ctx);
+  static nlohmann::json Write(const AnchoredPositionField& f);
   static void Remap(AnchoredPositionField&, const RemapTable&) {}
 };
 

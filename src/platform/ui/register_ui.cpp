@@ -1,6 +1,6 @@
 #include "platform/ui/register_ui.h"
 
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -8,6 +8,58 @@
 #include "platform/ui/text.h"
 
 namespace eng {
+
+void FieldCodec<AnchoredPositionField>::Read(const nlohmann::json& j, AnchoredPositionField& f, LoadContext& ctx) {
+  f.value = codec::Vector<2>(j, ctx);
+  f.pending = true;
+}
+
+nlohmann::json FieldCodec<AnchoredPositionField>::Write(const AnchoredPositionField& f) {
+  return FieldCodec<Vec2>::Write(f.value);
+}
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+  t.Field("interactable", &Button::interactable_)
+      .Field("targetImage", &Button::targetImage_)
+      .Field("normalColor", &Button::normalColor_)
+      .Field("pressedColor", &Button::pressedColor_)
+      .Field("disabledColor", &Button::disabledColor_)
+      .Field("dimContents", &Button::dimContents_);
+}
+
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+  t.Field("renderMode", &Canvas::renderMode_)
+      .Field("sortOrder", &Canvas::sortOrder_)
+      .Field("acceptsPointer", &Canvas::acceptsPointer_);
+}
+
+void Image::Reflect(TypeBuilder<Image>& t) {
+  t.Field("sprite", &Image::sprite_)
+      .Field("color", &Image::color_)
+      .Field("raycastTarget", &Image::raycastTarget_)
+      .Field("fillMethod", &Image::fillMethod_)
+      .Field("fillOrigin", &Image::fillOrigin_)
+      .Field("fillAmount", &Image::fillAmount_)
+      .Field("fillClockwise", &Image::fillClockwise_)
+      .Field("preserveAspect", &Image::preserveAspect_);
+}
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
+  t.Field("anchorMin", &RectTransform::anchorMin_)
+      .Field("anchorMax", &RectTransform::anchorMax_)
+      .Field("pivot", &RectTransform::pivot_)
+      .Field("sizeDelta", &RectTransform::sizeDelta_)
+      .Field("anchoredPosition", &RectTransform::authored_);
+}
+
+void Text::Reflect(TypeBuilder<Text>& t) {
+  t.Field("text", &Text::text_)
+      .Field("fontSize", &Text::fontSize_)
+      .Field("color", &Text::color_)
+      .Field("alignment", &Text::alignment_)
+      .Field("bold", &Text::bold_)
+      .Field("raycastTarget", &Text::raycastTarget_);
+}
 
 void RegisterUiComponents() {
   static bool done = false;

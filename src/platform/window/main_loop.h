@@ -1,12 +1,16 @@
 #pragma once
-// Who drives the frames:
+// Who drives the frames, and what differs around them between a desktop
+// window and a browser page. One file per platform implements it
+// (main_loop_desktop.cpp, main_loop_browser.cpp); the build takes one.
+//
 //   RunMainLoop([session] { ...one frame...; return keepGoing; });
 // On the desktop it loops until the frame function says stop. A browser page
 // must hand every frame back to the browser, which calls us on its own display
 // refresh: there RunMainLoop returns to nobody, and the caller's stack is
 // reused by the frames that follow (emscripten unwinds it with a JavaScript
 // exception). So in the browser the frame function must keep what it needs
-// on the heap, never refer to the caller's locals.
+// on the heap (own it, e.g. through a shared_ptr it captures), never refer
+// to the caller's locals.
 
 #include <functional>
 
@@ -19,5 +23,21 @@ namespace eng {
 inline constexpr bool kBrowserPacesFrames = kInBrowser;
 
 void RunMainLoop(const std::function<bool()>& frame);
+
+// A frame while the window is minimised: no game frame runs. The desktop
+// sleeps a little between polls; the browser does not call a hidden page.
+void IdleWhileHidden();
+// After a frame that took spentSeconds: where vsync does not hold the frame
+// (a virtual display), wait out the rest of a 60 Hz frame instead of
+// spinning. The browser's frames are paced by the page.
+void WaitOutFrame(double spentSeconds);
+// Whether loading may run on a second thread while the window opens (the
+// browser page has one thread).
+bool LoadsBesideWindow();
+// Whether the window's own framebuffer is multisampled (a browser canvas
+// does it cheaply); elsewhere the game draws into a multisampled target.
+bool WindowMultisamples();
+// Whether the page reads the run's report as the game runs (web_status.h).
+bool PageReadsStatus();
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/prefs/data_folder.h"
 #include "platform/render/gl.h"
 #include "platform/window/gamepads.h"
 
@@ -54,7 +55,8 @@ Window::Window(const WindowOptions& options) : display_(options.allowOffscreen) 
   for (int samples : {options.msaaSamples, 0}) {
     if (samples < 0) continue;
     SetContextAttributes(samples);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    const std::string& title = options.title.empty() ? ProductName() : options.title;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (context_) {

@@ -3,7 +3,7 @@
 // (functions through libepoxy), vsync, fullscreen and the event pump that
 // feeds eng::Input, game controllers included.
 //
-//   eng::Window window({.title = "Tracklayer"});   // throws WindowError
+//   eng::Window window({.title = "My game"});   // throws WindowError
 //   while (window.PollEvents(scene.GetInput())) { ...draw...; window.Swap(); }
 //
 // When no display can be opened the constructor throws, so the caller can
@@ -43,7 +43,7 @@ public:
 };
 
 struct WindowOptions {
-  std::string title = "Tracklayer";
+  std::string title;  // empty: the product's name (platform/prefs/data_folder.h)
   int width = 540;   // portrait, phone-shaped
   int height = 960;
   bool resizable = true;

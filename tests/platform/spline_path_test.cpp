@@ -5,17 +5,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "expect_vec.h"
 #include "platform/spline/spline_path.h"
 
 using namespace eng;
 
 namespace {
-
-void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 SplinePath PathOf(std::vector<Vec3> points) {
   SplinePath p;

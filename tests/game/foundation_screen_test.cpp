@@ -6,10 +6,10 @@
 
 #include "app/game_host.h"
 #include "foundation/search_utils.h"
-#include "foundation/transform_tools.h"
 #include "platform/camera/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/transform_tools.h"
 #include "ui/ui_manager.h"
 
 using namespace eng;

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "platform/prefs/data_folder.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
 #include "temp_dir.h"
@@ -312,6 +313,7 @@ TEST(Prefs, DefaultPathIsInTheUserDataFolder) {
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string oldValue = old ? old : "";
   setenv("XDG_DATA_HOME", dir.path.c_str(), 1);
+  SetProductName("Tracklayer");
   const std::string path = DefaultPreferencePath();
   if (old) {
     setenv("XDG_DATA_HOME", oldValue.c_str(), 1);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 
 using namespace eng;
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_host.h"
-#include "platform/data/field_codec.h"
+#include "platform/core/field_codec.h"
 #include "platform/data/scene_loader.h"
 #include "temp_dir.h"
 

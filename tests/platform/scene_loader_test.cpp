@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/data/parse_ahead.h"
-#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 #include "temp_dir.h"
 

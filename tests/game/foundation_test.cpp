@@ -11,8 +11,8 @@
 #include "foundation/name_code.h"
 #include "foundation/singleton_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 
 using namespace eng;
 

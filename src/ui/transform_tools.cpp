@@ -1,4 +1,4 @@
-#include "foundation/transform_tools.h"
+#include "ui/transform_tools.h"
 
 #include <cmath>
 #include <numbers>

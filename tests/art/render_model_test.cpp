@@ -18,9 +18,10 @@
 
 #include "art/props.h"
 #include "art/register_art.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
+#include "platform/register_platform.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/mesh_library.h"
 #include "temp_dir.h"

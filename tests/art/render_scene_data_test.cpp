@@ -7,9 +7,10 @@
 #include <string>
 
 #include "art/register_art.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
+#include "platform/register_platform.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_scatter.h"

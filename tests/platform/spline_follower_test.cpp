@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "expect_vec.h"
 #include "platform/core/scene.h"
 #include "platform/data/scene_loader.h"
 #include "platform/spline/register_spline.h"
@@ -16,12 +17,6 @@ using namespace eng;
 namespace {
 
 constexpr float kFrame = 0.02f;  // one fixed step per frame keeps the arithmetic exact
-
-void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // A straight track along +z from the origin and one follower on it.
 class FollowerTest : public ::testing::Test {

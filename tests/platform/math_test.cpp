@@ -1,16 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "expect_vec.h"
 #include "platform/core/math.h"
 
 using namespace eng;
-
-namespace {
-void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(Math, YawAndPitchTurnForwardAsDocumented) {
   ExpectVec(math::Euler(0, 90, 0) * Vec3(0, 0, 1), Vec3(1, 0, 0));

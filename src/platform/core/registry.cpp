@@ -1,8 +1,21 @@
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 
 #include <stdexcept>
 
 namespace eng {
+
+void FieldInfo::Read(Component& c, const nlohmann::json& j, LoadContext& ctx) const {
+  LoadContext::FieldScope scope(ctx, name);
+  ops->read(member.At(&c), j, ctx);
+}
+
+nlohmann::json FieldInfo::Write(const Component& c) const {
+  return ops->write(member.At(const_cast<Component*>(&c)));
+}
+
+void FieldInfo::Copy(const Component& from, Component& to, const RemapTable& remap) const {
+  ops->copy(member.At(const_cast<Component*>(&from)), member.At(&to), remap);
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
   for (const FieldInfo& f : fields)

@@ -1,15 +1,15 @@
+// The browser's main loop: the page calls every frame on its animation
+// frames, and the game's own thread never blocks.
+
 #include "platform/window/main_loop.h"
 
-#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
 #include <cstdio>
 #include <exception>
-#endif
 
 namespace eng {
 
-#ifdef __EMSCRIPTEN__
 namespace {
 double lastFrameMs = 0.0;  // the time the last frame function took
 
@@ -43,11 +43,11 @@ void RunMainLoop(const std::function<bool()>& frame) {
   auto* kept = new std::function<bool()>(frame);
   emscripten_set_main_loop_arg(BrowserFrame, kept, 0, 1);
 }
-#else
-void RunMainLoop(const std::function<bool()>& frame) {
-  while (frame()) {
-  }
-}
-#endif
+
+void IdleWhileHidden() {}
+void WaitOutFrame(double /*spentSeconds*/) {}
+bool LoadsBesideWindow() { return false; }
+bool WindowMultisamples() { return true; }
+bool PageReadsStatus() { return true; }
 
 }  // namespace eng

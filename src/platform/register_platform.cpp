@@ -1,4 +1,4 @@
-#include "platform/data/registry.h"
+#include "platform/register_platform.h"
 
 #include "platform/camera/register_camera.h"
 #include "platform/fx/register_fx.h"

@@ -1,4 +1,4 @@
-#include "platform/data/field_codec.h"
+#include "platform/core/field_codec.h"
 
 #include <cmath>
 #include <limits>

@@ -9,11 +9,12 @@
 
 #include "art/register_art.h"
 #include "platform/camera/camera.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 #include "platform/fx/particle_system.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/register_platform.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"

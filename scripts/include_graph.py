@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Counts the includes that run up the layers, and the cycles between folders.
+
+Every folder under src/ sits on a floor; an include from a file on one floor
+of a header on a higher floor runs the wrong way. Folders on the same floor
+may include each other, but the folder graph (a -> b when a file in a
+includes a header in b) should have no cycles.
+
+  scripts/include_graph.py [SRC]     # SRC defaults to src/ of this checkout
+"""
+import os
+import re
+import sys
+from collections import defaultdict
+
+# Lowest first. The engine's core holds the objects, the scene, reflection and
+# the field codec; data loads scene files; the subsystems build on both; the
+# engine's roll-call of its components sits on top of the engine.
+FLOORS = [
+    ("engine core", ["platform/core"]),
+    ("engine data", ["platform/data"]),
+    ("engine subsystems", ["platform/audio", "platform/camera", "platform/fx", "platform/jni", "platform/loop",
+                           "platform/physics", "platform/prefs", "platform/render", "platform/spline",
+                           "platform/tween", "platform/ui", "platform/window"]),
+    ("engine top", ["platform"]),
+    ("art", ["art"]),
+    ("game foundation", ["foundation"]),
+    ("game", ["session", "player", "cargo", "progress", "ui", "feedback", "pools"]),
+    ("tools", ["tools"]),
+    ("app", ["app"]),
+]
+FLOOR_OF = {folder: i for i, (_, folders) in enumerate(FLOORS) for folder in folders}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def folder_of(path):
+    """The deepest folder of the floor table that holds path (relative to src/)."""
+    parts = os.path.dirname(path).split("/")
+    while parts:
+        key = "/".join(parts)
+        if key in FLOOR_OF:
+            return key
+        parts.pop()
+    return None
+
+
+def main():
+    src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src")
+    upward = []
+    edges = defaultdict(set)
+    for root, _, files in os.walk(src):
+        for name in files:
+            if not name.endswith((".h", ".cpp")):
+                continue
+            full = os.path.join(root, name)
+            rel = os.path.relpath(full, src)
+            here = folder_of(rel)
+            if here is None:
+                continue
+            with open(full, encoding="utf-8") as f:
+                text = f.read()
+            for target in INCLUDE.findall(text):
+                there = folder_of(target)
+                if there is None or there == here:
+                    continue
+                edges[here].add(there)
+                if FLOOR_OF[there] > FLOOR_OF[here]:
+                    upward.append((rel, target))
+    for rel, target in sorted(upward):
+        print(f"up: {rel} -> {target}")
+    # Cycles: strongly connected folder groups of more than one folder.
+    index, low, stack, on, groups = {}, {}, [], set(), []
+
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on.add(v)
+        for w in edges[v]:
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            group = []
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                group.append(w)
+                if w == v:
+                    break
+            if len(group) > 1:
+                groups.append(sorted(group))
+
+    for v in list(edges):
+        if v not in index:
+            visit(v)
+    for g in groups:
+        print("cycle: " + " <-> ".join(g))
+    print(f"{len(upward)} includes run up the floors; {len(groups)} folder cycles")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,59 @@
+#pragma once
+// The component registry: maps type names to component classes and their
+// authored fields, so that every component can be written in scene data,
+// loaded, and copied by Instantiate with inner references remapped.
+//
+// A component class declares its fields' description in its header
+//   static void Reflect(eng::TypeBuilder<Carriage>& t);   (platform/core/reflect_fwd.h)
+// and its folder's registration file, which includes this header, defines it:
+//   void Carriage::Reflect(eng::TypeBuilder<Carriage>& t) {
+//     t.Field("height", &Carriage::height).Field("posParent", &Carriage::posParent);
+//   }
+// and registers the class once with ComponentRegistry::Instance().Add<Carriage>("Carriage").
+// Fields not listed are run-time state: a copy starts with their defaults.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/field_codec.h"
+#include "platform/core/reflect_fwd.h"
+
+namespace eng {
+
+template <class T>
+class TypeBuilder {
+public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class M, class C>
+  TypeBuilder& Field(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "field must belong to the type or a base");
+    info_.fields.push_back(FieldInfo{std::move(name), &FieldOpsOf<M>::kOps, SlotOf<Component, T>(member)});
+    return *this;
+  }
+
+private:
+  TypeInfo& info_;
+};
+
+template <class T>
+TypeBuilder<T> ComponentRegistry::Add(std::string name) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto info = std::make_unique<TypeInfo>();
+  info->name = std::move(name);
+  info->type = std::type_index(typeid(T));
+  info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+  info->callbacks = CallbacksOf<T>();
+  TypeInfo& ref = Insert(std::move(info));
+  TypeBuilder<T> builder(ref);
+  if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) T::Reflect(builder);
+  return builder;
+}
+
+}  // namespace eng
