@@ -20,6 +20,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/mesh_library.h"
+#include "build_info.h"
 #include "temp_dir.h"
 
 using namespace eng;
@@ -64,7 +65,7 @@ std::string WriteTriangle(const TempDir& dir, const std::vector<std::uint16_t>& 
 // run scripts/export_models.sh.
 TEST(RenderModel, ShippedStationIsItsBuilderMesh) {
   const MeshData built = art::BuildStation();
-  const MeshData loaded = LoadGltfModel(std::string(TRACKLAYER_ASSET_DIR) + "/models/station.glb");
+  const MeshData loaded = LoadGltfModel(std::string(build_info::kAssetDir) + "/models/station.glb");
   ASSERT_EQ(loaded.indices.size(), built.indices.size());
   const Bounds a = loaded.ComputeBounds(), b = built.ComputeBounds();
   EXPECT_EQ(a.min, b.min);
@@ -97,7 +98,7 @@ TEST(RenderModel, FileIsMirroredIntoEngineAxesWithItsPlacementAndBaseColour) {
 
 TEST(RenderModel, BrokenFilesAreRefusedWithTheFileAndTheReason) {
   TempDir dir;
-  const std::string station = std::string(TRACKLAYER_ASSET_DIR) + "/models/station.glb";
+  const std::string station = std::string(build_info::kAssetDir) + "/models/station.glb";
   std::ifstream in(station, std::ios::binary);
   const std::vector<char> glb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(glb.size(), 100u);
@@ -174,7 +175,7 @@ TEST(RenderModel, ExportCommandWritesTheLibraryMesh) {
   TempDir dir;
   const std::string out = dir.File("crate.glb");
   auto run = [&](const std::string& args) {
-    const int status = std::system((std::string(TRACKLAYER_BINARY) + " export-model " + args + " 2>/dev/null").c_str());
+    const int status = std::system((std::string(build_info::kTracklayer) + " export-model " + args + " 2>/dev/null").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   ASSERT_EQ(run("--mesh crate --out " + out), 0);

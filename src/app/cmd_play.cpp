@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/frame_file.h"
 #include "app/game_host.h"
 #include "app/haptics_host.h"
 #include "app/headless_run.h"
@@ -73,6 +74,7 @@ const char* kUsage =
     "  --hard-shadows      one shadow tap a fragment instead of four (for slow machines)\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
     "  --first-swap-clock  print the steady clock at the first swap (for start-time measurements)\n"
+    "  --frame-file FILE   after each picture, write the logic frame reached and the input fed so far\n"
     "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
     "  --dev               developer keys: D erases the store, Space pauses, A resumes,\n"
     "                      middle button screenshots, G gizmos; a frame-rate label\n"
@@ -135,6 +137,7 @@ struct PlaySession {
       due -= kLogicFrame;
       last = frames && ++frame >= *frames;
     }
+    if (frameFile) frameFile->Write(host->GetScene().GetTime().FrameCount(), live->Fed());
     const int width = window->DrawableWidth(), height = window->DrawableHeight();
     const GLuint target = MultisampledFramebuffer(width, height);
     renderer->Render(width, height, target);
@@ -200,6 +203,7 @@ struct PlaySession {
   int frame = 0;
   std::optional<int> frames;
   std::optional<std::string> screenshot;
+  std::optional<FrameFile> frameFile;
 };
 
 }  // namespace
@@ -224,6 +228,7 @@ int RunPlay(const Args& args) {
   const std::optional<std::string> inputPath = opts.Value("--input");
   const bool useBot = opts.Flag("--bot");
   const bool printFirstSwap = opts.Flag("--first-swap-clock");
+  const std::optional<std::string> frameFilePath = opts.Value("--frame-file");
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
   // Soft shadows hold 60 frames a second at 540 x 960 on Mesa's software
@@ -358,6 +363,7 @@ int RunPlay(const Args& args) {
   PublishStatus(play.report ? &*play.report : nullptr);
   if (recordPath) play.recorder.emplace(scene, game.seed, startPrefs);
   play.live.emplace(useBot);
+  if (frameFilePath) play.frameFile.emplace(*frameFilePath);
 
   // The logic frames; the events polled since the last one are fed before the next.
   play.logic.emplace(scene, kLogicFrame);
