@@ -4,7 +4,7 @@
 # scripts/web-deps.sh, which this runs first (quick once they are built).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-DEPS="${TRACKLAYER_WEB_DEPS:-$ROOT/build/web-deps}"
+DEPS="${TRACKLAYER_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/tracklayer/web-deps}"
 OUT="$ROOT/build/web"
 "$ROOT/scripts/web-deps.sh"
 # Debian's emscripten runs its JavaScript optimiser on node with Debian's own
