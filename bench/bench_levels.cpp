@@ -36,8 +36,10 @@ nlohmann::json LevelList(const std::string& assets) {
 
 int LastShippedLevel() { return static_cast<int>(LevelList(TRACKLAYER_ASSET_DIR).size()); }
 
+std::string LongAssetDir() { return TRACKLAYER_LONG_ASSET_DIR; }
+
 int LongLevel() {
-  const nlohmann::json list = LevelList(TRACKLAYER_LONG_ASSET_DIR);
+  const nlohmann::json list = LevelList(LongAssetDir());
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].value("asset", "") == "levels/level_long.json") return static_cast<int>(i) + 1;
   throw std::runtime_error("the benchmark assets list no levels/level_long.json");

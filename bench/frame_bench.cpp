@@ -76,7 +76,7 @@ void BM_Frame(benchmark::State& state) {
   options.inMemoryPrefs = true;
   const bool onLong = state.range(0) != 0;
   options.level = onLong ? bench::LongLevel() : 1;
-  if (onLong) options.dataDir = TRACKLAYER_LONG_ASSET_DIR;
+  if (onLong) options.dataDir = bench::LongAssetDir();
   const GameStateEnum gameState = kStates[state.range(1)];
   app::GameHost host(options);
   Prepare(host, kRailsLaid, gameState);

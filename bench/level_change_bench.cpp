@@ -22,7 +22,7 @@ void BM_LevelChange(benchmark::State& state) {
       app::GameOptions options;
       options.inMemoryPrefs = true;
       options.level = to > 1 ? to - 1 : 2;
-      if (kind == 2) options.dataDir = TRACKLAYER_LONG_ASSET_DIR;
+      if (kind == 2) options.dataDir = bench::LongAssetDir();
       app::GameHost host(options);
       eng::HeadlessLoop loop(host.GetScene());
       loop.Run(3);

@@ -42,3 +42,18 @@ function(tracklayer_add_fuzzers)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   endforeach()
 endfunction()
+
+# The sanitizer build runs several times slower than a release build (no
+# optimisation, every access checked), a Debug build about twice: their tests
+# get that much longer, through the CTest time-outs and the waits inside the
+# tests (tests/build_info.h). A whole number; empty picks it from the build.
+set(TRACKLAYER_TEST_TIME_SCALE "" CACHE STRING "How many times longer the tests may take (empty: 4 with sanitizers, 2 for Debug, else 1)")
+if(TRACKLAYER_TEST_TIME_SCALE)
+  set(TL_TIME_SCALE ${TRACKLAYER_TEST_TIME_SCALE})
+elseif(TRACKLAYER_SANITIZE)
+  set(TL_TIME_SCALE 4)
+elseif(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(TL_TIME_SCALE 2)
+else()
+  set(TL_TIME_SCALE 1)
+endif()

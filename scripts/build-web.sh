@@ -6,17 +6,23 @@
 # this runs first (quick once they are built).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-DEPS="${TRACKLAYER_WEB_DEPS:-$ROOT/build/web-deps}"
+DEPS="${TRACKLAYER_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/tracklayer/web-deps}"
 OUT="$ROOT/build/web"
 "$ROOT/scripts/web-deps.sh"
 # Debian's emscripten runs its JavaScript optimiser on node with Debian's own
 # modules (node-acorn); a node from elsewhere does not look there by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# Through ccache where it is installed, as the desktop build (cmake/ccache.cmake):
+# a new clone then takes the game's objects from the cache.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="env;CCACHE_BASEDIR=$ROOT;CCACHE_COMPILERTYPE=clang;$(command -v ccache)")
+fi
 # What is packed: compact level files, fonts cut to the game's characters.
 STAGE="$ROOT/build/web-stage"
 python3 "$ROOT/scripts/pack-web.py" stage --assets "$ROOT/assets" --fonts /usr/share/fonts/truetype/dejavu --out "$STAGE"
 emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DTL_WEB_DEPS="$DEPS/prefix" -DTL_WEB_STAGE="$STAGE" >/dev/null
+  -DTL_WEB_DEPS="$DEPS/prefix" -DTL_WEB_STAGE="$STAGE" "${launcher[@]}" >/dev/null
 cmake --build "$ROOT/build/web-build" -j "${JOBS:-$(nproc)}"
 mkdir -p "$OUT"
 # A changed file loses its compressed copies first: none of an older build

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Builds the C libraries the game links as static WebAssembly libraries, from
-# Debian's own source packages, into build/web-deps/prefix. Sources are fetched
-# once with a private apt configuration (the machine's apt setup is not touched)
-# and kept under build/web-deps/dl; each library is rebuilt only when its stamp
-# is missing or its recipe changed. glm and nlohmann-json are header-only and
-# come from the system.
+# Debian's own source packages, into prefix/ of the cache folder (by default
+# ~/.cache/tracklayer/web-deps, outside the checkout, so that every clone on
+# the machine shares one build, as ccache shares objects; TRACKLAYER_WEB_DEPS
+# names another). Sources are fetched once with a private apt configuration
+# (the machine's apt setup is not touched) and kept under dl/; each library is
+# rebuilt only when its stamp is missing or its version or recipe changed.
+# One clone builds at a time (a lock in the folder). glm and nlohmann-json
+# are header-only and come from the system.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-DEPS="${TRACKLAYER_WEB_DEPS:-$ROOT/build/web-deps}"
+DEPS="${TRACKLAYER_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/tracklayer/web-deps}"
 DL="$DEPS/dl"; SRC="$DEPS/src"; PREFIX="$DEPS/prefix"; APT="$DEPS/apt"
 JOBS="${JOBS:-$(nproc)}"
 mkdir -p "$DL" "$SRC" "$PREFIX" "$APT/lists/partial" "$APT/cache/archives/partial"
+exec 9>"$DEPS/lock"
+flock 9
 
 # source package : upstream version we build against
 PACKAGES=(

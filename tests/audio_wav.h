@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "build_info.h"
+
 namespace audio_test {
 
 struct Wav {
@@ -73,6 +75,6 @@ inline Wav ReadWav(const std::string& path) {
   return wav;
 }
 
-inline std::string AudioDir() { return std::string(TRACKLAYER_ASSET_DIR) + "/audio"; }
+inline std::string AudioDir() { return std::string(build_info::kAssetDir) + "/audio"; }
 
 }  // namespace audio_test

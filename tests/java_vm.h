@@ -9,9 +9,11 @@
 
 #include <string>
 
-#if defined(TRACKLAYER_HAS_JNI) && defined(TRACKLAYER_LIBJVM) && defined(TRACKLAYER_STANDINS_JAR)
+#if defined(TRACKLAYER_HAS_JNI) && defined(TRACKLAYER_LIBJVM)
 #include <dlfcn.h>
 #include <jni.h>
+
+#include "build_info.h"
 
 struct TestJava {
   JNIEnv* env = nullptr;
@@ -32,7 +34,7 @@ inline const TestJava& StartTestJava() {
       result.problem = std::string(TRACKLAYER_LIBJVM) + " has no JNI_CreateJavaVM";
       return result;
     }
-    std::string classPath = std::string("-Djava.class.path=") + TRACKLAYER_STANDINS_JAR;
+    std::string classPath = std::string("-Djava.class.path=") + build_info::kStandinsJar;
     std::string heap = "-Xmx64m";
     std::string gc = "-XX:+UseSerialGC";
     std::string noSignals = "-Xrs";  // leave SIGINT and SIGTERM to the test runner

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "build_info.h"
 #include "temp_dir.h"
 
 struct ProcessOutcome {
@@ -26,7 +27,7 @@ inline std::string ReadAll(const std::string& path) {
 // `args` go to the shell as written (quote paths yourself).
 inline ProcessOutcome RunTracklayer(const TempDir& dir, const std::string& args) {
   const std::string outPath = dir.File("out"), errPath = dir.File("err");
-  const std::string cmd = std::string("'") + TRACKLAYER_BINARY + "' " + args + " >'" + outPath + "' 2>'" + errPath + "'";
+  const std::string cmd = std::string("'") + build_info::kTracklayer + "' " + args + " >'" + outPath + "' 2>'" + errPath + "'";
   const int status = std::system(cmd.c_str());
   ProcessOutcome o;
   o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

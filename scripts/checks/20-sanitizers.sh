@@ -6,27 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+. scripts/sanitizers/asan.sh
 jobs=$(nproc)
-if [ ! -f build/asan/build.ninja ]; then
-  CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DTRACKLAYER_SANITIZE=address,undefined >/dev/null
-fi
-cmake --build build/asan -j "$jobs"
-
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/scripts/sanitizers/lsan.supp:print_suppressions=0
-# Mesa unloads its driver when the last context goes, and leaks reported at
-# exit from an unloaded library have no name to suppress by: keep it loaded.
-mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
-[ -z "$mesa_driver" ] || export LD_PRELOAD=$mesa_driver
-# A Java VM stops its threads with signals of its own, which the leak
-# checker's tracer cannot survive at exit: the tests that start one run with
-# every check but the leak check.
-jvm_tests='^(JavaBridgeTest|AndroidVibration)\.'
-timeout 1500 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900 -E "$jvm_tests"
-ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} \
-  timeout 300 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 120 -R "$jvm_tests"
+asan_build "$jobs"
+asan_env
+asan_ctest "$jobs" 3000
 
 levels=$(python3 -c 'import json; d=json.load(open("assets/scenes/main.json"));
 def walk(o):

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser build, played in headless chromium: builds the libraries once
-# (cached under build/web-deps), builds the game into build/web, then runs
+# (cached outside the clone, see scripts/web-deps.sh), builds the game into build/web, then runs
 # web/test/browser-check.mjs, whose report (with the frame times of a running
 # level) lands in build/web-test/report.json.
 set -euo pipefail

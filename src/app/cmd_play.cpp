@@ -26,6 +26,7 @@
 
 #include "app/command.h"
 #include "app/data_digest.h"
+#include "app/frame_file.h"
 #include "app/game_host.h"
 #include "app/haptics_host.h"
 #include "app/headless_run.h"
@@ -79,6 +80,7 @@ const char* kUsage =
     "  --hard-shadows      one shadow tap a fragment instead of four at every quality step\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
     "  --first-swap-clock  print the steady clock at the first swap (for start-time measurements)\n"
+    "  --frame-file FILE   after each picture, write the logic frame reached and the input fed so far\n"
     "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
     "  --dev               developer keys: D erases the store, Space pauses, A resumes,\n"
     "                      middle button screenshots, G gizmos; a frame-rate label\n"
@@ -138,6 +140,7 @@ struct PlaySession {
       due -= kLogicFrame;
       last = frames && ++frame >= *frames;
     }
+    if (frameFile) frameFile->Write(host->GetScene().GetTime().FrameCount(), live->Fed());
     const int width = window->DrawableWidth(), height = window->DrawableHeight();
     quality->Draw(*renderer, width, height, !shownOne);
     // Screenshots asked for during the frame, of the frame just drawn.
@@ -180,6 +183,7 @@ struct PlaySession {
   int frame = 0;
   std::optional<int> frames;
   std::optional<std::string> screenshot;
+  std::optional<FrameFile> frameFile;
 };
 
 // What the command line asks of `play`.
@@ -198,6 +202,7 @@ struct PlayOptions {
   PlayQualityOptions quality;
   bool force = false;       // replay a recording of other level data anyway
   std::string dataDigest;   // what the session plays, for --record and --input
+  std::optional<std::string> frameFilePath;
 };
 
 PlayOptions ParsePlayOptions(OptionParser& opts) {
@@ -216,6 +221,7 @@ PlayOptions ParsePlayOptions(OptionParser& opts) {
   o.inputPath = opts.Value("--input");
   o.useBot = opts.Flag("--bot");
   o.printFirstSwap = opts.Flag("--first-swap-clock");
+  o.frameFilePath = opts.Value("--frame-file");
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
   game.saveNotice = true;  // a player should see that saves fail
@@ -348,6 +354,7 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
     play.recorder->SetDataDigest(o.dataDigest);
   }
   play.live.emplace(o.useBot);
+  if (o.frameFilePath) play.frameFile.emplace(*o.frameFilePath);
 
   // The logic frames; the events polled since the last one are fed before the next.
   play.logic.emplace(scene, kLogicFrame);

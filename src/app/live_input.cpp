@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
+#include "platform/core/input_batch.h"
 #include "platform/core/scene.h"
 
 namespace app {
@@ -26,9 +28,30 @@ void LiveInput::Feed(eng::Scene& scene) {
     if (input.GetMouseButton(0)) input.MouseUp(0, input.MousePosition());  // the bot's finger
     return;
   }
-  for (const eng::InputEvent& e : pending_) eng::ApplyInputEvent(e, input);
-  pending_.clear();
+  const auto taken = static_cast<std::ptrdiff_t>(eng::EventsForOneFrame(pending_));
+  for (auto e = pending_.begin(); e != pending_.begin() + taken; ++e) {
+    eng::ApplyInputEvent(*e, input);
+    Count(*e);
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + taken);
   if (bot_) bot_->BeforeFrame(scene);
+}
+
+void LiveInput::Count(const eng::InputEvent& e) {
+  using Type = eng::InputEvent::Type;
+  switch (e.type) {
+    case Type::MouseDown:
+    case Type::TouchDown:
+    case Type::KeyDown:
+    case Type::PadDown: ++fed_.presses; break;
+    case Type::MouseMove:
+    case Type::TouchMove: ++fed_.moves; break;
+    case Type::MouseUp:
+    case Type::TouchUp:
+    case Type::KeyUp:
+    case Type::PadUp: ++fed_.releases; break;
+    default: break;
+  }
 }
 
 }  // namespace app

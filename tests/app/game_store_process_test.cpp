@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "build_info.h"
 #include "platform/prefs/preference_store.h"
 #include "process_run.h"
 #include "temp_dir.h"
@@ -43,7 +44,7 @@ TEST(StoreProcesses, ASecondGameOrPrefsSetOnAHeldSaveIsRefusedAndWritesNothing) 
   ASSERT_GE(first, 0);
   if (first == 0) {
     const std::string report = dir.File("first.json");
-    execl(TRACKLAYER_BINARY, TRACKLAYER_BINARY, "sim", "--prefs", store.c_str(), "--bot", "--levels", "100000",
+    execl(build_info::kTracklayer, build_info::kTracklayer, "sim", "--prefs", store.c_str(), "--bot", "--levels", "100000",
           "--report", report.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

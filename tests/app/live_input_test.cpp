@@ -59,3 +59,37 @@ TEST_F(LiveInputFeed, APressHandsControlFromTheBotToThePerson) {
     TearDown();
   }
 }
+
+// A slow displayed frame polls a whole gesture at once: the game must still
+// see the key held, or the drag from where it began, and turn.
+TEST_F(LiveInputFeed, AGestureShorterThanOneFrameStillSteers) {
+  using Type = InputEvent::Type;
+  const struct {
+    const char* name;
+    std::vector<InputEvent> gesture;
+  } cases[] = {
+      {"a tap of the right arrow", {{.type = Type::KeyDown, .key = eng::Key::Right}, {.type = Type::KeyUp, .key = eng::Key::Right}}},
+      {"a drag to the right",
+       {{.type = Type::MouseDown, .position = {400, 900}},
+        {.type = Type::MouseMove, .position = {440, 900}},
+        {.type = Type::MouseMove, .position = {480, 900}},
+        {.type = Type::MouseUp, .position = {480, 900}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot();
+    app::LiveInput live(false);
+    live.Pending() = {{.type = Type::MouseDown, .position = EmptySpot()}, {.type = Type::MouseUp, .position = EmptySpot()}};
+    StepLive(live, 3);
+    ASSERT_EQ(Session().gameState, GameStateEnum::Playing) << "a click inside one frame did not start the run";
+    const float before = Player().GetTransform().EulerAngles().y;
+    live.Pending() = c.gesture;
+    StepLive(live, 10);
+    EXPECT_TRUE(live.Pending().empty());
+    EXPECT_EQ(live.Fed().presses, 2);
+    EXPECT_EQ(live.Fed().releases, 2);
+    EXPECT_GT(std::abs(eng::math::DeltaAngle(before, Player().GetTransform().EulerAngles().y)), 0.01f)
+        << "the character did not turn";
+    TearDown();
+  }
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "build_info.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +34,7 @@ struct Result {
 // (e.g. "XDG_DATA_HOME=/x"), capturing both streams and the exit code.
 Result RunPrefs(const TempDir& dir, const std::vector<std::string>& args, const std::string& env = "") {
   const std::string errFile = dir.File("stderr.txt");
-  std::string command = env + " " + Quote(TRACKLAYER_BINARY) + " prefs";
+  std::string command = env + " " + Quote(build_info::kTracklayer) + " prefs";
   for (const std::string& arg : args) {
     command += ' ';  // appended apart: GCC 12's -O2 -Wrestrict misfires on " " + Quote(arg)
     command += Quote(arg);

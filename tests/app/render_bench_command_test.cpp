@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "build_info.h"
+
 namespace {
 
 struct Result {
@@ -21,7 +23,7 @@ struct Result {
 
 // Runs the command line through the shell, standard error folded into the output.
 Result RunBench(const std::string& arguments, const std::string& env = "") {
-  const std::string command = env + " '" + std::string(TRACKLAYER_BINARY) + "' bench-render " + arguments + " 2>&1";
+  const std::string command = env + " '" + std::string(build_info::kTracklayer) + "' bench-render " + arguments + " 2>&1";
   Result r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;

@@ -1,7 +1,9 @@
 // The game in a real window under a virtual X display, driven by xdotool:
 // a real mouse press and drag start the run and turn the character, and the
 // last frame is not blank; a keyboard run is recorded and replays headless
-// to the same report; the bot plays in the window. Skipped where Xvfb or
+// to the same report; the bot plays in the window. The input is sent at the
+// game's own logic frames (play --frame-file), never after a wall-clock
+// wait, so a slow build sees it at the same frames. Skipped where Xvfb or
 // xdotool is missing.
 
 #include <gtest/gtest.h>
@@ -25,6 +27,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "build_info.h"
 
 extern char** environ;
 
@@ -125,33 +129,106 @@ struct VirtualDisplay {
   }
 };
 
-// Starts the game in a window on the display, waits for the window, runs
-// `drive` with xdotool's command prefix and the window id, and waits for the
-// game to end. Returns its exit status (-1 when it hung or never showed).
-int PlayInWindow(const VirtualDisplay& x, const std::string& dir, std::vector<std::string> args,
-                 const std::function<void(const std::string& xdotool, const std::string& wid)>& drive) {
-  // A replay brings its own saved game and keeps it in memory.
-  if (std::find(args.begin(), args.end(), "--input") == args.end()) args.insert(args.begin(), {"--prefs", dir + "/prefs.sqlite3"});
-  args.insert(args.begin(), {TRACKLAYER_BINARY, "play", "--size", "540x960"});
-  const pid_t game = Spawn(args, {x.env, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
-  if (game <= 0) return -1;
-  Reaper reaper{game};
-  // A game that never opens its window must not hang the test.
-  if (Shell("timeout 60 env " + x.env + " xdotool search --sync --onlyvisible --name Tracklayer > " + dir + "/wid") != 0)
-    return -1;
-  std::string wid;
-  std::ifstream(dir + "/wid") >> wid;
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  drive(x.env + " xdotool ", wid);
-  const int status = WaitFor(game, 120);
-  reaper.pid = -1;  // reaped by WaitFor
-  return status;
-}
-
 nlohmann::json ReadJson(const std::string& path) {
   std::ifstream in(path);
   if (!in) return nullptr;
   return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Drives the game's window with xdotool by the game's own progress, which it
+// writes with --frame-file: each input is sent once the game has reached a
+// given logic frame, and the next waits until the game has fed it. So a slow
+// build under load sees the same gestures, spaced by the same frames or more,
+// as a fast one. A wait that fails records why and makes the rest no-ops.
+class WindowDriver {
+public:
+  WindowDriver(pid_t game, std::string xdotool, std::string wid, std::string frameFile)
+      : game_(game), xdotool_(std::move(xdotool)), wid_(std::move(wid)), frameFile_(std::move(frameFile)) {}
+
+  // Waits until `frames` logic frames have run since the last input was fed (or since the start).
+  void Frames(int frames) {
+    const int until = since_ + frames;
+    Await([until](const nlohmann::json& p) { return p["frame"].get<int>() >= until; },
+          "frame " + std::to_string(until));
+  }
+  void Press(int x, int y) { Send(Move(x, y) + " mousedown 1", "presses"); }
+  void MoveTo(int x, int y) { Send(Move(x, y), "moves"); }
+  void Release() { Send("mouseup 1", "releases"); }
+  void KeyDown(const std::string& key) { Send("keydown " + key, "presses"); }
+  void KeyUp(const std::string& key) { Send("keyup " + key, "releases"); }
+  // Sends without waiting for the game to feed it (a replay feeds no live input).
+  void SendUnfed(const std::string& args) { Shell(xdotool_ + args); }
+  pid_t Pid() const { return game_; }
+
+  const std::string& Window() const { return wid_; }
+  const std::string& Failure() const { return failure_; }
+
+private:
+  std::string Move(int x, int y) const { return "mousemove --window " + wid_ + " " + std::to_string(x) + " " + std::to_string(y); }
+
+  // Runs the xdotool command and waits until the game has fed one more input of `kind`.
+  void Send(const std::string& args, const std::string& kind) {
+    if (!failure_.empty()) return;
+    if (const nlohmann::json p = ReadJson(frameFile_); p.is_object()) fed_ = p;
+    const int before = fed_.value(kind, 0);
+    Shell(xdotool_ + args);
+    Await([&](const nlohmann::json& p) { return p[kind].get<int>() > before; }, "the game to feed " + args);
+    since_ = frame_;
+  }
+
+  void Await(const std::function<bool(const nlohmann::json&)>& done, const std::string& what) {
+    if (!failure_.empty()) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(60 * build_info::kTimeScale);
+    while (std::chrono::steady_clock::now() < until) {
+      const nlohmann::json p = ReadJson(frameFile_);
+      if (p.is_object() && p.contains("frame")) {
+        fed_ = p;
+        frame_ = p["frame"].get<int>();
+        if (done(p)) return;
+      }
+      if (waitpid(game_, nullptr, WNOHANG) != 0) break;  // the game is gone: it will not get there
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    failure_ = "waited in vain for " + what + " (the game was at frame " + std::to_string(frame_) + ")";
+  }
+
+  pid_t game_;
+  std::string xdotool_, wid_, frameFile_;
+  nlohmann::json fed_ = nlohmann::json::object();
+  int frame_ = 0;  // the last frame the game reported
+  int since_ = 0;  // the frame at which the last input was seen fed
+  std::string failure_;
+};
+
+// Starts the game in a window on the display, waits for the window, runs
+// `drive` on it, and waits for the game to end. Returns its exit status (-1
+// when it hung, never showed, or the driver waited in vain: `failure` says why).
+int PlayInWindow(const VirtualDisplay& x, const std::string& dir, std::vector<std::string> args,
+                 const std::function<void(WindowDriver&)>& drive, std::string* failure = nullptr) {
+  // A replay brings its own saved game and keeps it in memory.
+  if (std::find(args.begin(), args.end(), "--input") == args.end()) args.insert(args.begin(), {"--prefs", dir + "/prefs.sqlite3"});
+  const std::string frameFile = dir + "/frame.json";
+  std::remove(frameFile.c_str());
+  args.insert(args.begin(), {build_info::kTracklayer, "play", "--size", "540x960", "--frame-file", frameFile});
+  const pid_t game = Spawn(args, {x.env, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
+  if (game <= 0) return -1;
+  Reaper reaper{game};
+  // A game that never opens its window must not hang the test.
+  const int windowWait = static_cast<int>(60 * build_info::kTimeScale);
+  if (Shell("timeout " + std::to_string(windowWait) + " env " + x.env + " xdotool search --sync --onlyvisible --name Tracklayer > " +
+            dir + "/wid") != 0) {
+    if (failure) *failure = "the window never showed";
+    return -1;
+  }
+  std::string wid;
+  std::ifstream(dir + "/wid") >> wid;
+  WindowDriver driver(game, x.env + " xdotool ", wid, frameFile);
+  drive(driver);
+  if (failure) *failure = driver.Failure();
+  if (!driver.Failure().empty()) return -1;
+  const int status = WaitFor(game, 120 * build_info::kTimeScale);
+  reaper.pid = -1;  // reaped by WaitFor
+  return status;
 }
 
 bool Reached(const nlohmann::json& report, const std::string& state) {
@@ -185,15 +262,25 @@ protected:
 
 TEST_F(WindowPlay, RealMouseStartsTheRunAndSteers) {
   const std::string shot = dir_ + "/last.png", report = dir_ + "/report.json";
-  const int status = PlayInWindow(*display_, dir_, {"--frames", "900", "--seed", "1", "--screenshot", shot, "--report", report},
-                                  [](const std::string& x, const std::string& wid) {
+  std::string failure;
+  const int status = PlayInWindow(*display_, dir_, {"--frames", "600", "--seed", "1", "--screenshot", shot, "--report", report},
+                                  [](WindowDriver& d) {
                                     // A tap on empty screen, then a drag to the right.
-                                    Shell(x + "mousemove --window " + wid + " 270 330 mousedown 1 sleep 0.15 mouseup 1");
-                                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-                                    Shell(x + "mousemove --window " + wid + " 200 500 mousedown 1 sleep 0.1 mousemove --window " +
-                                          wid + " 260 500 sleep 0.1 mousemove --window " + wid + " 330 500 sleep 0.4 mouseup 1");
-                                  });
-  ASSERT_EQ(status, 0);
+                                    d.Frames(30);
+                                    d.Press(270, 330);
+                                    d.Frames(9);
+                                    d.Release();
+                                    d.Frames(36);
+                                    d.Press(200, 500);
+                                    d.Frames(6);
+                                    d.MoveTo(260, 500);
+                                    d.Frames(6);
+                                    d.MoveTo(330, 500);
+                                    d.Frames(24);
+                                    d.Release();
+                                  },
+                                  &failure);
+  ASSERT_EQ(status, 0) << failure;
   const nlohmann::json r = ReadJson(report);
   ASSERT_TRUE(r.is_object()) << "no report";
   EXPECT_TRUE(Reached(r, "Playing")) << r.dump();
@@ -203,20 +290,30 @@ TEST_F(WindowPlay, RealMouseStartsTheRunAndSteers) {
 
 TEST_F(WindowPlay, KeyboardRunIsRecordedAndReplaysToTheSameReport) {
   const std::string report = dir_ + "/report.json", record = dir_ + "/session.json";
-  const int status = PlayInWindow(*display_, dir_, {"--frames", "600", "--report", report, "--record", record},
-                                  [](const std::string& x, const std::string& wid) {
+  std::string failure;
+  const int status = PlayInWindow(*display_, dir_, {"--frames", "400", "--report", report, "--record", record},
+                                  [](WindowDriver& d) {
                                     // Without a window manager the keys go to the window under the pointer.
-                                    Shell(x + "mousemove --window " + wid + " 270 100 windowfocus --sync " + wid +
-                                          " key Return sleep 0.5 keydown Right sleep 0.8 keyup Right");
-                                  });
-  ASSERT_EQ(status, 0);
+                                    d.MoveTo(270, 100);
+                                    d.SendUnfed("windowfocus --sync " + d.Window());
+                                    d.Frames(30);
+                                    d.KeyDown("Return");
+                                    d.Frames(6);
+                                    d.KeyUp("Return");
+                                    d.Frames(30);
+                                    d.KeyDown("Right");
+                                    d.Frames(48);
+                                    d.KeyUp("Right");
+                                  },
+                                  &failure);
+  ASSERT_EQ(status, 0) << failure;
   const nlohmann::json played = ReadJson(report);
   ASSERT_TRUE(played.is_object()) << "no report";
   EXPECT_TRUE(Reached(played, "Playing")) << "Enter did not start the run: " << played.dump();
   EXPECT_GT(TurnOf(played), 3.0) << "the right arrow did not turn the character: " << played.dump();
 
   const std::string replayed = dir_ + "/replayed.json";
-  ASSERT_EQ(Shell(std::string(TRACKLAYER_BINARY) + " sim --input " + record + " --report " + replayed), 0);
+  ASSERT_EQ(Shell(std::string(build_info::kTracklayer) + " sim --input " + record + " --report " + replayed), 0);
   // What the window adds (its render quality and frame times) is the machine's, not the game's.
   auto game = [](nlohmann::json r) {
     r.erase("quality");
@@ -228,18 +325,22 @@ TEST_F(WindowPlay, KeyboardRunIsRecordedAndReplaysToTheSameReport) {
   // In the window too, where the live keys are ignored and the replay ends where the recording did.
   const std::string shown = dir_ + "/shown.json";
   ASSERT_EQ(PlayInWindow(*display_, dir_, {"--input", record, "--report", shown},
-                         [](const std::string& x, const std::string& wid) {
-                           Shell(x + "mousemove --window " + wid + " 270 100 key Left");
-                         }),
-            0);
+                         [](WindowDriver& d) {
+                           d.Frames(30);
+                           d.SendUnfed("mousemove --window " + d.Window() + " 270 100 key Left");
+                         },
+                         &failure),
+            0)
+      << failure;
   EXPECT_EQ(game(ReadJson(shown)), game(played)) << "play --input";
 }
 
 TEST_F(WindowPlay, TheBotPlaysInTheWindow) {
   const std::string report = dir_ + "/report.json";
+  std::string failure;
   const int status = PlayInWindow(*display_, dir_, {"--bot", "--frames", "400", "--seed", "3", "--report", report},
-                                  [](const std::string&, const std::string&) {});
-  ASSERT_EQ(status, 0);
+                                  [](WindowDriver&) {}, &failure);
+  ASSERT_EQ(status, 0) << failure;
   const nlohmann::json r = ReadJson(report);
   ASSERT_TRUE(r.is_object()) << "no report";
   EXPECT_TRUE(Reached(r, "Playing")) << r.dump();
@@ -253,15 +354,15 @@ TEST_F(WindowPlay, QuitSignalsWriteTheRecording) {
   for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(number);
     const std::string record = dir_ + "/signal_" + std::to_string(number) + ".json";
-    const pid_t game = Spawn({TRACKLAYER_BINARY, "play", "--size", "540x960", "--prefs", dir_ + "/prefs.sqlite3", "--record", record},
-                             {display_->env, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
-    ASSERT_GT(game, 0);
-    Reaper reaper{game};
-    ASSERT_EQ(Shell("timeout 60 env " + display_->env + " xdotool search --sync --onlyvisible --name Tracklayer >/dev/null"), 0);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    kill(game, number);
-    EXPECT_EQ(WaitFor(game, 60), 0);
-    reaper.pid = -1;  // reaped by WaitFor
+    std::string failure;
+    // The signal comes once the game has run its first frames.
+    const int status = PlayInWindow(*display_, dir_, {"--record", record},
+                                    [number](WindowDriver& d) {
+                                      d.Frames(30);
+                                      kill(d.Pid(), number);
+                                    },
+                                    &failure);
+    EXPECT_EQ(status, 0) << failure;
     EXPECT_TRUE(ReadJson(record).is_object()) << "no recording";
   }
 }
@@ -272,7 +373,7 @@ TEST_F(WindowPlay, QuitSignalsWriteTheRecording) {
 TEST_F(WindowPlay, TheReportGivesTheQualityAndTheShownFramesIntervals) {
   const std::string report = dir_ + "/report.json";
   const int status = PlayInWindow(*display_, dir_, {"--bot", "--frames", "120", "--quality", "low", "--report", report},
-                                  [](const std::string&, const std::string&) {});
+                                  [](WindowDriver&) {});
   ASSERT_EQ(status, 0);
   const nlohmann::json r = ReadJson(report);
   ASSERT_TRUE(r.is_object()) << "no report";

@@ -24,6 +24,7 @@
 #include "platform/register_platform.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/mesh_library.h"
+#include "build_info.h"
 #include "temp_dir.h"
 
 using namespace eng;
@@ -80,7 +81,7 @@ std::string WriteEdited(const TempDir& dir, const std::string& name, const std::
 // run scripts/export_models.sh.
 TEST(RenderModel, ShippedStationIsItsBuilderMesh) {
   const MeshData built = art::BuildStation();
-  const MeshData loaded = LoadGltfModel(std::string(TRACKLAYER_ASSET_DIR) + "/models/station.glb");
+  const MeshData loaded = LoadGltfModel(std::string(build_info::kAssetDir) + "/models/station.glb");
   ASSERT_EQ(loaded.indices.size(), built.indices.size());
   const Bounds a = loaded.ComputeBounds(), b = built.ComputeBounds();
   EXPECT_EQ(a.min, b.min);
@@ -113,7 +114,7 @@ TEST(RenderModel, FileIsMirroredIntoEngineAxesWithItsPlacementAndBaseColour) {
 
 TEST(RenderModel, BrokenFilesAreRefusedWithTheFileAndTheReason) {
   TempDir dir;
-  const std::string station = std::string(TRACKLAYER_ASSET_DIR) + "/models/station.glb";
+  const std::string station = std::string(build_info::kAssetDir) + "/models/station.glb";
   std::ifstream in(station, std::ios::binary);
   const std::vector<char> glb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(glb.size(), 100u);
@@ -299,7 +300,7 @@ TEST(RenderModel, ExportCommandWritesTheLibraryMesh) {
   TempDir dir;
   const std::string out = dir.File("crate.glb");
   auto run = [&](const std::string& args) {
-    const int status = std::system((std::string(TRACKLAYER_BINARY) + " export-model " + args + " 2>/dev/null").c_str());
+    const int status = std::system((std::string(build_info::kTracklayer) + " export-model " + args + " 2>/dev/null").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   ASSERT_EQ(run("--mesh crate --out " + out), 0);
@@ -320,7 +321,7 @@ TEST(RenderModel, ALevelNamingAHostileModelIsRefusedWithExit2) {
   namespace fs = std::filesystem;
   TempDir dir;
   const fs::path assets = dir.path / "assets";
-  fs::copy(TRACKLAYER_ASSET_DIR, assets, fs::copy_options::recursive);
+  fs::copy(build_info::kAssetDir, assets, fs::copy_options::recursive);
   TempDir scratch;
   const std::string model = WriteEdited(scratch, "hostile.gltf", [](json& d) { d["accessors"][0]["count"] = 1ull << 40; });
   fs::copy_file(model, assets / "models/hostile.gltf");
@@ -334,7 +335,7 @@ TEST(RenderModel, ALevelNamingAHostileModelIsRefusedWithExit2) {
   text.replace(at, std::strlen("models/station.glb"), "models/hostile.gltf");
   std::ofstream(level) << text;
   const std::string err = dir.File("err");
-  const int status = std::system((std::string(TRACKLAYER_BINARY) + " sim --frames 1 --data '" + assets.string() + "' >/dev/null 2>'" + err + "'").c_str());
+  const int status = std::system((std::string(build_info::kTracklayer) + " sim --frames 1 --data '" + assets.string() + "' >/dev/null 2>'" + err + "'").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   std::ifstream errIn(err);

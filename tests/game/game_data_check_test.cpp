@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_host.h"
+#include "build_info.h"
 #include "platform/core/field_codec.h"
 #include "platform/data/scene_loader.h"
 #include "temp_dir.h"
@@ -40,7 +41,7 @@ void EachComponent(json& doc, const std::string& type, const std::function<void(
 struct DataCopy {
   TempDir dir{"tl_data"};
   DataCopy() {
-    std::filesystem::copy(TRACKLAYER_ASSET_DIR, dir.path, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(build_info::kAssetDir, dir.path, std::filesystem::copy_options::recursive);
   }
   json Read(const std::string& file) const { return json::parse(std::ifstream(dir.File(file))); }
   void Write(const std::string& file, const json& doc) const { std::ofstream(dir.File(file)) << doc.dump(1); }

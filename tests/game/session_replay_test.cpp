@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 
+#include "build_info.h"
 #include "app/game_host.h"
 #include "app/run_report.h"
 #include "app/session_recording.h"
@@ -144,7 +145,7 @@ namespace {
 struct AssetCopy {
   TempDir dir{"tl_replay_data"};
   AssetCopy() {
-    std::filesystem::copy(TRACKLAYER_ASSET_DIR, dir.path / "assets", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(build_info::kAssetDir, dir.path / "assets", std::filesystem::copy_options::recursive);
   }
   std::string Root() const { return dir.File("assets"); }
   void Append(const std::string& file, const std::string& text) const {
@@ -243,7 +244,7 @@ TEST(SessionReplay, AHangUpWritesTheRecording) {
   TempDir dir("tl_record_hup");
   std::ofstream(dir.File("idle.json")) << R"({"events": []})";
   const std::string record = dir.File("session.json");
-  const std::string command = std::string("env -u DISPLAY '") + TRACKLAYER_BINARY + "' play --input '" + dir.File("idle.json") +
+  const std::string command = std::string("env -u DISPLAY '") + build_info::kTracklayer + "' play --input '" + dir.File("idle.json") +
                               "' --frames 100000000 --record '" + record + "' >/dev/null 2>&1 & pid=$!; sleep 1; kill -HUP $pid; wait $pid";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

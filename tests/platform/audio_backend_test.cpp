@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio_wav.h"
+#include "build_info.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/core/log.h"
 
@@ -54,9 +55,11 @@ private:
   bool wasEnabled_;
 };
 
-// Waits for the mixer to finish the source's sound; false if it never does.
+// Waits for the mixer to finish the source's sound; false if it never does
+// (the limit is for a release build: slower builds get longer).
 bool StopsWithin(const SdlMixerBackend& backend, int sourceId, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::milliseconds>(limit * build_info::kTimeScale);
   while (backend.IsPlaying(sourceId)) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,0 +1,23 @@
+# Compiles through ccache when it is installed, so a second build of the same
+# sources (another build folder, a fresh clone at another path, the
+# sanitizer build after a clean) takes its objects from the cache.
+#
+# base_dir makes the paths of this checkout relative before they are hashed,
+# and the debug builds map the build folder out of their debug info, so two
+# clones at different paths produce the same compile commands and share
+# every object. -DCMAKE_CXX_COMPILER_LAUNCHER= (empty) turns it off.
+
+if(NOT DEFINED CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(TRACKLAYER_CCACHE_PROGRAM ccache)
+  if(TRACKLAYER_CCACHE_PROGRAM)
+    # ccache 4.7 (Debian 12) takes its settings from the environment only.
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${TRACKLAYER_CCACHE_PROGRAM})
+    message(STATUS "Compiling through ccache (${TRACKLAYER_CCACHE_PROGRAM})")
+  endif()
+endif()
+
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  # Debug information names the folder it was compiled in; ccache hashes that
+  # folder unless it is mapped away. Sources are named relative to it.
+  add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
+endif()
