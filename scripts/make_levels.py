@@ -41,6 +41,7 @@ FENCE_SECTION = 2.0   # length of one fence section (the "fence" mesh)
 END_VIEW_OFFSET = (3.0, 15.0, -26.0)  # the level camera, from the end point
 END_VIEW_AIM = (0.0, 0.5, 2.5)        # and where it looks, from the end point
 WEAVE = 1.6           # how far goods and coins stray from the centre line
+GOOD_SCALE = 1.5      # goods read from afar on a phone
 
 
 def rgb(hex_colour, alpha=1.0):
@@ -55,13 +56,17 @@ LOOKS = {
         "tint": {"tree": rgb(0xFFFFFF), "bush": rgb(0xFFFFFF), "rock": rgb(0xFFFFFF)},
         "mix": (0.58, 0.84),  # shares of trees, then bushes; the rest are rocks
         "atmosphere": None,   # the renderer's own summer sky
+        "props": {},          # the shared tree, bush and rocks
+        "station": STATION_MODEL,
     },
     "desert": {
         "terrain": {"lowColor": rgb(0xE9C98A), "lowLightColor": rgb(0xF3D9A0), "highColor": rgb(0xD7A866),
                     "hillColor": rgb(0xC98F55), "steepColor": rgb(0xB98556), "shoreColor": rgb(0xF1E2B8),
                     "shoreDarkColor": rgb(0xE0C98F)},
-        "tint": {"tree": rgb(0xB8C070), "bush": rgb(0xC8B070), "rock": rgb(0xE8B890)},
-        "mix": (0.12, 0.45),
+        "tint": {"tree": rgb(0xFFFFFF), "bush": rgb(0xFFFFFF), "rock": rgb(0xE8B890)},
+        "mix": (0.22, 0.55),
+        "props": {"tree": "cactus", "bush": "dune"},
+        "station": "station_desert",
         "atmosphere": {"horizon": rgb(0xF2D6A8), "zenith": rgb(0x7FB2E0), "fogDensity": 0.022, "fogStart": 20.0,
                        "light": rgb(0xFFE2B8), "intensity": 0.74, "ambient": rgb(0xA89C90)},
     },
@@ -69,8 +74,10 @@ LOOKS = {
         "terrain": {"lowColor": rgb(0xEEF3F8), "lowLightColor": rgb(0xFFFFFF), "highColor": rgb(0xD5E0EC),
                     "hillColor": rgb(0xC4D2E2), "steepColor": rgb(0x9AA6B4), "shoreColor": rgb(0xC8D8E6),
                     "shoreDarkColor": rgb(0xB4C6D8)},
-        "tint": {"tree": rgb(0x8FB0A8), "bush": rgb(0xC8D8D8), "rock": rgb(0xC0C8D8)},
+        "tint": {"tree": rgb(0xFFFFFF), "bush": rgb(0xC8D8D8), "rock": rgb(0xFFFFFF)},
         "mix": (0.62, 0.8),
+        "props": {"tree": "pine_snow", "rock": "rock_snow", "rock2": "rock2_snow"},
+        "station": "station_snow",
         "atmosphere": {"horizon": rgb(0xDCE6EF), "zenith": rgb(0x8CB4D8), "fogDensity": 0.03, "fogStart": 16.0,
                        "light": rgb(0xF0F4FF), "intensity": 0.6, "ambient": rgb(0xA0B0C8)},
     },
@@ -307,16 +314,21 @@ class Level:
                 x, z = cx + nx * side, cz + nz * side
                 if not self.near_hazard(x, z):
                     out.append({"name": "Good_%02d" % n_good, "position": [round(x, 2), round(self.ground(x, z) + 0.8, 2), round(z, 2)],
-                                "scale": [0.9, 0.9, 0.9],
+                                "scale": [GOOD_SCALE] * 3,
                                 "components": [
-                                    {"type": "BoxCollider", "isTrigger": True, "size": [1.75, 1.75, 1.75]},
+                                    {"type": "BoxCollider", "isTrigger": True, "size": [round(1.575 / GOOD_SCALE, 3)] * 3},
                                     {"type": "Diamond", "value": 10, "time": 0.55, "offestY": 2.5,
-                                     "endScale": [0.5, 0.5, 0.5], "startScale": [0.3, 0.3, 0.3]}],
+                                     "endScale": [0.5, 0.5, 0.5], "startScale": [0.6, 0.6, 0.6],
+                                     "heapSpread": 0.9, "landBounce": 0.12}],
                                 # The spin turns the model only: a volume that never moves costs the
                                 # physics nothing until the character comes by.
                                 "children": [{"name": "Model", "components": [
                                     {"type": "BaseRotation", "direction": "Y", "speed": 90},
-                                    {"type": "MeshRenderer", "mesh": "gem"}]}]})
+                                    {"type": "MeshRenderer", "mesh": "gem"}]},
+                                    # A pool of light on the ground under the gem; it stays behind when the gem jumps.
+                                    {"name": "Glow", "position": [0, round(-0.78 / GOOD_SCALE, 3), 0], "scale": [0.6, 1, 0.6],
+                                     "components": [self.mesh("glow", color=[0.55, 0.95, 1.0, 0.4], castShadow=False,
+                                                              receiveShadow=False)]}]})
                     n_good += 1
                 next_good += rng.uniform(6.0, 9.0)
             while next_coins <= travelled + seg:
@@ -344,16 +356,17 @@ class Level:
         # runner, inside the shot of either camera.
         fx, fz = self.finish
         name = "Level_%02d" % self.index
+        # Big, bright flakes thrown high that drift down slowly: confetti, not dust.
         confetti = lambda n, dx, c0, c1: {
             "name": n, "position": [dx, 3.0, 1.0], "rotation": [-90, 0, 0],
-            "components": [{"type": "ParticleSystem", "count": 60, "lifetime": 1.6, "startSpeed": 7, "shape": "Cone",
-                            "coneAngle": 30, "startSize": 0.35, "endSize": 0.1, "startColor": c0, "endColor": c1,
-                            "gravity": 6, "playOnAwake": False}]}
+            "components": [{"type": "ParticleSystem", "count": 110, "lifetime": 2.6, "startSpeed": 10, "shape": "Cone",
+                            "coneAngle": 40, "startSize": 0.5, "endSize": 0.4, "startColor": c0, "endColor": c1,
+                            "gravity": 3.5, "playOnAwake": False}]}
         out.append({"name": "Station", "position": [round(fx, 2), round(self.ground(fx, fz), 2), round(fz, 2)],
                     "components": [
                         {"type": "Station", "particles": [{"ref": name + "/Station/ConfettiA"}, {"ref": name + "/Station/ConfettiB"}]}],
-                    "children": [confetti("ConfettiA", -3.0, [1.0, 0.85, 0.2, 1], [1.0, 0.4, 0.3, 0.0]),
-                                 confetti("ConfettiB", 3.0, [0.4, 0.85, 1.0, 1], [0.6, 1.0, 0.5, 0.0])]})
+                    "children": [confetti("ConfettiA", -3.0, [1.0, 0.85, 0.2, 1], [1.0, 0.3, 0.5, 0.6]),
+                                 confetti("ConfettiB", 3.0, [0.4, 0.85, 1.0, 1], [0.6, 1.0, 0.4, 0.6])]})
         return out
 
     def fence_path(self):
@@ -481,7 +494,7 @@ class Level:
              "components": [self.mesh("flag")]},
             # The platform's edge runs beside the track, on the left.
             {"name": "Station", "position": [round(ex - 2.15, 2), round(self.ground(ex - 2.15, sz), 2), sz],
-             "components": [self.mesh(STATION_MODEL)]},
+             "components": [self.mesh(self.look["station"])]},
             {"name": "BufferStop", "position": [ex, round(self.ground(ex, bz), 2), bz],
              "components": [self.mesh("bufferstop")]},
         ]
@@ -575,7 +588,8 @@ class Level:
             items = sorted(kinds[mesh], key=lambda i: (math.floor(i[2] / tile), math.floor(i[0] / tile)))
             if items:
                 tint = self.look["tint"]["rock" if mesh == "rock2" else mesh]
-                out.append(self.scatter(name, mesh, items, color=tint, castShadow=False, receiveShadow=False))
+                drawn = self.look["props"].get(mesh, mesh)
+                out.append(self.scatter(name, drawn, items, color=tint, castShadow=False, receiveShadow=False))
         return out
 
     def in_end_view(self, x, z):

@@ -123,6 +123,19 @@ float Sleepers(Vec2 p) {
   return d;
 }
 
+float FlagCloth(Vec2 p) { return RoundBox(p - Vec2(0.12f, 0.36f), Vec2(0.62f, 0.42f), 0.05f); }
+float FlagPole(Vec2 p) { return Capsule(p, Vec2(-0.56f, -0.92f), Vec2(-0.56f, 0.84f), 0.07f); }
+
+float StarShape(Vec2 p) {
+  std::vector<Vec2> v;
+  for (int k = 0; k < 10; ++k) {
+    const float a = (90.0f + 36.0f * static_cast<float>(k)) * kDeg2Rad;
+    const float r = k % 2 ? 0.42f : 0.96f;
+    v.emplace_back(r * std::cos(a), r * std::sin(a) - 0.06f);
+  }
+  return Polygon(p, v);
+}
+
 }  // namespace
 
 Bitmap MakeIcon(Icon icon, int size) {
@@ -208,6 +221,21 @@ Bitmap MakeIcon(Icon icon, int size) {
       Paint(img, [](Vec2 p) { return std::min(RailBars(p), Sleepers(p)) - 0.07f; }, palette::kUiText);
       Paint(img, Sleepers, palette::kWood);
       Paint(img, RailBars, palette::kSteel);
+      break;
+    case Icon::Flag:
+      Paint(img, [](Vec2 p) { return std::min(FlagCloth(p), FlagPole(p)) - 0.08f; }, palette::kUiText);
+      Paint(img, FlagPole, palette::kSteel);
+      Paint(img, FlagCloth, kWhite);
+      Paint(img, [](Vec2 p) {
+        // Black squares of a 4 x 3 chequer inside the cloth.
+        const Vec2 q = (p - Vec2(-0.5f, -0.06f)) / Vec2(0.31f, 0.28f);
+        const int cx = static_cast<int>(std::floor(q.x)), cy = static_cast<int>(std::floor(q.y));
+        const bool dark = ((cx + cy) & 1) == 0;
+        return dark ? FlagCloth(p) : 1.0f;
+      }, palette::kUiText);
+      break;
+    case Icon::Star:
+      Paint(img, StarShape, kWhite);
       break;
   }
   return img;

@@ -26,8 +26,10 @@ enum class Icon {
   Speed,         // lightning bolt of the speed upgrade
   Capacity,      // loaded wagon of the capacity upgrade
   Rail,          // a stretch of track: the rail budget
+  Flag,          // chequered flag at the end of the progress bar
+  Star,          // five points: the win panel's burst
 };
-constexpr int kIconCount = 15;
+constexpr int kIconCount = 17;
 
 // The icon at `size` pixels high (the gauge bar is four times as wide).
 Bitmap MakeIcon(Icon icon, int size);

@@ -1,5 +1,6 @@
 #include "art/prop_meshes.h"
 
+#include "art/look_props.h"
 #include "art/palette.h"
 #include "art/props.h"
 #include "art/scenery.h"
@@ -37,6 +38,15 @@ void AddPropMeshes() {
   MeshLibrary::Add("flag", [] { return BuildFlag(); });
   MeshLibrary::Add("finish", [] { return BuildFinishArch(kFinishSpan); });
   MeshLibrary::Add("bufferstop", [] { return BuildBufferStop(); });
+  // What each look puts on the banks and at the end of the line.
+  MeshLibrary::Add("pine_snow", [] { return BuildSnowyPine(); });
+  MeshLibrary::Add("rock_snow", [] { return BuildSnowyRock(1.0f, 0); });
+  MeshLibrary::Add("rock2_snow", [] { return BuildSnowyRock(1.0f, 7); });
+  MeshLibrary::Add("cactus", [] { return BuildCactus(); });
+  MeshLibrary::Add("dune", [] { return BuildDune(); });
+  MeshLibrary::Add("station_snow", [] { return BuildStation(SnowStation()); });
+  MeshLibrary::Add("station_desert", [] { return BuildStation(DesertStation()); });
+  MeshLibrary::Add("glow", [] { return BuildGlowDisc(Color(1.0f)); });
 }
 
 }  // namespace art

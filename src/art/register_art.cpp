@@ -28,7 +28,7 @@ void AddRunnerModel() {
 // Image names in Icon order; White is the engine's own "white".
 constexpr std::array<const char*, kIconCount> kIconNames = {
     "white", "rounded_rect", "circle",     "ring",          "coin",  "hand",     "gauge_bar", "gear",
-    "speaker_on", "speaker_off", "vibration_on", "vibration_off", "speed", "capacity", "rail_track"};
+    "speaker_on", "speaker_off", "vibration_on", "vibration_off", "speed", "capacity", "rail_track", "flag", "star"};
 
 void AddIcons() {
   using eng::IconLibrary;
@@ -52,6 +52,7 @@ void AddIcons() {
       {"gear", "gear", SpriteStyle::Stretch},            {"sound_on", "speaker_on", SpriteStyle::Stretch},
       {"sound_off", "speaker_off", SpriteStyle::Stretch}, {"vibration_on", "vibration_on", SpriteStyle::Stretch},
       {"vibration_off", "vibration_off", SpriteStyle::Stretch},
+      {"flag", "flag", SpriteStyle::Stretch},            {"star", "star", SpriteStyle::Stretch},
   };
   for (const Named& n : kSprites) IconLibrary::AddSprite(n.sprite, n.image, n.style);
 }

@@ -6,11 +6,13 @@
 #include "foundation/bezier.h"
 #include "foundation/event_center.h"
 #include "foundation/name_code.h"
+#include "platform/core/random.h"
 #include "platform/physics/box_collider.h"
 #include "platform/tween/tweens.h"
 #include "progress/data_manager.h"
 #include "progress/upgrade_manager.h"
 #include "session/game_manager.h"
+#include "ui/pickup_pop.h"
 #include "ui/res_manager.h"
 #include "ui/ui_manager.h"
 
@@ -49,13 +51,22 @@ void Diamond::MoveToCarriage() {
   }
   if (auto* box = GetGameObject().GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
   if (rotation) rotation->stop = true;
+  PickupPop::Show(GetTransform().Position(), value);
+  // The pool of light marks a good still to take.
+  if (eng::Transform* glow = GetTransform().Find("Glow")) glow->GetGameObject().SetActive(false);
   eng::Transform& self = GetTransform();
-  self.SetParent(train.Parent(), true);
+  eng::Transform* carriage = train.Parent();
+  self.SetParent(carriage, true);
   const Vec3 l = self.LocalPosition();
   const Vec3 s = *slot;
   const Vec3 c((l.x + s.x) / 2, offestY + (l.y + s.y) / 2, (l.z + s.z) / 2);
-  eng::tween::LocalPath(self, Bezier::Bezier2Path(l, c, s), time).OnComplete([this] {
+  eng::tween::LocalPath(self, Bezier::Bezier2Path(l, c, s), time).OnComplete([this, carriage] {
     StartCoroutine(GameManager::Instance()->PickMoney(&GetGameObject(), 6, false, value));
+    if (landBounce > 0.0f && carriage) {
+      // Squashed by the weight, then back: the carriage takes the good.
+      carriage->SetLocalScale(Vec3(1.0f + 0.5f * landBounce, 1.0f - landBounce, 1.0f + 0.5f * landBounce));
+      eng::tween::LocalScale(*carriage, Vec3(1.0f), 0.25f);
+    }
   });
   eng::tween::LocalScale(self, endScale, time);
   eng::tween::LocalRotate(self, Vec3(0.0f), time);
@@ -67,8 +78,12 @@ void Diamond::MoveToSell() {
   if (diamondState != DiamondState::InCarriage) return;
   eng::Transform& self = GetTransform();
   GameManager& session = *GameManager::Instance();
-  const Vec3 t = session.GetSellPos();
+  Vec3 t = session.GetSellPos();
   session.SaleStarted();
+  if (heapSpread > 0.0f) {
+    const float a = eng::random::Range(0.0f, 2.0f * eng::kPi), r = heapSpread * std::sqrt(eng::random::Range(0.0f, 1.0f));
+    t += Vec3(r * std::cos(a), 0.35f * (1.0f - r / heapSpread) + 0.15f, r * std::sin(a));
+  }
   const Vec3 p = self.Position();
   const Vec3 c((p.x + t.x) / 2, (p.y + t.y) / 2 + 5, (p.z + t.z) / 2);
   eng::tween::Path(self, Bezier::Bezier2Path(p, c, t), 1.0f).OnComplete([this] {

@@ -21,6 +21,11 @@ public:
   eng::Ref<BaseRotation> rotation;    // the spin
   int value = 10;                     // coins
   eng::Vec3 startScale{0.3f};         // scale while flying to the sell point
+  // Goods sold land within this radius of the sell point, one on another,
+  // so the sale ends in a heap; 0 lands every good on the point itself.
+  float heapSpread = 0.0f;
+  // How far the carriage squashes as the good lands in it; 0 for none.
+  float landBounce = 0.0f;
 
   static void Reflect(eng::TypeBuilder<Diamond>& t);
 

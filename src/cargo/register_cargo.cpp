@@ -23,6 +23,7 @@ void CarriageManage::Reflect(eng::TypeBuilder<CarriageManage>& t) {
 void Diamond::Reflect(eng::TypeBuilder<Diamond>& t) {
   t.Field("time", &Diamond::time).Field("offestY", &Diamond::offestY).Field("endScale", &Diamond::endScale);
   t.Field("value", &Diamond::value).Field("startScale", &Diamond::startScale);
+  t.Field("heapSpread", &Diamond::heapSpread).Field("landBounce", &Diamond::landBounce);
 }
 
 void Station::Reflect(eng::TypeBuilder<Station>& t) {

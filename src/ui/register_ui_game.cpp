@@ -2,11 +2,15 @@
 
 #include "platform/core/registry.h"
 #include "ui/fail_cause.h"
+#include "ui/pickup_pop.h"
 #include "ui/res_manager.h"
 #include "ui/save_notice.h"
+#include "ui/run_hud.h"
 #include "ui/setting_btn.h"
 #include "ui/tap_to_start.h"
 #include "ui/ui_compatibility.h"
+#include "ui/upgrade_card.h"
+#include "ui/win_tally.h"
 #include "ui/ui_manager.h"
 #include "ui/world_ui_follow_obj.h"
 
@@ -34,6 +38,31 @@ void WorldUIFollowObj::Reflect(eng::TypeBuilder<WorldUIFollowObj>& t) {
   t.Field("UI", &WorldUIFollowObj::UI).Field("UIPos", &WorldUIFollowObj::UIPos);
 }
 
+void PickupPop::Reflect(eng::TypeBuilder<PickupPop>& t) {
+  t.Field("label", &PickupPop::label).Field("rise", &PickupPop::rise);
+  t.Field("duration", &PickupPop::duration).Field("lift", &PickupPop::lift);
+}
+
+void UpgradeCard::Reflect(eng::TypeBuilder<UpgradeCard>& t) {
+  t.Field("line", &UpgradeCard::line).Field("effect", &UpgradeCard::effect).Field("pips", &UpgradeCard::pips);
+  t.Field("price", &UpgradeCard::price).Field("priceCoin", &UpgradeCard::priceCoin);
+  t.Field("maxColor", &UpgradeCard::maxColor).Field("shortColor", &UpgradeCard::shortColor);
+  t.Field("popScale", &UpgradeCard::popScale);
+  t.Field("popTime", &UpgradeCard::popTime);
+}
+
+void WinTally::Reflect(eng::TypeBuilder<WinTally>& t) {
+  t.Field("panel", &WinTally::panel).Field("label", &WinTally::label).Field("burst", &WinTally::burst);
+  t.Field("countTime", &WinTally::countTime).Field("burstTime", &WinTally::burstTime);
+}
+
+void RunHud::Reflect(eng::TypeBuilder<RunHud>& t) {
+  t.Field("railText", &RunHud::railText).Field("railFill", &RunHud::railFill).Field("gauge", &RunHud::gauge);
+  t.Field("progressFill", &RunHud::progressFill).Field("runner", &RunHud::runner);
+  t.Field("lowShare", &RunHud::lowShare).Field("lowColor", &RunHud::lowColor);
+  t.Field("pulseRate", &RunHud::pulseRate).Field("pulseScale", &RunHud::pulseScale);
+}
+
 void RegisterGameUiComponents() {
   auto& r = eng::ComponentRegistry::Instance();
   r.Add<UIManager>("UIManager");
@@ -44,4 +73,8 @@ void RegisterGameUiComponents() {
   r.Add<UICompatibility>("UICompatibility");
   r.Add<FailCause>("FailCause");
   r.Add<SaveNotice>("SaveNotice");
+  r.Add<RunHud>("RunHud");
+  r.Add<UpgradeCard>("UpgradeCard");
+  r.Add<WinTally>("WinTally");
+  r.Add<PickupPop>("PickupPop");
 }

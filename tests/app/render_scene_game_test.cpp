@@ -104,7 +104,7 @@ TEST_F(RenderSceneGame, LevelStartShowsTheWorldAndTheShop) {
   EXPECT_GT(white, 20);
 
   // The runner stands in view: the dark blue of its trousers where its legs are.
-  const Color legs = PixelAt(img, ScreenOf(GetScene().Find("Player")->GetTransform().Position() + Vec3(0.12f, 0.45f, 0)));
+  const Color legs = PixelAt(img, ScreenOf(GetScene().Find("Player")->GetTransform().Position() + Vec3(0.12f, 0.3f, 0)));
   EXPECT_GT(legs.z, legs.x + 0.1f) << legs.x << " " << legs.y << " " << legs.z;
 }
 

@@ -100,7 +100,7 @@ TEST(DataCheck, WhatTheGameNeedsIsCheckedAtLoad) {
        },
        {"level_01.json", "tagged \"End\""}},
       {"a capacity grade whose slot layout no carriage has",
-       [](const DataCopy& d) { d.Edit("upgrades/capacity.json", [](json& doc) { doc["datas"][1]["ChildIndex"] = 9; }); },
+       [](const DataCopy& d) { d.Edit("upgrades/capacity_long.json", [](json& doc) { doc["datas"][1]["ChildIndex"] = 9; }); },
        {"main.json", "ChildIndex", "slot layout 9 does not exist"}},
       {"a main scene without the EventCenter",
        [](const DataCopy& d) {

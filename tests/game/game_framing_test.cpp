@@ -22,7 +22,8 @@ TEST_F(Framing, TheRunnerTheTrainAndTheSellPointsStayInTheShot) {
   for (int level : {1, 30}) {
     SCOPED_TRACE(testing::Message() << "level " << level);
     Boot(level, [] {
-      for (const char* key : {"SpeedGrade", "CapacityGrade", "PreRailCountGrade"}) eng::Prefs().SetInt(key, 6);
+      // Every line at its top grade (stored grades above a table are clamped to it).
+      for (const char* key : {"SpeedGrade", "CapacityGrade", "PreRailCountGrade"}) eng::Prefs().SetInt(key, 99);
     });
     UseBot();
     ASSERT_TRUE(RunUntilState(GameStateEnum::Playing, 100));
@@ -62,7 +63,8 @@ TEST_F(Framing, TheTrainAndTheStationShareTheShotAfterTheFinishLine) {
   for (const auto& [level, rides] : cases) {
     SCOPED_TRACE(testing::Message() << "level " << level << (rides ? ", riding" : ", fixed"));
     Boot(level, [] {
-      for (const char* key : {"SpeedGrade", "CapacityGrade", "PreRailCountGrade"}) eng::Prefs().SetInt(key, 6);
+      // Every line at its top grade (a stored grade past the table reads as the top).
+      for (const char* key : {"SpeedGrade", "CapacityGrade", "PreRailCountGrade"}) eng::Prefs().SetInt(key, 99);
     });
     Session().levelCameraRidesTrain = rides;
     UseBot();

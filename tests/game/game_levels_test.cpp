@@ -192,9 +192,10 @@ TEST_F(ShippedLevels, TheBotFinishesThem) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << (c.topGrades ? ", top grades" : ", first grades"));
     Boot(c.level, [&] {
       if (!c.topGrades) return;
-      eng::Prefs().SetInt(NameCode::PreSpeedGrade, 6);
-      eng::Prefs().SetInt(NameCode::PreCapacityGrade, 6);
-      eng::Prefs().SetInt(NameCode::PreRailCountGrade, 6);
+      // Above every table: the shop takes each line's top grade.
+      eng::Prefs().SetInt(NameCode::PreSpeedGrade, 99);
+      eng::Prefs().SetInt(NameCode::PreCapacityGrade, 99);
+      eng::Prefs().SetInt(NameCode::PreRailCountGrade, 99);
     });
     ASSERT_EQ(Levels().CurrentTemplateName(), (c.level < 10 ? "Level_0" : "Level_") + std::to_string(c.level));
     UseBot();

@@ -237,7 +237,7 @@ TEST_F(UpgradeShop, StoredGradesOutsideTheTableTakeTheNearestGrade) {
   const struct {
     int stored;
     bool top;  // nearest is the top grade, else grade 1
-  } cases[] = {{0, false}, {-3, false}, {7, true}, {99, true}};
+  } cases[] = {{0, false}, {-3, false}, {13, true}, {99, true}};  // 13: one above the longest table
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "stored grade " << c.stored);
     Boot(1, [&] {

@@ -192,7 +192,7 @@ TEST(SessionReplay, ARecordingOfOtherLevelDataIsRefusedUnlessForced) {
   struct Case {
     const char* what;
     const char* file;
-  } cases[] = {{"an upgrade table", "upgrades/speed.json"}, {"a level template", "levels/level_02.json"}};
+  } cases[] = {{"an upgrade table", "upgrades/speed_long.json"}, {"a level template", "levels/level_02.json"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AssetCopy other;

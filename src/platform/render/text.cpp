@@ -21,6 +21,22 @@ void TextRenderer::SyncAtlas(SpriteBatch& batch) {
   uploadedRevision_ = font_.AtlasRevision();
 }
 
+std::vector<Vec2> OutlineOffsets(float width) {
+  std::vector<Vec2> out;
+  if (width <= 0.0f) return out;
+  const int rings = width > 2.5f ? 2 : 1;
+  for (int r = rings; r >= 1; --r) {
+    const float radius = width * static_cast<float>(r) / static_cast<float>(rings);
+    // Wide rims need more stamps to stay round at the diagonals.
+    const int stamps = radius > 2.5f ? 16 : 8;
+    for (int k = 0; k < stamps; ++k) {
+      const float a = static_cast<float>(k) * 2.0f * kPi / static_cast<float>(stamps);
+      out.emplace_back(std::round(radius * std::cos(a)), std::round(radius * std::sin(a)));
+    }
+  }
+  return out;
+}
+
 float TextRenderer::BaselineForCenter(float centerY, float size) {
   // Capital height is about 0.73 em in DejaVu Sans; centring that reads
   // better than centring ascender to descender.
@@ -40,6 +56,8 @@ float TextRenderer::Draw(SpriteBatch& batch, std::string_view text, const Vec2& 
     }
   };
   if (style.shadowColor.w > 0.0f) emit(style.shadowOffset, style.shadowColor);
+  if (style.outlineColor.w > 0.0f)
+    for (const Vec2& offset : OutlineOffsets(style.outlineWidth)) emit(offset, style.outlineColor);
   emit(Vec2(0.0f), style.color);
   return layout_.width;
 }

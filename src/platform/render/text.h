@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/font.h"
 #include "platform/render/sprite_batch.h"
@@ -20,7 +21,16 @@ struct TextStyle {
   // alpha 0 turns it off.
   Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
   Vec2 shadowOffset{2.0f, -2.0f};
+  // A rim of `outlineWidth` pixels all round the glyphs, under the fill;
+  // alpha 0 turns it off.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float outlineWidth = 0.0f;
 };
+
+// Offsets that stamp a shape into a rim `width` pixels wide: a ring at full
+// width (eight stamps, sixteen for wide rims), and one at half width for rims
+// too wide to stay closed between the stamps.
+std::vector<Vec2> OutlineOffsets(float width);
 
 class TextRenderer {
 public:

@@ -155,14 +155,22 @@ void UiPainter::DrawImage(const Image& image, const Placement& at) {
     return;
   }
   SpriteParams p;
-  p.tint = color;
   p.rotation = at.rotation;
   p.pivot = Vec2(0.0f);
   p.fill = ToSpriteFill(fill);
   p.fillAmount = amount;
   p.fillOrigin = image.FillOrigin();
   p.fillClockwise = image.FillClockwise();
-  batch_.DrawSprite(s.sprite ? *s.sprite : white_, origin, size, p);
+  const Sprite& sprite = s.sprite ? *s.sprite : white_;
+  if (image.OutlineColor().w > 0.0f && image.OutlineWidth() > 0.0f) {
+    // The sprite's own shape, stamped dark all round under it.
+    p.tint = image.OutlineColor();
+    p.tint.w *= color.w;
+    for (const Vec2& offset : OutlineOffsets(std::max(1.0f, image.OutlineWidth() * at.scale)))
+      batch_.DrawSprite(sprite, origin + offset, size, p);
+  }
+  p.tint = color;
+  batch_.DrawSprite(sprite, origin, size, p);
 }
 
 void UiPainter::DrawText(const Text& text, const Placement& at) {
@@ -190,6 +198,11 @@ void UiPainter::DrawText(const Text& text, const Placement& at) {
   if (Luminance(color) > 0.7f) {
     style.shadowColor = Color(0.05f, 0.07f, 0.12f, 0.45f * color.w);
     style.shadowOffset = Vec2(0.0f, -std::max(1.0f, std::round(size * 0.07f)));
+  }
+  if (text.OutlineColor().w > 0.0f && text.OutlineWidth() > 0.0f) {
+    style.outlineColor = text.OutlineColor();
+    style.outlineColor.w *= color.w;
+    style.outlineWidth = std::max(1.0f, text.OutlineWidth() * at.scale);
   }
   tr.Draw(batch_, str, pen, style);
   ++elements_;

@@ -18,6 +18,14 @@ public:
   bool RaycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 
+  // A dark rim drawn around the glyphs or the sprite's shape keeps a light
+  // element readable over any background; alpha 0 (the default) draws none.
+  // The width is in canvas units, like the rect.
+  const Color& OutlineColor() const { return outlineColor_; }
+  void SetOutlineColor(const Color& c) { outlineColor_ = c; }
+  float OutlineWidth() const { return outlineWidth_; }
+  void SetOutlineWidth(float w) { outlineWidth_ = w; }
+
   // Set by the Button that targets this graphic (white when none does).
   const Color& Tint() const { return tint_; }
   void SetTint(const Color& c) { tint_ = c; }
@@ -29,6 +37,8 @@ public:
 protected:
   Color color_{1.0f};
   bool raycastTarget_ = true;
+  Color outlineColor_{0.0f, 0.0f, 0.0f, 0.0f};
+  float outlineWidth_ = 0.0f;
 
 private:
   Color tint_{1.0f};  // run-time state, never authored

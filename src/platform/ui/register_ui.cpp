@@ -41,7 +41,9 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .Field("fillOrigin", &Image::fillOrigin_)
       .Field("fillAmount", &Image::fillAmount_)
       .Field("fillClockwise", &Image::fillClockwise_)
-      .Field("preserveAspect", &Image::preserveAspect_);
+      .Field("preserveAspect", &Image::preserveAspect_)
+      .Field("outlineColor", &Image::outlineColor_)
+      .Field("outlineWidth", &Image::outlineWidth_);
 }
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
@@ -58,7 +60,9 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .Field("color", &Text::color_)
       .Field("alignment", &Text::alignment_)
       .Field("bold", &Text::bold_)
-      .Field("raycastTarget", &Text::raycastTarget_);
+      .Field("raycastTarget", &Text::raycastTarget_)
+      .Field("outlineColor", &Text::outlineColor_)
+      .Field("outlineWidth", &Text::outlineWidth_);
 }
 
 void RegisterUiComponents() {
