@@ -14,7 +14,6 @@ namespace app {
 
 namespace {
 
-
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
