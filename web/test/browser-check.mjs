@@ -378,12 +378,12 @@ async function checkDensity(page, turnAt1) {
   check('vibration stops with the switch off', calls === quiet, { money: [ready.money, paid.money], calls: [quiet, calls] });
   await page.evaluate(() => window.tracklayer.setVibration(true));
   const start = paid.playerYaw;
-  await drag(page, 180, 210);
+  await drag(page, 180, 190);
   const s = await page.evaluate(() => window.tracklayer.status());
   const turnAt3 = s.playerYaw - start;
   const canvas = await page.evaluate(() => document.getElementById('canvas').width);
   report.density = { turnAtRatio1: turnAt1, turnAtRatio3: turnAt3, canvasWidthAtRatio3: canvas };
-  console.error(`web check: a drag of 1/12 of the width turns ${turnAt1.toFixed(1)} degrees at ratio 1, ` +
+  console.error(`web check: a drag of 1/36 of the width turns ${turnAt1.toFixed(1)} degrees at ratio 1, ` +
                 `${turnAt3.toFixed(1)} at ratio 3 (${canvas} pixels wide)`);
   // A drag is measured in the layout's reference pixels (dx * 1080 / screen
   // width), so the same share of the page turns the same at any density; the
@@ -492,7 +492,7 @@ async function main() {
   check('sound plays after the first touch', audioAfter === 'running', { before: audioBefore, after: audioAfter });
 
   // Drag right: the character turns right (yaw grows) and lays rails.
-  await drag(page, 180, 210);
+  await drag(page, 180, 190);
   const steered = await waitFor(page, 'rails to be laid', (start) => {
     const s = window.tracklayer.status();
     return s && s.railCount < start ? s : null;
@@ -502,7 +502,7 @@ async function main() {
         { before: before.railCount, after: steered.railCount });
   const turnAt1 = steered.playerYaw - before.playerYaw;
   // Back to straight ahead, along the goods of the first level.
-  await drag(page, 210, 180);
+  await drag(page, 190, 180);
   report.frameTime = await frameTimes(page, 3000);
   await screenshotColours(page, path.join(out, 'playing.png'));
 
