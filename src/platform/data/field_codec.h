@@ -1,4 +1,0 @@
-#pragma once
-// Moved to platform/core/field_codec.h (reflection sits at the bottom of the engine);
-// this name stays so that includes written against it still build.
-#include "platform/core/field_codec.h"

@@ -1,5 +1,0 @@
-#include "platform/ui/image.h"
-
-namespace eng {
-
-}  // namespace eng
