@@ -18,13 +18,14 @@ def walk(o):
     if c["type"] == "LevelManager": return len(c["levels"])
   return max([walk(ch) or 0 for ch in o.get("children", [])] + [0])
 print(max(walk(o) or 0 for o in d["objects"]))')
-# The later levels need the top upgrade grades (as a player who bought them).
+# The later levels need the top upgrade grades (as a player who bought them;
+# a stored grade past its table reads as the top one).
 store=$(mktemp -d /tmp/tracklayer-asan.XXXXXX)
 trap 'rm -rf "$store"' EXIT
 for ((level = 1; level <= levels; level++)); do
   rm -f "$store"/prefs.sqlite3*
   for key in SpeedGrade CapacityGrade PreRailCountGrade; do
-    build/asan/tracklayer prefs --prefs "$store/prefs.sqlite3" set "$key" int 6
+    build/asan/tracklayer prefs --prefs "$store/prefs.sqlite3" set "$key" int 99
   done
   report=$(timeout 600 build/asan/tracklayer sim --prefs "$store/prefs.sqlite3" --bot --level "$level" \
     --until Finish --frames 30000)
