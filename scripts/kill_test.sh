@@ -27,6 +27,17 @@ def walk(o):
     n = walk(ch)
     if n: return n
 print(max(walk(o) or 0 for o in d["objects"]))')
+# The upgrade tables the scene prices its grades by, for the store's worth.
+UPGRADE_TABLES=$(python3 -c 'import json; d=json.load(open("assets/scenes/main.json"));
+fields = {"upgradeData_Speed": "SpeedGrade", "upgradeData_Carriage": "CapacityGrade", "upgradeData_RailCount": "PreRailCountGrade"}
+def walk(o):
+  for c in o.get("components", []):
+    if c["type"] == "UpgradeManager": return {key: "assets/" + c[f]["asset"] for f, key in fields.items()}
+  for ch in o.get("children", []):
+    t = walk(ch)
+    if t: return t
+print(json.dumps(next(t for t in map(walk, d["objects"]) if t)))')
+export UPGRADE_TABLES
 
 WORK=$(mktemp -d /tmp/tracklayer-kill.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
@@ -66,7 +77,7 @@ kills=0 finished=0
 
 check() {
   if floor=$(python3 - "$STORE" "$EXPECT" "$floor" "$reported" <<'PY'
-import json, sqlite3, sys
+import json, os, sqlite3, sys
 store, expect, floor, reported = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
 db = sqlite3.connect(store)
 ok = db.execute("PRAGMA integrity_check").fetchone()[0]
@@ -83,8 +94,8 @@ money = json.loads(rows["Data"])["player"]["Money"] if "Data" in rows else 0
 if reported >= 0 and money != reported: sys.exit(f"balance {money}, the finished run reported {reported}")
 # Grade g was bought for the prices of grades 1 .. g-1 of its table.
 worth = money
-for key, table in (("SpeedGrade", "speed"), ("CapacityGrade", "capacity"), ("PreRailCountGrade", "rail_count")):
-    rows_of = next(iter(json.load(open(f"assets/upgrades/{table}.json")).values()))
+for key, table in json.loads(os.environ["UPGRADE_TABLES"]).items():
+    rows_of = next(iter(json.load(open(table)).values()))
     grade = max(1, min(int(rows.get(key, 1)), len(rows_of)))
     worth += sum(r["NeedMoney"] for r in rows_of[:grade - 1])
 if worth < floor: sys.exit(f"worth {worth} (balance {money}) below {floor} before the round")
@@ -101,12 +112,12 @@ PY
 # balance, so that each shop round has purchases to make (the worth stays).
 refund() {
   python3 - "$STORE" <<'PY'
-import json, sqlite3, sys
+import json, os, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 rows = dict(db.execute("SELECT key, value FROM prefs"))
 data = json.loads(rows["Data"])
-for key, table in (("SpeedGrade", "speed"), ("CapacityGrade", "capacity"), ("PreRailCountGrade", "rail_count")):
-    rows_of = next(iter(json.load(open(f"assets/upgrades/{table}.json")).values()))
+for key, table in json.loads(os.environ["UPGRADE_TABLES"]).items():
+    rows_of = next(iter(json.load(open(table)).values()))
     grade = max(1, min(int(rows.get(key, 1)), len(rows_of)))
     data["player"]["Money"] += sum(r["NeedMoney"] for r in rows_of[:grade - 1])
     db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, 'int', 1)", (key,))
