@@ -11,21 +11,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "alloc_counter.h"
-#include "app/game_host.h"
+#include "bot_game.h"
 #include "app/run_report.h"
 #include "platform/core/log.h"
-#include "platform/loop/headless_loop.h"
 #include "player/player_controller.h"
 #include "progress/data_manager.h"
 #include "session/game_manager.h"
-#include "tools/route_bot.h"
 
 namespace {
 
@@ -34,31 +30,21 @@ constexpr int kFrom = 400, kTo = 1000;
 
 void BM_RunAllocations(benchmark::State& state) {
   const bool onDisk = state.range(0) != 0;
-  std::string dir;
+  std::optional<bench::StoreFolder> folder;
   if (onDisk) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tracklayer-allocs-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    folder.emplace("tracklayer-allocs");
+    if (!folder->Made()) {
       state.SkipWithError("cannot make a temporary folder");
       return;
     }
-    dir = pattern;
   }
   eng::log::SetEnabled(false);
   std::uint64_t whole = 0, steady = 0, rails = 0, coins = 0, other = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
-    app::GameOptions options;
-    options.inMemoryPrefs = !onDisk;
-    if (onDisk) {
-      std::filesystem::remove_all(dir + "/prefs.sqlite3");
-      options.prefsPath = dir + "/prefs.sqlite3";
-    }
-    app::GameHost host(options);
-    eng::Scene& scene = host.GetScene();
-    eng::HeadlessLoop loop(scene);
-    RouteBot bot;
-    loop.SetBeforeFrame([&](eng::Scene& s) { bot.BeforeFrame(s); });
-    app::RunReport report(scene);
+    bench::BotGame game(folder ? &*folder : nullptr);
+    eng::HeadlessLoop& loop = game.loop;
+    app::RunReport report(game.host.GetScene());
     int frame = 0;
     for (; frame < kMaxFrames && GameManager::Instance()->gameState != GameStateEnum::Finish; ++frame) {
       const std::size_t railsBefore = PlayerController::Instance()->rails.size();
@@ -76,7 +62,6 @@ void BM_RunAllocations(benchmark::State& state) {
     }
     frames += frame;
   }
-  if (onDisk) std::filesystem::remove_all(dir);
   eng::log::SetEnabled(true);
   const auto runs = static_cast<double>(state.iterations());
   const double steadyFrames = static_cast<double>(kTo - kFrom) * runs;

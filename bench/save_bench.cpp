@@ -5,19 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/game_host.h"
+#include "bot_game.h"
 #include "platform/core/log.h"
-#include "platform/loop/headless_loop.h"
 #include "session/game_manager.h"
-#include "tools/route_bot.h"
 
 namespace {
 
@@ -30,29 +26,19 @@ double Percentile(std::vector<double> v, double p) {
 
 void BM_SavedRun(benchmark::State& state) {
   const bool onDisk = state.range(0) != 0;
-  std::string dir;
+  std::optional<bench::StoreFolder> folder;
   if (onDisk) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tracklayer-save-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    folder.emplace("tracklayer-save");
+    if (!folder->Made()) {
       state.SkipWithError("cannot make a temporary folder");
       return;
     }
-    dir = pattern;
   }
   std::vector<double> frameUs;
   for (auto _ : state) {
     state.PauseTiming();
-    app::GameOptions options;
-    options.inMemoryPrefs = !onDisk;
-    if (onDisk) {
-      std::filesystem::remove_all(dir + "/prefs.sqlite3");
-      options.prefsPath = dir + "/prefs.sqlite3";
-    }
-    app::GameHost host(options);
-    eng::Scene& scene = host.GetScene();
-    eng::HeadlessLoop loop(scene);
-    RouteBot bot;
-    loop.SetBeforeFrame([&](eng::Scene& s) { bot.BeforeFrame(s); });
+    bench::BotGame game(folder ? &*folder : nullptr);
+    eng::HeadlessLoop& loop = game.loop;
     state.ResumeTiming();
     for (int i = 0; i < kMaxFrames && GameManager::Instance()->gameState != GameStateEnum::Finish; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
@@ -60,7 +46,6 @@ void BM_SavedRun(benchmark::State& state) {
       frameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
   }
-  if (onDisk) std::filesystem::remove_all(dir);
   if (frameUs.empty()) return;
   state.counters["median_us"] = Percentile(frameUs, 0.5);
   state.counters["p99_us"] = Percentile(frameUs, 0.99);
