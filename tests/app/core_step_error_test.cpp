@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
 #include "app/run_report.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -35,16 +36,6 @@ private:
   void Fail(const char* step) const {
     if (failIn == step) throw std::runtime_error(std::string("broke in ") + step);
   }
-};
-
-struct LogCapture {
-  std::vector<std::string> errors;
-  LogCapture() {
-    log::SetSink([this](std::string_view l, bool error) {
-      if (error) errors.emplace_back(l);
-    });
-  }
-  ~LogCapture() { log::SetSink({}); }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
 #include "foundation/bezier.h"
 #include "foundation/event_center.h"
 #include "foundation/func_manager.h"
@@ -30,15 +31,6 @@ struct Registered {
   }
 };
 const Registered kRegistered;
-
-// Captures log lines for the duration of a test.
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogCapture() {
-    log::SetSink([this](std::string_view l, bool) { lines.emplace_back(l); });
-  }
-  ~LogCapture() { log::SetSink({}); }
-};
 
 struct Listener {
   std::vector<std::string>* out;

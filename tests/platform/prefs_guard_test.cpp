@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
 #include "failing_vfs.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preference_store.h"
@@ -27,17 +28,6 @@ std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// Error lines of the engine log while it lives.
-struct LogCapture {
-  std::vector<std::string> errors;
-  LogCapture() {
-    log::SetSink([this](std::string_view line, bool error) {
-      if (error) errors.emplace_back(line);
-    });
-  }
-  ~LogCapture() { log::SetSink({}); }
-};
 
 }  // namespace
 
