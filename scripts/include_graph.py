@@ -15,7 +15,12 @@ from collections import defaultdict
 
 # Lowest first. The engine's core holds the objects, the scene, reflection and
 # the field codec; data loads scene files; the subsystems build on both; the
-# engine's roll-call of its components sits on top of the engine.
+# engine's roll-call of its components sits on top of the engine. In the game,
+# foundation holds what every folder shares (events, singletons, the run's
+# state and the interfaces of the managers above); sound, vibration and pools
+# serve everyone; progress is the saved record and the shop; the runner, its
+# rails and the goods act on it; the screen shows all of them; the session
+# owns the run and drives the rest.
 FLOORS = [
     ("engine core", ["platform/core"]),
     ("engine data", ["platform/data"]),
@@ -25,7 +30,11 @@ FLOORS = [
     ("engine top", ["platform"]),
     ("art", ["art"]),
     ("game foundation", ["foundation"]),
-    ("game", ["session", "player", "cargo", "progress", "ui", "feedback", "pools"]),
+    ("game services", ["feedback", "pools"]),
+    ("game progress", ["progress"]),
+    ("game world", ["player", "cargo"]),
+    ("game screen", ["ui"]),
+    ("game session", ["session"]),
     ("tools", ["tools"]),
     ("app", ["app"]),
 ]
