@@ -54,12 +54,12 @@ if ! timeout 300 ninja -C "$scratch/build" "$object" >"$scratch/build.log" 2>&1;
   exit 1
 fi
 
-echo '#include "session/game_state.h"' >>"$scratch/src/platform/core/log.cpp"
+echo '#include "session/game_manager.h"' >>"$scratch/src/platform/core/log.cpp"
 if timeout 300 ninja -C "$scratch/build" "$object" >"$scratch/build.log" 2>&1; then
   echo "layers: an engine file including a game header still builds" >&2
   exit 1
 fi
-if ! grep -q "session/game_state.h" "$scratch/build.log"; then
+if ! grep -q "session/game_manager.h" "$scratch/build.log"; then
   cat "$scratch/build.log"
   echo "layers: the engine file failed, but not on the game header" >&2
   exit 1

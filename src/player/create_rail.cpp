@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "foundation/run_owner.h"
+#include "foundation/run_screen.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
-#include "foundation/run_owner.h"
-#include "foundation/run_screen.h"
 #include "player/player_controller.h"
 #include "pools/lpool_manager.h"
 
