@@ -6,7 +6,10 @@ of a header on a higher floor runs the wrong way. Folders on the same floor
 may include each other, but the folder graph (a -> b when a file in a
 includes a header in b) should have no cycles.
 
-  scripts/include_graph.py [SRC]     # SRC defaults to src/ of this checkout
+  scripts/include_graph.py [--check] [SRC]   # SRC defaults to src/ of this checkout
+
+With --check it exits with status 1 when any include runs up the floors or
+any folders form a cycle (scripts/checks/10-layers.sh).
 """
 import os
 import re
@@ -15,7 +18,12 @@ from collections import defaultdict
 
 # Lowest first. The engine's core holds the objects, the scene, reflection and
 # the field codec; data loads scene files; the subsystems build on both; the
-# engine's roll-call of its components sits on top of the engine.
+# engine's roll-call of its components sits on top of the engine. In the game,
+# foundation holds what every folder shares (events, singletons, the run's
+# state and the interfaces of the managers above); sound, vibration and pools
+# serve everyone; progress is the saved record and the shop; the runner, its
+# rails and the goods act on it; the screen shows all of them; the session
+# owns the run and drives the rest.
 FLOORS = [
     ("engine core", ["platform/core"]),
     ("engine data", ["platform/data"]),
@@ -25,7 +33,11 @@ FLOORS = [
     ("engine top", ["platform"]),
     ("art", ["art"]),
     ("game foundation", ["foundation"]),
-    ("game", ["session", "player", "cargo", "progress", "ui", "feedback", "pools"]),
+    ("game services", ["feedback", "pools"]),
+    ("game progress", ["progress"]),
+    ("game world", ["player", "cargo"]),
+    ("game screen", ["ui"]),
+    ("game session", ["session"]),
     ("tools", ["tools"]),
     ("app", ["app"]),
 ]
@@ -45,7 +57,10 @@ def folder_of(path):
 
 
 def main():
-    src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src")
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
+    src = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "src")
     upward = []
     edges = defaultdict(set)
     for root, _, files in os.walk(src):
@@ -98,7 +113,8 @@ def main():
     for g in groups:
         print("cycle: " + " <-> ".join(g))
     print(f"{len(upward)} includes run up the floors; {len(groups)} folder cycles")
+    return 1 if check and (upward or groups) else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -32,7 +32,7 @@
 #include "progress/upgrade_manager.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
-#include "session/moments.h"
+#include "foundation/moments.h"
 #include "tools/route_bot.h"
 #include "ui/ui_manager.h"
 

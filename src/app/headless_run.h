@@ -10,7 +10,7 @@
 
 #include "app/game_host.h"
 #include "platform/loop/input_script.h"
-#include "session/game_state.h"
+#include "foundation/game_state.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include "progress/data_manager.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
-#include "session/moments.h"
+#include "foundation/moments.h"
 
 namespace app {
 

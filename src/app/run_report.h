@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/scene.h"
-#include "session/game_state.h"
+#include "foundation/game_state.h"
 
 namespace app {
 

@@ -6,15 +6,13 @@
 #include "foundation/bezier.h"
 #include "foundation/event_center.h"
 #include "foundation/name_code.h"
+#include "foundation/run_owner.h"
+#include "foundation/run_screen.h"
 #include "platform/core/random.h"
 #include "platform/physics/box_collider.h"
 #include "platform/tween/tweens.h"
 #include "progress/data_manager.h"
 #include "progress/upgrade_manager.h"
-#include "session/game_manager.h"
-#include "ui/pickup_pop.h"
-#include "ui/res_manager.h"
-#include "ui/ui_manager.h"
 
 using eng::Vec3;
 
@@ -51,7 +49,7 @@ void Diamond::MoveToCarriage() {
   }
   if (auto* box = GetGameObject().GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
   if (rotation) rotation->stop = true;
-  PickupPop::Show(GetTransform().Position(), value);
+  if (RunScreen* screen = RunScreen::Find()) screen->ShowPickup(GetTransform().Position(), value);
   // The pool of light marks a good still to take.
   if (eng::Transform* glow = GetTransform().Find("Glow")) glow->GetGameObject().SetActive(false);
   eng::Transform& self = GetTransform();
@@ -61,7 +59,7 @@ void Diamond::MoveToCarriage() {
   const Vec3 s = *slot;
   const Vec3 c((l.x + s.x) / 2, offestY + (l.y + s.y) / 2, (l.z + s.z) / 2);
   eng::tween::LocalPath(self, Bezier::Bezier2Path(l, c, s), time).OnComplete([this, carriage] {
-    StartCoroutine(GameManager::Instance()->PickMoney(&GetGameObject(), 6, false, value));
+    StartCoroutine(RunOwner::Get().PickMoney(&GetGameObject(), 6, false, value));
     if (landBounce > 0.0f && carriage) {
       // Squashed by the weight, then back: the carriage takes the good.
       carriage->SetLocalScale(Vec3(1.0f + 0.5f * landBounce, 1.0f - landBounce, 1.0f + 0.5f * landBounce));
@@ -77,7 +75,7 @@ void Diamond::MoveToCarriage() {
 void Diamond::MoveToSell() {
   if (diamondState != DiamondState::InCarriage) return;
   eng::Transform& self = GetTransform();
-  GameManager& session = *GameManager::Instance();
+  RunOwner& session = RunOwner::Get();
   Vec3 t = session.GetSellPos();
   session.SaleStarted();
   if (heapSpread > 0.0f) {
@@ -87,11 +85,11 @@ void Diamond::MoveToSell() {
   const Vec3 p = self.Position();
   const Vec3 c((p.x + t.x) / 2, (p.y + t.y) / 2 + 5, (p.z + t.z) / 2);
   eng::tween::Path(self, Bezier::Bezier2Path(p, c, t), 1.0f).OnComplete([this] {
-    StartCoroutine(GameManager::Instance()->PickMoney(&GetGameObject(), 10, false, value + 25, true));
+    StartCoroutine(RunOwner::Get().PickMoney(&GetGameObject(), 10, false, value + 25, true));
     GameData& data = DataManager::gameData();
     game_data::Credit(data.player, value);
     DataManager::UpdateData(data);
-    UIManager::GetPanel<ResManager>()->RefreshMoney();
+    RunScreen::Get().RefreshMoney();
     VibratorManager::Trigger(0);
   });
   eng::tween::LocalScale(self, startScale, 0.5f);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "foundation/run_owner.h"
+#include "foundation/run_screen.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
 #include "player/player_controller.h"
 #include "pools/lpool_manager.h"
-#include "session/game_manager.h"
-#include "ui/ui_manager.h"
 
 using eng::Quat;
 using eng::Vec3;
@@ -19,8 +19,8 @@ void CreateRail::Start() {
 }
 
 void CreateRail::Update() {
-  GameManager& session = *GameManager::Instance();
-  const GameStateEnum state = session.gameState;
+  RunOwner& session = RunOwner::Get();
+  const GameStateEnum state = session.State();
   if (state != GameStateEnum::Playing && state != GameStateEnum::Completed) return;
 
   const Vec3 p = GetTransform().Position();
@@ -32,16 +32,16 @@ void CreateRail::Update() {
   }
   if (static_cast<int>(currentPos.size()) <= count) return;
 
-  if (session.gameState == GameStateEnum::Playing) {
+  if (session.State() == GameStateEnum::Playing) {
     if (railCount < 1) {
       session.Fail(RunFailure::OutOfRails);
     } else {
       LayRail();
       --railCount;
-      UIManager::instance->UpdateImageFill(static_cast<float>(railCount) / static_cast<float>(railMaxCount));
+      RunScreen::Get().UpdateImageFill(static_cast<float>(railCount) / static_cast<float>(railMaxCount));
     }
   }
-  if (session.gameState == GameStateEnum::Completed) LayRail();
+  if (session.State() == GameStateEnum::Completed) LayRail();
 }
 
 void CreateRail::LayRail() {

@@ -8,12 +8,12 @@
 
 #include <deque>
 
-#include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect_fwd.h"
 #include "platform/spline/track_spline.h"
+#include "progress/rail_budget.h"
 
-class CreateRail : public eng::Component {
+class CreateRail : public RailBudget {
 public:
   eng::Ref<eng::TrackSpline> trackSpline;
   std::deque<eng::Vec3> currentPos;       // samples waiting for their rail, oldest first
@@ -34,7 +34,7 @@ public:
   // Track spline back to its first two points; sample queues emptied.
   void Init();
   // A full budget of `value` rails.
-  void UpdateRailCount(int value);
+  void UpdateRailCount(int value) override;
   // Turns a rail to lie on the "Terrain" below it (a 50-unit ray along its own down).
   void GetRailRotation(eng::GameObject& rail);
 

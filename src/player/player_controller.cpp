@@ -5,24 +5,28 @@
 #include "feedback/audio_manager.h"
 #include "feedback/vibrator_manager.h"
 #include "foundation/event_center.h"
+#include "foundation/level_owner.h"
 #include "foundation/name_code.h"
+#include "foundation/run_owner.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/tween/tweens.h"
 #include "player/player_input.h"
 #include "progress/data_manager.h"
-#include "session/game_manager.h"
-#include "session/level_manager.h"
-#include "ui/ui_manager.h"
 
 using eng::Vec3;
+
+void PlayerController::Awake() {
+  ServiceLocator<RunnerSpeed>::Provide([]() -> RunnerSpeed* { return Instance(); });
+  SingletonManager<PlayerController>::Awake();
+}
 
 void PlayerController::Start() {
   EventCenter::Instance()->AddEventListener(NameCode::GameCompletedEvent, Action(this, &PlayerController::GameComplated));
   character = GetGameObject().GetComponent<eng::CharacterController>();
   for (const auto& follower : splineControllers) startPosList.push_back(follower->Position());
   dis = glm::distance(train->Position(), GetTransform().Position());
-  playerEndPos = LevelManager::Instance()->GetLevelMessage()->playerEndPos;
+  playerEndPos = LevelOwner::Get().PlayerEndPos();
 }
 
 void PlayerController::OnDestroy() {
@@ -74,7 +78,7 @@ void PlayerController::TurnToward(float dt, float dx) {
 void PlayerController::Update() {
   const eng::Input& input = GetScene().GetInput();
   const float dt = GetScene().GetTime().DeltaTime();
-  const GameStateEnum state = GameManager::Instance()->gameState;
+  const GameStateEnum state = RunOwner::Get().State();
 
   if (input.GetMouseButtonDown(0)) {
     lastMousePos = Vec3(input.MousePosition(), 0.0f);
@@ -154,7 +158,7 @@ void PlayerController::RegulateTrain(float dt) {
 
 void PlayerController::OnTriggerEnter(eng::Collider& other) {
   const eng::GameObject& go = other.GetGameObject();
-  GameManager& session = *GameManager::Instance();
+  RunOwner& session = RunOwner::Get();
   if (go.CompareTag(NameCode::FinishLine)) session.Complete();
   if (go.CompareTag(NameCode::End)) session.Finish();
   if (go.CompareTag(NameCode::Failed)) session.Fail(FailureOf(go));
@@ -203,13 +207,13 @@ void PlayerController::Init() {
   GetTransform().SetPosition(Vec3(0.0f));
   character->SetEnabled(true);
   GetTransform().SetRotation(eng::math::Euler(0, 0, 0));
-  playerEndPos = LevelManager::Instance()->GetLevelMessage()->playerEndPos;
+  playerEndPos = LevelOwner::Get().PlayerEndPos();
   for (size_t i = 0; i < splineControllers.size() && i < startPosList.size(); ++i)
     splineControllers[i]->SetPosition(startPosList[i]);
   for (auto& rail : rails)
     if (rail) rail->SetActive(false);
   rails.clear();
-  GameManager::Instance()->CutCinemaCamera(10, 9, 0.01f);
+  RunOwner::Get().CutCinemaCamera(10, 9, 0.01f);
 }
 
 void PlayerController::SetTrainPos() {

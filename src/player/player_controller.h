@@ -7,12 +7,13 @@
 #include <array>
 #include <vector>
 
+#include "foundation/game_state.h"
+#include "foundation/run_failure.h"
 #include "foundation/singleton_manager.h"
 #include "platform/fx/animator.h"
 #include "platform/physics/character_controller.h"
 #include "platform/spline/spline_follower.h"
-#include "session/game_state.h"
-#include "session/run_failure.h"
+#include "progress/runner_speed.h"
 
 enum class PlayerMoveEnum : int { Move = 0, Stop = 1 };
 
@@ -21,7 +22,7 @@ struct eng::EnumNames<PlayerMoveEnum> {
   static constexpr std::array<const char*, 2> kNames = {"Move", "Stop"};
 };
 
-class PlayerController : public SingletonManager<PlayerController> {
+class PlayerController : public SingletonManager<PlayerController>, public RunnerSpeed {
 public:
   eng::Ref<eng::Transform> rollRail;  // the rail roll carried by the character
   float rSpeed = -300;                 // its spin, degrees per second
@@ -53,13 +54,15 @@ public:
 
   static void Reflect(eng::TypeBuilder<PlayerController>& t);
 
+  // Also provides RunnerSpeed to the shop.
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnDestroy() override;
 
   // Applies the current speed grade.
-  void InitData(float value, float dropSpeed);
+  void InitData(float value, float dropSpeed) override;
   // Run animation on, every follower plays.
   void Move();
   // Run animation off, every follower pauses.

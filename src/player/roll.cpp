@@ -1,10 +1,10 @@
 #include "player/roll.h"
 
+#include "foundation/run_owner.h"
 #include "platform/core/scene.h"
-#include "session/game_manager.h"
 
 void Roll::FixedUpdate() {
-  if (GameManager::Instance()->gameState == GameStateEnum::Finish) {
+  if (RunOwner::Get().State() == GameStateEnum::Finish) {
     stop = true;
     return;
   }

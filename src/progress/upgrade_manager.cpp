@@ -4,8 +4,8 @@
 #include "foundation/event_center.h"
 #include "foundation/name_code.h"
 #include "platform/prefs/prefs.h"
-#include "player/player_controller.h"
 #include "progress/data_manager.h"
+#include "progress/runner_speed.h"
 
 void UpgradeManager::Awake() {
   if (!Register()) return;
@@ -51,7 +51,7 @@ void UpgradeManager::Label(const Table& table, eng::Text& label, eng::Button& bu
 
 void UpgradeManager::ApplySpeed() {
   const Data_Speed& row = upgradeData_Speed.Current();
-  PlayerController::Instance()->InitData(row.Speed, row.DropSpeed);
+  RunnerSpeed::Get().InitData(row.Speed, row.DropSpeed);
   Label(upgradeData_Speed, *speed_NeedMoneyText, *speed_Btn);
 }
 

@@ -6,7 +6,7 @@
 #include "foundation/singleton_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "player/create_rail.h"
+#include "progress/rail_budget.h"
 #include "progress/upgrade_tables.h"
 
 class UpgradeManager : public SingletonManager<UpgradeManager> {
@@ -23,7 +23,7 @@ public:
   int childIndex = 0;            // slot layout of the current capacity grade
   int layer = 0;                 // slot layers of the current capacity grade
   eng::Vec3 endScale{1.0f};      // landing scale of goods at the current grade
-  eng::Ref<CreateRail> createRail;
+  eng::Ref<RailBudget> createRail;  // the rail layer (CreateRail)
 
   static void Reflect(eng::TypeBuilder<UpgradeManager>& t);
 

@@ -2,6 +2,7 @@
 
 #include "feedback/audio_manager.h"
 #include "foundation/event_center.h"
+#include "foundation/moments.h"
 #include "feedback/vibrator_manager.h"
 #include "foundation/name_code.h"
 #include "platform/camera/camera_brain.h"
@@ -16,12 +17,12 @@
 #include "pools/lpool_manager.h"
 #include "progress/data_manager.h"
 #include "session/level_manager.h"
-#include "session/moments.h"
 #include "ui/res_manager.h"
 #include "ui/transform_tools.h"
 #include "ui/ui_manager.h"
 
 void GameManager::Awake() {
+  ServiceLocator<RunOwner>::Provide([]() -> RunOwner* { return Instance(); });
   if (!Register()) return;
   mainCamera = eng::Camera::Main(GetScene());
 }

@@ -9,10 +9,9 @@
 #include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/reflect_fwd.h"
-#include "session/game_state.h"
-#include "session/run_failure.h"
+#include "foundation/run_owner.h"
 
-class GameManager : public SingletonManager<GameManager> {
+class GameManager : public SingletonManager<GameManager>, public RunOwner {
 public:
   GameStateEnum gameState = GameStateEnum::Ready;
   eng::Ref<eng::VirtualCamera> cinema_Main;  // accompanies the character
@@ -37,39 +36,41 @@ public:
 
   static void Reflect(eng::TypeBuilder<GameManager>& t);
 
+  // Also provides the session to the folders below it (RunOwner).
   void Awake() override;
   void Start() override;
   void Update() override;
 
   // Takes the current level's camera and sell points, state Ready, hint shown.
   void Init();
+  GameStateEnum State() const override { return gameState; }
   // Priorities of the main and the level camera, and the brain's blend time.
-  void CutCinemaCamera(int cine_Main, int cine_Level, float cutTime);
+  void CutCinemaCamera(int cine_Main, int cine_Level, float cutTime) override;
   // The finish line is crossed: state Completed, the level camera takes over,
   // GameCompletedEvent is raised.
-  void Complete();
+  void Complete() override;
   // The end point is reached: state Finish, character and train stop, the
   // goods are sold and the completed panel follows.
-  void Finish();
+  void Finish() override;
   // The run fails: state Failed, character and train stop, and (after the
   // fall is shown) the restart panel opens. A second failure while the first
   // is being shown changes nothing.
-  void Fail(RunFailure cause);
-  RunFailure FailureCause() const { return failure_; }
+  void Fail(RunFailure cause) override;
+  RunFailure FailureCause() const override { return failure_; }
   // The text a player reads for a cause: the restart panel's title.
   static const char* FailureTitle(RunFailure cause);
 
   // Goods on their way to a sell point after the end: the completed panel
   // waits for the last of them.
-  void SaleStarted() { ++pendingSales_; }
+  void SaleStarted() override { ++pendingSales_; }
   void SaleDone();
 
   // One of the two sell points, at random.
-  eng::Vec3 GetSellPos() const;
+  eng::Vec3 GetSellPos() const override;
   // The coin flight: `count` coin images stream from `pos` to the coin icon,
   // then `price` is credited. Start it on the component it belongs to.
   // With `sale` the credit ends one of the sales SaleStarted() counted.
-  eng::Routine PickMoney(eng::GameObject* pos, int count, bool scale, int price, bool sale = false);
+  eng::Routine PickMoney(eng::GameObject* pos, int count, bool scale, int price, bool sale = false) override;
 
 private:
   void GameStart();

@@ -1,17 +1,5 @@
 #pragma once
-// The state of the current run; the whole machine is driven by the session,
-// the player controller and the rail layer.
+// Moved to foundation/, where the folders below the session can see it; kept
+// so that includes of the old path still build.
 
-#include <array>
-
-#include "platform/core/enum_names.h"
-
-enum class GameStateEnum : int { Ready = 0, Playing = 1, Failed = 2, Completed = 3, Finish = 4 };
-
-template <>
-struct eng::EnumNames<GameStateEnum> {
-  static constexpr std::array<const char*, 5> kNames = {"Ready", "Playing", "Failed", "Completed", "Finish"};
-};
-
-// "Ready", "Playing", ...
-const char* GameStateName(GameStateEnum state);
+#include "foundation/game_state.h"

@@ -16,6 +16,7 @@
 #include "ui/ui_manager.h"
 
 void LevelManager::Awake() {
+  ServiceLocator<LevelOwner>::Provide([]() -> LevelOwner* { return Instance(); });
   if (!Register()) return;
   levelParent = &GetScene().CreateGameObject("LevelParent");
   levelNum = ReadLevelNum(eng::Prefs().GetInt(NameCode::LevelNum, 1));

@@ -6,18 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "foundation/level_owner.h"
 #include "foundation/singleton_manager.h"
 #include "platform/ui/text.h"
 #include "session/level_message.h"
 
-class LevelManager : public SingletonManager<LevelManager> {
+class LevelManager : public SingletonManager<LevelManager>, public LevelOwner {
 public:
   eng::Ref<eng::Text> levelNumText;  // the level label
 
   static void Reflect(eng::TypeBuilder<LevelManager>& t);
 
-  // Registers, creates the level holder, reads the stored level number and
-  // loads that level, all before any component's first frame.
+  // Registers (and provides LevelOwner to the folders below), creates the
+  // level holder, reads the stored level number and loads that level, all
+  // before any component's first frame.
   void Awake() override;
 
   // Instantiates the template for the current number and updates the label.
@@ -25,8 +27,8 @@ public:
   LevelMessage* GetLevelMessage() const;
 
   // The result panels' operations.
-  void NextLevel();
-  void RestartLevel();
+  void NextLevel() override;
+  void RestartLevel() override;
   // Re-instantiates the current copy's template, found by name; resets nothing
   // else. A copy whose name matches no template is replaced by the level of
   // the current number, and the mismatch is thrown after.
@@ -38,7 +40,8 @@ public:
   // The level number to play for a stored one: 1 for one below 1.
   static int ReadLevelNum(int stored);
 
-  eng::GameObject* CurrentLevel() const { return currentLevel.Get(); }
+  eng::GameObject* CurrentLevel() const override { return currentLevel.Get(); }
+  eng::Ref<eng::Transform> PlayerEndPos() const override { return GetLevelMessage()->playerEndPos; }
   int LevelNum() const { return levelNum; }
   void SetLevelNum(int n) { levelNum = ReadLevelNum(n); }
   // The template the current copy was made from.

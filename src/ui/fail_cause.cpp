@@ -2,15 +2,16 @@
 
 #include "feedback/audio_manager.h"
 #include "foundation/name_code.h"
-#include "session/game_manager.h"
+#include "foundation/run_owner.h"
+#include "platform/core/game_object.h"
 
 bool FailCause::RailsRanOut() {
-  const GameManager* session = GameManager::Instance();
+  const RunOwner* session = RunOwner::Find();
   return session && session->FailureCause() == RunFailure::OutOfRails;
 }
 
 void FailCause::OnEnable() {
-  const GameManager* session = GameManager::Instance();
+  const RunOwner* session = RunOwner::Find();
   const RunFailure cause = session ? session->FailureCause() : RunFailure::OffTrack;
   const std::string* texts[2] = {&fallTitle, &fallHint};
   switch (cause) {

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/level_owner.h"
+#include "foundation/run_owner.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "player/create_rail.h"
 #include "player/player_controller.h"
-#include "session/game_manager.h"
-#include "session/level_manager.h"
 
 void RunHud::Start() {
   if (railFill) normalColor_ = railFill->GetColor();
@@ -36,18 +37,18 @@ void RunHud::Update() {
   }
 
   // The start is wherever the runner waits before the first tap.
-  const GameManager* session = GameManager::Instance();
+  const RunOwner* session = RunOwner::Find();
   if (!runner || !progressFill || !session) return;
   const eng::Vec3 at = runner->Position();
-  if (session->gameState == GameStateEnum::Ready) start_ = at;
+  if (session->State() == GameStateEnum::Ready) start_ = at;
   eng::Vec3 finish = start_;
-  if (const LevelManager* levels = LevelManager::Instance(); levels && levels->CurrentLevel()) {
+  if (const LevelOwner* levels = LevelOwner::Find(); levels && levels->CurrentLevel()) {
     if (const eng::Transform* line = levels->CurrentLevel()->GetTransform().Find("FinishLine"))
       finish = line->Position();
   }
   const eng::Vec3 way = finish - start_;
   const float length2 = glm::dot(way, way);
   progress_ = length2 > 1e-4f ? eng::math::Clamp01(glm::dot(at - start_, way) / length2) : 0.0f;
-  if (session->gameState == GameStateEnum::Finish || session->gameState == GameStateEnum::Completed) progress_ = 1.0f;
+  if (session->State() == GameStateEnum::Finish || session->State() == GameStateEnum::Completed) progress_ = 1.0f;
   progressFill->SetFillAmount(progress_);
 }

@@ -1,13 +1,16 @@
 #include "ui/ui_manager.h"
 
 #include "feedback/audio_manager.h"
+#include "foundation/level_owner.h"
+#include "foundation/moments.h"
 #include "foundation/name_code.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "session/level_manager.h"
-#include "session/moments.h"
+#include "ui/pickup_pop.h"
+#include "ui/res_manager.h"
 
 void UIManager::Awake() {
+  ServiceLocator<RunScreen>::Provide([]() -> RunScreen* { return instance; });
   UIList.clear();
   for (BaseUIManager* panel : GetGameObject().GetComponentsInChildren<BaseUIManager>(true)) UIList.emplace_back(panel);
   UIDic.clear();
@@ -26,11 +29,11 @@ void UIManager::OnDestroy() {
 void UIManager::Start() {
   nextLevelBtn->AddListener([] {
     AudioManager::PlayMoment(NameCode::SoundClick);
-    LevelManager::Instance()->NextLevel();
+    LevelOwner::Get().NextLevel();
   });
   restartBtn->AddListener([] {
     AudioManager::PlayMoment(NameCode::SoundRecycle);  // the laid rails go back to their pool
-    LevelManager::Instance()->RestartLevel();
+    LevelOwner::Get().RestartLevel();
   });
   Init();
 }
@@ -50,6 +53,10 @@ bool UIManager::SubmitResultPanel() {
 }
 
 void UIManager::UpdateImageFill(float value) { fillImage->SetFillAmount(value); }
+
+void UIManager::RefreshMoney() { GetPanel<ResManager>()->RefreshMoney(); }
+
+void UIManager::ShowPickup(const eng::Vec3& world, int value) { PickupPop::Show(world, value); }
 
 BaseUIManager* UIManager::Lookup(const eng::TypeInfo* type) {
   if (!instance) throw eng::NullReference("UIManager: no UI manager exists");

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "foundation/base_behaviour.h"
+#include "foundation/run_screen.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/reflect_fwd.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "ui/base_ui_manager.h"
 
-class UIManager : public BaseBehaviour {
+class UIManager : public BaseBehaviour, public RunScreen {
 public:
   static inline UIManager* instance = nullptr;
 
@@ -28,13 +29,17 @@ public:
 
   static void Reflect(eng::TypeBuilder<UIManager>& t);
 
+  // Also provides RunScreen to the folders below the UI.
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
   // Upgrade panel shown, result panels hidden, gauge full.
   void Init();
-  void UpdateImageFill(float value);
+  void UpdateImageFill(float value) override;
+  // The money panel's balance, at once.
+  void RefreshMoney() override;
+  void ShowPickup(const eng::Vec3& world, int value) override;
   // Enter or the gamepad: presses the button of the result panel on screen.
   // Returns false when neither result panel is shown.
   bool SubmitResultPanel();

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/run_owner.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "progress/data_manager.h"
-#include "session/game_manager.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ int WinTally::Shown(int earned, float elapsed, float countTime) {
 }
 
 void WinTally::Update() {
-  const GameManager* session = GameManager::Instance();
+  const RunOwner* session = RunOwner::Find();
   if (!session) return;
   // The balance when the run starts; purchases before the tap do not count against it.
-  if (session->gameState == GameStateEnum::Ready) startMoney_ = Balance();
+  if (session->State() == GameStateEnum::Ready) startMoney_ = Balance();
   const bool shown = panel && panel->ActiveInHierarchy();
   if (shown && !wasShown_) {
     running_ = true;

@@ -1,4 +1,4 @@
-// Singletons, the function-manager registry, the event center and Bezier paths.
+// Singletons, the service locator, the function-manager registry, the event center and Bezier paths.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "foundation/event_center.h"
 #include "foundation/func_manager.h"
 #include "foundation/name_code.h"
+#include "foundation/service_locator.h"
 #include "foundation/singleton_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -20,6 +21,24 @@ using namespace eng;
 namespace {
 
 class Boss : public SingletonManager<Boss> {};
+
+// A service declared low, provided by a manager above, as the game's folders do.
+class Horn {
+public:
+  virtual int Pitch() const = 0;
+
+protected:
+  ~Horn() = default;
+};
+class Trumpet : public SingletonManager<Trumpet>, public Horn {
+public:
+  void Awake() override {
+    ServiceLocator<Horn>::Provide([]() -> Horn* { return Instance(); });
+    SingletonManager<Trumpet>::Awake();
+  }
+  int Pitch() const override { return pitch; }
+  int pitch = 440;
+};
 class SoundBox : public BaseFuncManager {};
 class Saver : public BaseFuncManager {};
 
@@ -65,6 +84,36 @@ TEST(Singleton, SlotFollowsTheComponentsLife) {
   scene.Frame(0.0f);
   EXPECT_FALSE(Boss::IsInitialized());
   EXPECT_EQ(Boss::Instance(), nullptr);
+}
+
+TEST(ServiceLocator, TheServiceIsTheLiveProviderAndNoneWithout) {
+  EXPECT_EQ(ServiceLocator<Horn>::Find(), nullptr);
+  EXPECT_THROW(ServiceLocator<Horn>::Get("trumpet"), NullReference);
+  {
+    Scene scene;
+    auto& go = scene.CreateGameObject("trumpet");
+    Trumpet* first = go.AddComponent<Trumpet>();
+    EXPECT_EQ(ServiceLocator<Horn>::Find(), static_cast<Horn*>(first));
+    // A second provider is turned away; the service stays the first.
+    scene.CreateGameObject("other").AddComponent<Trumpet>()->pitch = 220;
+    scene.Frame(0.0f);
+    EXPECT_EQ(ServiceLocator<Horn>::Get("trumpet").Pitch(), 440);
+    scene.Destroy(go);
+    scene.Frame(0.0f);
+    // Gone with its provider, not left pointing at it.
+    EXPECT_EQ(ServiceLocator<Horn>::Find(), nullptr);
+    try {
+      ServiceLocator<Horn>::Get("trumpet");
+      ADD_FAILURE() << "no provider, yet Get returned";
+    } catch (const NullReference& e) {
+      EXPECT_NE(std::string(e.what()).find("trumpet"), std::string::npos) << e.what();
+    }
+  }
+  // The next scene's provider is found.
+  Scene next;
+  Trumpet* later = next.CreateGameObject("trumpet").AddComponent<Trumpet>();
+  later->pitch = 330;
+  EXPECT_EQ(ServiceLocator<Horn>::Get("trumpet").Pitch(), 330);
 }
 
 TEST(FuncManagerRegistry, CollectsManagersBelowItIncludingInactiveOnes) {

@@ -1,4 +1,4 @@
-#include "session/game_state.h"
+#include "foundation/game_state.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "session/moments.h"
+#include "foundation/moments.h"
 
 namespace Moments {
 
