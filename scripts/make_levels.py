@@ -356,17 +356,21 @@ class Level:
         # runner, inside the shot of either camera.
         fx, fz = self.finish
         name = "Level_%02d" % self.index
-        # Big, bright flakes thrown high that drift down slowly: confetti, not dust.
-        confetti = lambda n, dx, c0, c1: {
+        # Paper thrown high that tumbles, glints and flutters down slowly:
+        # confetti, not dust.
+        paper = [[1.0, 0.85, 0.2, 1], [1.0, 0.35, 0.55, 1], [0.35, 0.8, 1.0, 1],
+                 [0.55, 0.95, 0.35, 1], [1.0, 0.55, 0.15, 1], [0.75, 0.5, 1.0, 1]]
+        confetti = lambda n, dx: {
             "name": n, "position": [dx, 3.0, 1.0], "rotation": [-90, 0, 0],
-            "components": [{"type": "ParticleSystem", "count": 110, "lifetime": 2.6, "startSpeed": 10, "shape": "Cone",
-                            "coneAngle": 40, "startSize": 0.5, "endSize": 0.4, "startColor": c0, "endColor": c1,
-                            "gravity": 3.5, "playOnAwake": False}]}
+            "components": [{"type": "ParticleSystem", "count": 110, "lifetime": 3.4, "startSpeed": 13, "shape": "Cone",
+                            "coneAngle": 40, "startSize": 0.42, "endSize": 0.42, "startColor": [1, 1, 1, 1],
+                            "endColor": [1, 1, 1, 0.75], "gravity": 4.0, "drag": 1.4, "look": "Paper",
+                            "paperAspect": 0.6, "spinSpeed": 620, "flutter": 1.6, "colors": paper,
+                            "playOnAwake": False}]}
         out.append({"name": "Station", "position": [round(fx, 2), round(self.ground(fx, fz), 2), round(fz, 2)],
                     "components": [
                         {"type": "Station", "particles": [{"ref": name + "/Station/ConfettiA"}, {"ref": name + "/Station/ConfettiB"}]}],
-                    "children": [confetti("ConfettiA", -3.0, [1.0, 0.85, 0.2, 1], [1.0, 0.3, 0.5, 0.6]),
-                                 confetti("ConfettiB", 3.0, [0.4, 0.85, 1.0, 1], [0.6, 1.0, 0.4, 0.6])]})
+                    "children": [confetti("ConfettiA", -3.0), confetti("ConfettiB", 3.0)]})
         return out
 
     def fence_path(self):

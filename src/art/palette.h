@@ -88,6 +88,7 @@ inline const Color kBushLight = Hex(0x79C24F);
 inline const Color kChecker = Hex(0x2E2E36);     // finish-line squares, with white
 inline const Color kBanner = Hex(0xE8504A);
 inline const Color kPit = Hex(0x1A1F2B);         // the bottom of a gap: almost black, a little blue
+inline const Color kPitRim = Hex(0xFFF6E0);      // the warm light on the lip of a gap
 inline const Color kShoreFoam = Hex(0xE4F6F8);   // the pale band where a pond meets its bank
 
 // Interface

@@ -9,15 +9,22 @@ namespace art {
 
 using namespace eng;
 
-Color TerrainColor(float meanHeight, float normalY, float jitter, const eng::TerrainStyle& style) {
+Color TerrainColor(const eng::TerrainFace& face, const eng::TerrainStyle& style) {
   // One base tone per band; facets vary only a few percent so the light,
   // not the colouring, carves out the hills.
   const eng::TerrainColors& k = style.colors;
+  const float meanHeight = face.meanHeight, normalY = face.normalY, jitter = face.jitter;
   Color c;
-  if (meanHeight < style.deepHeight) {
-    // A deep hole sinks into darkness: the eye reads depth, not a flat smudge.
-    const Color wall = math::LerpColor(palette::kRock, palette::kRockDark, jitter);
-    c = math::LerpColor(wall, palette::kPit, 0.35f + 0.65f * math::Clamp01((style.deepHeight - meanHeight) / 4.0f));
+  if (face.minHeight < style.deepHeight) {
+    // A face that reaches into a pit is its wall: dark from the rim down and
+    // black at the bottom, so the sun on the far wall never reads as a mound.
+    const Color wall = math::LerpColor(palette::kRockDark, palette::kPit, 0.78f + 0.12f * jitter);
+    c = math::LerpColor(wall, palette::kPit, math::Clamp01((style.deepHeight - meanHeight) / 3.0f));
+  } else if (face.drop > -style.deepHeight) {
+    // Level ground at the lip of a deep drop: the ground itself, lit, so the
+    // hole's outline shows on any look (white on snow, pale on sand).
+    const Color lit = math::LerpColor(math::LerpColor(k.low, k.lowLight, 0.5f), Color(1.0f), 0.55f + 0.1f * jitter);
+    return math::LerpColor(lit, palette::kPitRim, 0.2f);
   } else if (normalY < style.steepNormalY) {
     c = math::LerpColor(k.high, k.steep, 0.5f + 0.3f * jitter);
   } else if (meanHeight < style.sandHeight) {

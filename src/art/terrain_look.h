@@ -1,6 +1,6 @@
 #pragma once
-// How the game colours its ground (see eng::SetTerrainColoring): dark rock
-// fading into the bottom of a pit, rock on steep faces, sand on shores,
+// How the game colours its ground (see eng::SetTerrainColoring): a pit's
+// walls dark and its bottom black inside a pale lit rim, rock on steep faces, sand on shores,
 // darker grass on hills, and grass brightening toward low ground, facets
 // varying a little so flat ground still reads as low-poly.
 
@@ -8,6 +8,6 @@
 
 namespace art {
 
-eng::Color TerrainColor(float meanHeight, float normalY, float jitter, const eng::TerrainStyle& style);
+eng::Color TerrainColor(const eng::TerrainFace& face, const eng::TerrainStyle& style);
 
 }  // namespace art

@@ -21,6 +21,11 @@
 #include "ui/transform_tools.h"
 #include "ui/ui_manager.h"
 
+namespace {
+// Above the main (10) and the level camera (9 or 11) while the cards are up.
+constexpr int kReadyPriority = 12;
+}  // namespace
+
 void GameManager::Awake() {
   ServiceLocator<RunOwner>::Provide([]() -> RunOwner* { return Instance(); });
   if (!Register()) return;
@@ -42,6 +47,7 @@ void GameManager::Init() {
   pendingSales_ = 0;
   ++runId_;
   tapToStart->SetActive(true);
+  if (cinema_Ready) cinema_Ready->SetPriority(kReadyPriority);
 }
 
 void GameManager::OpenPanel(const eng::Ref<eng::Transform>& panel) {
@@ -189,6 +195,11 @@ void GameManager::GameStart() {
   PlayerController::Instance()->Move();
   tapToStart->SetActive(false);
   UIManager::instance->upgradePanel->GetGameObject().SetActive(false);
+  if (cinema_Ready) {
+    // Below both others, so the main camera takes over with a glide in.
+    cinema_Ready->SetPriority(0);
+    mainCamera->GetGameObject().GetComponent<eng::CameraBrain>()->defaultBlendTime = readyBlendTime;
+  }
 }
 
 eng::Vec3 GameManager::GetSellPos() const {

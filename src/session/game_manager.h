@@ -16,6 +16,12 @@ public:
   GameStateEnum gameState = GameStateEnum::Ready;
   eng::Ref<eng::VirtualCamera> cinema_Main;  // accompanies the character
   eng::Ref<eng::GameObject> tapToStart;      // the tap-to-start hint
+  // While the upgrade cards are up: a view from further back that shows the
+  // runner and the whole train above the cards. The first tap hands over to
+  // the main camera over `readyBlendTime` seconds. Unset: the main camera
+  // from the start, as the game first did.
+  eng::Ref<eng::VirtualCamera> cinema_Ready;
+  float readyBlendTime = 1.2f;
 
   // Seconds a fall or splash is shown (camera shake, failure pulse) before
   // the restart panel; 0 opens the panel in the failing frame, as the game
@@ -41,7 +47,8 @@ public:
   void Start() override;
   void Update() override;
 
-  // Takes the current level's camera and sell points, state Ready, hint shown.
+  // Takes the current level's camera and sell points, state Ready, hint shown,
+  // the ready view live.
   void Init();
   GameStateEnum State() const override { return gameState; }
   // Priorities of the main and the level camera, and the brain's blend time.

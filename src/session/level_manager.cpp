@@ -71,6 +71,7 @@ void LevelManager::ReplaceLevelAndReset() {
   // The runner is back at the start: the main camera is there at once,
   // behind it, instead of flying in from where the last run ended.
   session.cinema_Main->SnapToTarget();
+  if (session.cinema_Ready) session.cinema_Ready->SnapToTarget();
   UpgradeManager::Instance()->InitData();
   // Follower 0 is the locomotive; the carriages after it are emptied.
   for (size_t i = 1; i < player->splineControllers.size(); ++i)

@@ -11,6 +11,7 @@ void GameManager::Reflect(eng::TypeBuilder<GameManager>& t) {
   t.Field("sellDelay", &GameManager::sellDelay).Field("winPanelDelay", &GameManager::winPanelDelay);
   t.Field("winPanelAfterLastSale", &GameManager::winPanelAfterLastSale);
   t.Field("levelCameraRidesTrain", &GameManager::levelCameraRidesTrain);
+  t.Field("cinema_Ready", &GameManager::cinema_Ready).Field("readyBlendTime", &GameManager::readyBlendTime);
 }
 
 void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {

@@ -2,6 +2,8 @@
 // use SDL's offscreen driver; where no context can be had at all they skip.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -246,6 +248,42 @@ TEST_F(RenderGl, ParticlesBlendOverTheScene) {
   EXPECT_NEAR(centre[2], 127, 8);
   EXPECT_EQ(img.At(2, 2)[0], 0);   // the puff is round and small
   EXPECT_EQ(r.Stats().particles, 1);
+}
+
+// A flat particle is a hard rectangle in the world: it keeps the corners a
+// puff of the same size leaves clear, dims as it turns from the viewer, and
+// edge-on it is gone.
+TEST_F(RenderGl, FlatParticlesAreRectanglesThatDimAsTheyTurn) {
+  const int corner = kW / 2 + 10;  // (0.6, 0.6) from the centre: outside a 1.5 wide puff's circle
+  const float c60 = 0.75f * std::cos(60.0f * kDeg2Rad), s60 = 0.75f * std::sin(60.0f * kDeg2Rad);
+  const struct {
+    const char* name;
+    bool flat;
+    Vec3 across, along;
+    bool cornerCovered;
+    int centreRed;  // about, out of 255; -1 for nothing drawn
+  } cases[] = {
+      {"puff", false, {}, {}, false, 255},
+      {"paper facing the camera", true, {0.75f, 0, 0}, {0, 0.75f, 0}, true, 255},
+      {"paper turned 60 degrees", true, {c60, 0, s60}, {0, 0.75f, 0}, false, static_cast<int>(255 * (0.55f + 0.45f * 0.5f))},
+      {"paper edge-on", true, {0.75f, 0, 0}, {0, 0, 0.75f}, false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer r(512);
+    r.BeginFrame(Frame());
+    if (c.flat)
+      r.AddFlatParticle(Vec3(0.0f), c.across, c.along, Color(1, 0, 0, 1));
+    else
+      r.AddParticle(Vec3(0.0f), 1.5f, Color(1, 0, 0, 1));
+    r.EndFrame();
+    const Bitmap img = target_->Read();
+    EXPECT_EQ(img.At(corner, corner)[0] > 128, c.cornerCovered);
+    if (c.centreRed < 0)
+      EXPECT_EQ(img.At(kW / 2, kH / 2 - 8)[0], 0);
+    else
+      EXPECT_NEAR(img.At(kW / 2, kH / 2)[0], c.centreRed, 12);
+  }
 }
 
 TEST_F(RenderGl, InstanceChunksOutsideTheViewAreSkipped) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -157,6 +158,70 @@ TEST(RenderMesh, TerrainMatchesTheColliderData) {
   const MeshData fromMesh = BuildTerrain(soup);
   ASSERT_EQ(fromMesh.TriangleCount(), 1u);
   EXPECT_GT(fromMesh.vertices[0].normal.y, 0.99f);  // given facing down, turned up
+}
+
+// A gap in the ground reads as a hole on every look: the level ground at its
+// lip is lit (lighter than the ground around), and its walls and bottom are
+// dark, where the sun on the far wall first made it read as a rock mound.
+// A pond's shallow basin keeps its shore (no lip).
+TEST(RenderMesh, APitIsDarkInsideALitRimOnEveryLook) {
+  RegisterArt();  // the game's ground colours
+  const auto rgb = [](std::uint32_t hex) {
+    return Color(static_cast<float>(hex >> 16 & 255) / 255.0f, static_cast<float>(hex >> 8 & 255) / 255.0f,
+                 static_cast<float>(hex & 255) / 255.0f, 1.0f);
+  };
+  TerrainColors sand = DefaultTerrainColors(), snow = DefaultTerrainColors();
+  sand.low = rgb(0xE9C98A), sand.lowLight = rgb(0xF3D9A0), sand.shore = rgb(0xF1E2B8);
+  snow.low = rgb(0xEEF3F8), snow.lowLight = rgb(0xFFFFFF), snow.shore = rgb(0xC8D8E6);
+  const struct {
+    const char* name;
+    TerrainColors colors;
+    float depth;
+    bool pit;
+  } cases[] = {{"meadow", DefaultTerrainColors(), -8.0f, true},
+               {"desert", sand, -8.0f, true},
+               {"snow", snow, -8.0f, true},
+               {"a pond's basin", DefaultTerrainColors(), -1.2f, false}};
+  const auto luma = [](const Color& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // 8 x 8 cells of 2 m, the 3 x 3 corners in the middle sunk.
+    HeightGrid grid{9, 9, 2.0f, {}};
+    for (int r = 0; r < 9; ++r)
+      for (int col = 0; col < 9; ++col) grid.heights.push_back(r >= 3 && r <= 5 && col >= 3 && col <= 5 ? c.depth : 0.0f);
+    TerrainStyle style;
+    style.colors = c.colors;
+    const MeshData m = BuildTerrain(grid, style);
+    float rim = 0, ground = 0, inside = 0;
+    int rims = 0, grounds = 0, insides = 0;
+    for (size_t t = 0; t < m.TriangleCount(); ++t) {
+      float low = 0.0f, nearest = 1e9f;
+      for (int k = 0; k < 3; ++k) {
+        const Vec3 p = m.vertices[m.indices[t * 3 + static_cast<size_t>(k)]].position;
+        low = std::min(low, p.y);
+        // Corner distance in cells from the sunk block.
+        nearest = std::min(nearest, std::max(std::max(3.0f - p.x / 2, p.x / 2 - 5), std::max(3.0f - p.z / 2, p.z / 2 - 5)));
+      }
+      const float l = luma(m.vertices[m.indices[t * 3]].color);
+      if (low < 0.0f) {
+        inside += l, ++insides;
+      } else if (nearest <= 1.0f) {
+        rim += l, ++rims;
+      } else if (nearest >= 2.0f) {
+        ground += l, ++grounds;
+      }
+    }
+    ASSERT_GT(rims, 0);
+    ASSERT_GT(grounds, 0);
+    rim /= static_cast<float>(rims), ground /= static_cast<float>(grounds), inside /= static_cast<float>(insides);
+    if (c.pit) {
+      EXPECT_GT(rim, ground + 0.01f);
+      EXPECT_LT(inside, 0.3f * ground);
+    } else {
+      EXPECT_NEAR(rim, ground, 0.05f);  // no lit lip round a pond
+      EXPECT_GT(inside, 0.3f * ground);
+    }
+  }
 }
 
 TEST(RenderMesh, TerrainRejectsBadData) {

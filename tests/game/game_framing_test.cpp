@@ -88,3 +88,40 @@ TEST_F(Framing, TheTrainAndTheStationShareTheShotAfterTheFinishLine) {
     TearDown();
   }
 }
+
+// With the upgrade cards up the player sees what the upgrades are for: the
+// runner and every car of the train, above the cards, on a small and on a
+// tall phone. The main camera alone leaves the carriages behind the cards.
+TEST_F(Framing, AtTheStartTheWholeTrainShowsAboveTheCards) {
+  const struct {
+    int width, height;
+    bool readyView;
+  } cases[] = {{540, 960, true}, {1080, 2400, true}, {540, 960, false}};
+  for (const auto& [width, height, readyView] : cases) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height << (readyView ? ", ready view" : ", main camera"));
+    screenWidth_ = width;
+    screenHeight_ = height;
+    Boot(1, [&] {
+      if (!readyView) Session().cinema_Ready = nullptr;
+    });
+    Step(3);
+    ASSERT_EQ(Session().gameState, GameStateEnum::Ready);
+    const float cardsTop = eng::ui::ScreenRectOf(*Ui().upgradePanel->GetGameObject().GetComponent<eng::RectTransform>()).Max().y;
+    const eng::Camera& camera = *eng::Camera::Main(Scene());
+    int hidden = 0;
+    // Each car's two ends, and the runner.
+    std::vector<eng::Vec3> points{Player().GetTransform().Position()};
+    for (const auto& car : Player().splineControllers) {
+      const eng::Vec3 c = car->GetTransform().Position();
+      points.push_back(c + eng::Vec3(0, 0, 1.1f));
+      points.push_back(c - eng::Vec3(0, 0, 1.1f));
+    }
+    for (const eng::Vec3& p : points)
+      if (!InView(Scene(), p) || camera.WorldToScreenPoint(p).y < cardsTop) ++hidden;
+    if (readyView)
+      EXPECT_EQ(hidden, 0);
+    else
+      EXPECT_GT(hidden, 0);
+    TearDown();
+  }
+}

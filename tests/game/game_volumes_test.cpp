@@ -77,6 +77,12 @@ TEST_F(RunEnd, FinishLineThenEndThenNextLevel) {
   EXPECT_EQ(Session().gameState, GameStateEnum::Ready);
   EXPECT_FALSE(Shown(Ui().completedPanel));
   Step();
+  // The cards are up: the ready view shows the whole train; the first tap
+  // hands over to the main camera, never back to the level's.
+  ASSERT_TRUE(Session().cinema_Ready);
+  EXPECT_EQ(Brain(Scene()).ActiveVirtualCamera(), Session().cinema_Ready.Get());
+  StartRun();
+  Step();
   EXPECT_EQ(Brain(Scene()).ActiveVirtualCamera(), Session().cinema_Main.Get());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -19,8 +20,22 @@ Vec3 ParticleSystem::RandomDirection() const {
   return shape == EmitShape::kSphere ? local : GetTransform().Rotation() * local;
 }
 
+namespace {
+// The looks of a burst (colours, facings, spins) come from their own stream,
+// so that adding them leaves the game's seeded draws as they were.
+struct LookStream {
+  std::uint32_t state;
+  float Next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f;  // [0, 1)
+  }
+  float Signed() { return 2.0f * Next() - 1.0f; }
+};
+}  // namespace
+
 void ParticleSystem::Play() {
   if (lifetime <= 0.0f) return;
+  LookStream looks{0x9E3779B9u * static_cast<std::uint32_t>(++bursts_)};
   const Vec3 origin = GetTransform().Position();
   particles_.reserve(particles_.size() + static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
@@ -29,7 +44,16 @@ void ParticleSystem::Play() {
     p.velocity = RandomDirection() * startSpeed;
     p.lifetime = lifetime;
     p.size = startSize;
-    p.color = startColor;
+    if (!colors.empty()) p.tint = colors[static_cast<size_t>(looks.Next() * static_cast<float>(colors.size())) % colors.size()];
+    p.color = startColor * p.tint;
+    if (look == ParticleLook::kPaper) {
+      // Each piece starts at its own random facing and tumbles about its own
+      // axis at its own pace, so a burst glints instead of moving as one.
+      p.rotation = math::AngleAxis(360.0f * looks.Next(), glm::normalize(Vec3(looks.Signed(), 1.0f, looks.Signed())));
+      p.spinAxis = glm::normalize(Vec3(looks.Signed(), 0.3f * looks.Signed(), looks.Signed()) + Vec3(1e-3f, 0, 0));
+      p.spin = spinSpeed * kDeg2Rad * (0.5f + 0.5f * looks.Next());
+      p.phase = 2.0f * kPi * looks.Next();
+    }
     particles_.push_back(p);
   }
 }
@@ -38,14 +62,28 @@ void ParticleSystem::Simulate(float dt) {
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity.y -= gravity * dt;
+    if (drag > 0.0f) p.velocity *= std::exp(-drag * dt);
     p.position += p.velocity * dt;
+    if (look == ParticleLook::kPaper) {
+      p.rotation = glm::normalize(glm::angleAxis(p.spin * dt, p.spinAxis) * p.rotation);
+      if (flutter > 0.0f) {
+        // Side to side about twice a second, each piece on its own phase.
+        const float sway = flutter * std::sin(p.phase + 13.0f * p.age);
+        p.position += Vec3(std::cos(p.phase), 0.0f, std::sin(p.phase)) * (sway * dt);
+      }
+    }
     const float t = p.age / p.lifetime;
     p.size = math::Lerp(startSize, endSize, t);
-    p.color = math::LerpColor(startColor, endColor, t);
+    p.color = math::LerpColor(startColor, endColor, t) * p.tint;
   }
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                   [](const Particle& p) { return p.age >= p.lifetime; }),
                    particles_.end());
+}
+
+void ParticleSystem::PaperEdges(const Particle& p, Vec3& across, Vec3& along) const {
+  across = p.rotation * Vec3(0.5f * p.size, 0.0f, 0.0f);
+  along = p.rotation * Vec3(0.0f, 0.0f, 0.5f * p.size * paperAspect);
 }
 
 void ParticleSystem::OnEnable() {

@@ -22,7 +22,13 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
       .Field("startColor", &ParticleSystem::startColor)
       .Field("endColor", &ParticleSystem::endColor)
       .Field("gravity", &ParticleSystem::gravity)
-      .Field("playOnAwake", &ParticleSystem::playOnAwake);
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("look", &ParticleSystem::look)
+      .Field("paperAspect", &ParticleSystem::paperAspect)
+      .Field("spinSpeed", &ParticleSystem::spinSpeed)
+      .Field("flutter", &ParticleSystem::flutter)
+      .Field("drag", &ParticleSystem::drag)
+      .Field("colors", &ParticleSystem::colors);
 }
 
 void RegisterFxComponents() {

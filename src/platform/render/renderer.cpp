@@ -77,7 +77,8 @@ Renderer::Renderer(int shadowMapSize)
   skyHorizon_ = skyShader_.Uniform("uHorizon");
   skyZenith_ = skyShader_.Uniform("uZenith");
 
-  // Particle quad (triangle strip) plus a per-instance stream of centre+size and colour.
+  // Particle quad (triangle strip) plus a per-instance stream of centre+size,
+  // colour and, for flat particles, their two half edges.
   const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleQuad_);
@@ -94,6 +95,12 @@ Renderer::Renderer(int shadowMapSize)
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(offsetof(ParticleInstance, color)));
   glVertexAttribDivisor(2, 1);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(offsetof(ParticleInstance, across)));
+  glVertexAttribDivisor(3, 1);
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(offsetof(ParticleInstance, along)));
+  glVertexAttribDivisor(4, 1);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -189,6 +196,11 @@ void Renderer::Draw(InstanceBatch& batch) {
 
 void Renderer::AddParticle(const Vec3& position, float size, const Color& color) {
   particles_.push_back({Vec4(position, size), color});
+}
+
+void Renderer::AddFlatParticle(const Vec3& position, const Vec3& halfAcross, const Vec3& halfAlong, const Color& color) {
+  const float size = 2.0f * std::max(glm::length(halfAcross), glm::length(halfAlong));
+  particles_.push_back({Vec4(position, size), color, Vec4(halfAcross, 1.0f), Vec4(halfAlong, 0.0f)});
 }
 
 void Renderer::SetFrameUniforms(const MeshProgram& p) const {

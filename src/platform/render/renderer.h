@@ -121,6 +121,9 @@ public:
   void Draw(const GpuMesh& mesh, const Material& material, const Mat4& model, const IndexRange& range);
   void Draw(InstanceBatch& batch);
   void AddParticle(const Vec3& position, float size, const Color& color);
+  // A flat, hard-edged rectangle in the world spanned by two half edges from
+  // its centre, brighter the more squarely it faces the viewer (paper).
+  void AddFlatParticle(const Vec3& position, const Vec3& halfAcross, const Vec3& halfAlong, const Color& color);
   void EndFrame();
 
   const RenderStats& Stats() const { return stats_; }
@@ -140,6 +143,8 @@ private:
   struct ParticleInstance {  // one per particle in the instance stream
     Vec4 posSize;
     Color color;
+    Vec4 across{0.0f};  // a flat particle's half edges; w 1 marks it flat
+    Vec4 along{0.0f};
   };
   struct MeshUniforms {
     GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, emissive = -1, unlit = -1,

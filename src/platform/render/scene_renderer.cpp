@@ -312,8 +312,17 @@ void SceneRenderer::Impl::DrawPartsModels() {
 void SceneRenderer::Impl::AddParticles() {
   const ParticleSystemList* list = scene.FindSystem<ParticleSystemList>();
   if (!list) return;
-  for (const ParticleSystem* ps : list->Systems())
+  for (const ParticleSystem* ps : list->Systems()) {
+    if (ps->look == ParticleLook::kPaper) {
+      Vec3 across, along;
+      for (const Particle& p : ps->Particles()) {
+        ps->PaperEdges(p, across, along);
+        renderer.AddFlatParticle(p.position, across, along, p.color);
+      }
+      continue;
+    }
     for (const Particle& p : ps->Particles()) renderer.AddParticle(p.position, p.size, p.color);
+  }
 }
 
 void SceneRenderer::Impl::DrawUi(int width, int height, GLuint framebuffer, const Mat4* worldToScreen) {

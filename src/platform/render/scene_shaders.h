@@ -149,17 +149,33 @@ inline constexpr const char* kParticleVertex = R"GLSL(
 layout(location = 0) in vec2 aCorner;   // -0.5..0.5
 layout(location = 1) in vec4 aPosSize;  // centre xyz, size w
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aAcross;   // a flat particle's half edges; w 1 marks it flat
+layout(location = 4) in vec4 aAlong;
 uniform mat4 uViewProj;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec3 uCameraPos;
 out vec2 vLocal;
 out vec4 vColor;
 out vec3 vWorldPos;
+out float vFlat;
 void main() {
-  vec3 world = aPosSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPosSize.w;
+  vec3 world;
+  vec4 color = aColor;
+  if (aAcross.w > 0.5) {
+    world = aPosSize.xyz + (aAcross.xyz * aCorner.x + aAlong.xyz * aCorner.y) * 2.0;
+    // A face turned to the viewer catches the light; one edge-on darkens,
+    // so a tumbling piece glints.
+    vec3 n = cross(aAcross.xyz, aAlong.xyz);
+    float facing = abs(dot(normalize(n + vec3(1e-6)), normalize(uCameraPos - aPosSize.xyz)));
+    color.rgb *= 0.55 + 0.45 * facing;
+  } else {
+    world = aPosSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPosSize.w;
+  }
   vLocal = aCorner * 2.0;
-  vColor = aColor;
+  vColor = color;
   vWorldPos = world;
+  vFlat = aAcross.w;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
 )GLSL";
@@ -168,15 +184,16 @@ inline constexpr const char* kParticleFragment = R"GLSL(
 in vec2 vLocal;
 in vec4 vColor;
 in vec3 vWorldPos;
+in float vFlat;
 out vec4 fragColor;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uFogStart;
 void main() {
-  // A soft round puff rather than a hard square.
+  // A soft round puff rather than a hard square; a flat piece keeps its corners.
   float r = length(vLocal);
-  float alpha = vColor.a * (1.0 - smoothstep(0.65, 1.0, r));
+  float alpha = vFlat > 0.5 ? vColor.a : vColor.a * (1.0 - smoothstep(0.65, 1.0, r));
   if (alpha < 0.004) discard;
   float dist = length(vWorldPos - uCameraPos);
   float fog = 1.0 - exp(-uFogDensity * max(dist - uFogStart, 0.0));

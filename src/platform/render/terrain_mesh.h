@@ -46,9 +46,19 @@ struct TerrainStyle {
   bool operator==(const TerrainStyle&) const = default;
 };
 
-// A face's colour from its mean height (local y), its normal's y (turned
-// up, so 0..1) and a jitter in 0..1 that varies by face and by patch.
-using TerrainColoring = Color (*)(float meanHeight, float normalY, float jitter, const TerrainStyle& style);
+// What a colouring knows of a face: its mean and lowest height (local y),
+// its normal's y (turned up, so 0..1), a jitter in 0..1 that varies by face
+// and by patch, and `drop`: how far the ground falls away just beside it,
+// below its lowest corner (the lowest neighbour of any of its corners; 0
+// where nothing lies lower, and for triangle soups, which share no corners).
+struct TerrainFace {
+  float meanHeight = 0.0f;
+  float minHeight = 0.0f;
+  float normalY = 1.0f;
+  float jitter = 0.0f;
+  float drop = 0.0f;
+};
+using TerrainColoring = Color (*)(const TerrainFace& face, const TerrainStyle& style);
 // The game sets its look at start-up; until then faces are plain grey
 // shaded by slope.
 void SetTerrainColoring(TerrainColoring coloring);
