@@ -419,7 +419,15 @@ async function firstVisit(page, cdp, url) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1,
                                                          uploadThroughput: -1 });
-  report.firstVisit = { profile: PHONE, firstFrameMs: Math.round(firstFrameMs), wireBytes: bytes, files };
+  // Where the time went: when each file was in, and the start's own marks.
+  const timeline = await page.evaluate(() => Object.fromEntries([
+    ...performance.getEntriesByType('resource').map((e) => [e.name.replace(location.href, '') || 'index.html',
+                                                            Math.round(e.responseEnd)]),
+    ...performance.getEntriesByType('mark').map((e) => [e.name.replace('tracklayer-', ''), Math.round(e.startTime)]),
+  ].sort((a, b) => a[1] - b[1])));
+  report.firstVisit = { profile: PHONE, firstFrameMs: Math.round(firstFrameMs), wireBytes: bytes, files, timeline };
+  console.error(`web check: first frame on the phone profile at ${Math.round(firstFrameMs)} ms ` +
+                `(${bytes} bytes over the wire); ${JSON.stringify(timeline)}`);
   check('the first visit downloads at most 3 MB', bytes > 0 && bytes <= MAX_WIRE_BYTES, { bytes, files });
 }
 
