@@ -33,7 +33,11 @@ void BrowserFrame(void* arg) {
   if (first) {
     first = false;
     // For start-time measurements in the page: its clock at the end of the first frame.
-    EM_ASM({ Module.firstFrameAt = performance.now(); });
+    // Then the page may fetch what the first frame did not need.
+    EM_ASM({
+      Module.firstFrameAt = performance.now();
+      if (Module.onFirstFrame) Module.onFirstFrame();
+    });
     MarkStart("first-frame");
   }
 }
