@@ -7,7 +7,11 @@
         same values, 40 % fewer bytes to download and parse), and the two
         fonts cut down to the characters the game can show (pyftsubset from
         python3-fonttools; where it is missing the whole fonts are packed).
-        assets/ itself is never changed.
+        assets/ itself is never changed. The levels but the first of the
+        main scene's list go into one file of their own, later.pack, which
+        the page fetches after its first picture (or, for a player with
+        saves, before the game starts), so a first visit's first picture
+        waits on one level only.
 
     pack-web.py finish --web build/web --icon packaging/tracklayer.svg
         The installable app around the built files: icons rendered from the
@@ -110,11 +114,56 @@ def subset_fonts(fonts_dir, out, chars):
         print("pack-web: pyftsubset not found (python3-fonttools): the whole fonts are packed", file=sys.stderr)
 
 
+def first_level(assets):
+    """The level file the main scene lists first (under assets/)."""
+    path = os.path.join(assets, "scenes", "main.json")
+    with open(path, encoding="utf-8") as f:
+        pending = [json.load(f)]
+    while pending:
+        node = pending.pop()
+        if isinstance(node, dict):
+            if node.get("type") == "LevelManager":
+                levels = node.get("levels") or []
+                first = levels[0] if levels and isinstance(levels[0], dict) else {}
+                if not isinstance(first.get("asset"), str):
+                    die(f"{path}: the LevelManager's first level names no file")
+                return first["asset"]
+            pending.extend(node.values())
+        elif isinstance(node, list):
+            pending.extend(node)
+    die(f"{path}: no LevelManager")
+
+
+def pack_later_levels(assets, out):
+    """Moves every level file but the first out of the staged assets into
+    one pack: a first line of JSON, [[path under assets/, bytes], ...],
+    then the files one after another."""
+    keep = first_level(assets)
+    levels = os.path.join(assets, "levels")
+    entries, blobs = [], []
+    for name in sorted(os.listdir(levels)):
+        rel = "levels/" + name
+        if rel == keep or not name.endswith(".json"):
+            continue
+        path = os.path.join(levels, name)
+        with open(path, "rb") as f:
+            blobs.append(f.read())
+        entries.append([rel, len(blobs[-1])])
+        os.remove(path)
+    header = json.dumps(entries, separators=(",", ":")).encode()
+    if b"\n" in header:
+        die("a level file name holds a line break")
+    with open(os.path.join(out, "later.pack"), "wb") as f:
+        f.write(header + b"\n" + b"".join(blobs))
+    return len(entries)
+
+
 def stage(args):
     out = os.path.abspath(args.out)
     assets = os.path.join(out, "assets")
     copy_tree(args.assets, assets)
     saved = minify_levels(assets)
+    later = pack_later_levels(assets, out)
     chars = used_characters([args.assets, os.path.join(HERE, "..", "src")])
     subset_fonts(args.fonts, os.path.join(out, "fonts"), chars)
     # The stamp changes only with what is packed, so the link reruns only then.
@@ -132,7 +181,8 @@ def stage(args):
         with open(stamp, "w") as f:
             f.write(digest.hexdigest())
     size = sum(os.path.getsize(os.path.join(out, "fonts", f)) for f in FONTS)
-    print(f"pack-web: staged {assets} (levels {saved // 1024} KiB smaller), fonts {size // 1024} KiB")
+    print(f"pack-web: staged {assets} (levels {saved // 1024} KiB smaller, {later} of them in later.pack), "
+          f"fonts {size // 1024} KiB")
 
 
 def sha256(path):
@@ -229,7 +279,7 @@ def finish(args):
     icons = render_icons(args.icon, web)
     write_manifest(web, icons)
     files = ["index.html", "tracklayer.html", "tracklayer.js", "tracklayer.wasm", "tracklayer.data",
-             "manifest.webmanifest"] + [i["src"] for i in icons]
+             "tracklayer-levels.pack", "manifest.webmanifest"] + [i["src"] for i in icons]
     for name in files:
         if not os.path.isfile(os.path.join(web, name)):
             die(f"{os.path.join(web, name)} is missing")

@@ -56,6 +56,7 @@ protected:
     options.seed = 7;  // the draw of templates beyond the list repeats
     options.screenWidth = screenWidth_;
     options.screenHeight = screenHeight_;
+    options.templatesOnDemand = templatesOnDemand_;
     events_.clear();
     moments_.clear();
     host_ = std::make_unique<app::GameHost>(options);
@@ -208,6 +209,8 @@ protected:
   // The screen the next Boot() opens, in pixels.
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
+  // The next Boot() reads each level when first played, as the browser does.
+  bool templatesOnDemand_ = false;
 
 private:
   std::unique_ptr<app::GameHost> host_;

@@ -225,6 +225,8 @@ PlayOptions ParsePlayOptions(OptionParser& opts) {
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
   game.saveNotice = true;  // a player should see that saves fail
+  // A page's first picture waits on nothing it does not show.
+  game.templatesOnDemand = eng::kInBrowser;
   o.quality = ParsePlayQuality(opts);
   o.force = opts.Flag("--force");
   opts.RejectRest();
@@ -263,6 +265,7 @@ int PlayHeadless(PlayOptions& o, std::optional<SessionReplay>& replay,
 std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::optional<SessionReplay>& replay,
                                      const std::vector<eng::PrefEntry>& startPrefs) {
   GameOptions& game = o.game;
+  eng::MarkStart("main");
   // Asking for the display takes milliseconds; the window and its OpenGL
   // context take tens, which the scene's loading fills (below).
   try {
@@ -307,8 +310,10 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
       std::future<void> icons;
       if (loadBeside) icons = std::async(std::launch::async, [] { eng::IconAtlas::PaintAhead(); });
       play.host = std::make_unique<GameHost>(game);  // beforeLoad reads `replay` and `startPrefs` here
+      eng::MarkStart("scene");
       if (icons.valid()) icons.get();
       else eng::IconAtlas::PaintAhead();
+      eng::MarkStart("icons");
     } catch (...) {
       loadError = std::current_exception();
     }
@@ -320,6 +325,7 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
   std::exception_ptr windowFailure;  // anything else: thrown on once the loader is back
   try {
     play.window = std::make_unique<eng::Window>(w);
+    eng::MarkStart("window");
   } catch (const eng::WindowError& e) {
     windowError = e.what();
   } catch (...) {
@@ -346,6 +352,7 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
 
   play.renderer.emplace(scene);
   play.quality.emplace(scene, o.quality, play.window->DrawableWidth(), play.window->DrawableHeight());
+  eng::MarkStart("renderer");
   // A page that reads the report as the game runs gets one (web_status.h).
   if (o.reportPath || eng::PageReadsStatus()) play.report.emplace(scene);
   PublishStatus(play.report ? &*play.report : nullptr);

@@ -35,6 +35,11 @@ GameHost::GameHost(const GameOptions& options) {
   eng::random::Seed(options.seed);
   scene_ = std::make_unique<eng::Scene>("Main");
   scene_->SetScreenSize(options.screenWidth, options.screenHeight);
+  // For this scene's documents only; a template deferred now loads whenever it is first used.
+  struct OnDemand {
+    bool previous;
+    ~OnDemand() { eng::SetTemplatesOnDemand(previous); }
+  } onDemand{eng::SetTemplatesOnDemand(options.templatesOnDemand)};
   try {
     if (options.beforeLoad) options.beforeLoad(eng::Prefs());
     // The game's own scene is checked whole at load; other scenes (the tools)

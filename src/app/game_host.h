@@ -31,6 +31,10 @@ struct GameOptions {
   std::string scene = kMainScene;  // the scene document to load (see SceneOptionPath)
   bool devTools = false;  // also load scenes/dev.json (developer keys, frame-rate label) and keep the log on
   bool saveNotice = false;  // also load scenes/save_notice.json (a line on screen while saves fail)
+  // Level templates (and any other TemplateAsset field's) are read when first
+  // played instead of with the scene: a browser's start shows its first
+  // picture without reading the levels it does not play.
+  bool templatesOnDemand = false;
 };
 
 // The scene document a --scene value names: a bare name is a scene of the

@@ -12,7 +12,9 @@
 #include "player/create_rail.h"
 #include "player/player_controller.h"
 #include "progress/upgrade_manager.h"
+#include "platform/data/scene_loader.h"
 #include "session/game_manager.h"
+#include "session/scene_check.h"
 #include "ui/ui_manager.h"
 
 void LevelManager::Awake() {
@@ -41,6 +43,19 @@ void LevelManager::Instantiate(eng::GameObject& levelTemplate) {
   currentTemplate_ = levelTemplate.Name();
 }
 
+eng::GameObject& LevelManager::TemplateAt(size_t index) {
+  eng::TemplateAsset& level = levels[index];
+  if (!level.Deferred()) {
+    if (!level.Loaded()) throw std::out_of_range("LevelManager: level " + std::to_string(index + 1) + " is not set");
+    return *level.Loaded();
+  }
+  // The checks the main scene's load gives the templates it loads.
+  eng::GameObject* loaded = level.Get();
+  const std::string file = eng::TemplateFileOf(GetScene(), *loaded);
+  scene_check::LevelTemplate(*loaded, file.empty() ? level.File() : file);
+  return *loaded;
+}
+
 void LevelManager::RetireCurrentLevel() {
   // Deactivated as before, then destroyed at the end of the frame: nothing
   // reads a finished copy, and keeping every one grew memory and frame time
@@ -53,7 +68,7 @@ void LevelManager::LoadLevel() {
   const int count = static_cast<int>(levels.size());
   if (count == 0) throw std::out_of_range("LevelManager: the level list is empty");
   const int index = levelNum <= count ? levelNum - 1 : eng::random::Range(0, count);
-  Instantiate(levels[static_cast<size_t>(index)].Deref());
+  Instantiate(TemplateAt(static_cast<size_t>(index)));
   levelNumText->SetText("Level " + std::to_string(levelNum));
 }
 
@@ -93,7 +108,9 @@ void LevelManager::RestartLevel() {
 void LevelManager::ReStartLevel() {
   size_t index = levels.size();
   for (size_t i = 0; i < levels.size(); ++i)
-    if (levels[i] && levels[i]->Name() == currentLevel->Name()) {
+    // The current copy was made from a loaded template: those still to
+    // load cannot be it.
+    if (levels[i].Loaded() && levels[i].Loaded()->Name() == currentLevel->Name()) {
       index = i;
       break;
     }
@@ -106,6 +123,6 @@ void LevelManager::ReStartLevel() {
     throw std::out_of_range("LevelManager: no template named " + name + "; loaded the level of number " +
                             std::to_string(levelNum) + " instead");
   }
-  Instantiate(levels[index].Deref());
+  Instantiate(TemplateAt(index));
   UIManager::instance->Init();
 }

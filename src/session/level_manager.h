@@ -2,12 +2,15 @@
 // Turns the level number into a level on the screen: level n is the n-th
 // template of the list (from 1), any number beyond the list gets a template
 // drawn at random. Also the two level changes the result panels offer.
+// Where the scene loads its templates on demand, a level's template is
+// read (and checked) the first time it is played.
 
 #include <string>
 #include <vector>
 
 #include "foundation/level_owner.h"
 #include "foundation/singleton_manager.h"
+#include "platform/core/template_asset.h"
 #include "platform/ui/text.h"
 #include "session/level_message.h"
 
@@ -48,21 +51,31 @@ public:
   const std::string& CurrentTemplateName() const { return currentTemplate_; }
   eng::GameObject* LevelParent() const { return levelParent.Get(); }
   int TemplateCount() const { return static_cast<int>(levels.size()); }
-  // The level templates in play order (null where a reference is unset).
+  // The level templates loaded so far, in play order (null where a
+  // reference is unset); a template still to be loaded on demand is left out.
   std::vector<eng::GameObject*> Templates() const {
     std::vector<eng::GameObject*> out;
-    for (const auto& level : levels) out.push_back(level.Get());
+    for (const auto& level : levels)
+      if (!level.Deferred()) out.push_back(level.Loaded());
     return out;
+  }
+  // How many level templates wait to be loaded when first played.
+  int DeferredCount() const {
+    int n = 0;
+    for (const auto& level : levels) n += level.Deferred() ? 1 : 0;
+    return n;
   }
 
 private:
   void Instantiate(eng::GameObject& levelTemplate);
+  // The template at `index`, loaded (and checked as a level) if it was deferred.
+  eng::GameObject& TemplateAt(size_t index);
   // Steps shared by both level changes, after the level number is settled.
   void ReplaceLevelAndReset();
   // Deactivates the current copy and destroys it at the end of the frame.
   void RetireCurrentLevel();
 
-  std::vector<eng::Ref<eng::GameObject>> levels;
+  std::vector<eng::TemplateAsset> levels;
   eng::Ref<eng::GameObject> levelParent;
   eng::Ref<eng::GameObject> currentLevel;
   int levelNum = 1;

@@ -12,6 +12,8 @@
 
 #include "app/game_host.h"
 #include "build_info.h"
+#include "platform/loop/headless_loop.h"
+#include "session/level_manager.h"
 #include "platform/core/field_codec.h"
 #include "platform/data/scene_loader.h"
 #include "temp_dir.h"
@@ -59,6 +61,29 @@ struct DataCopy {
       app::GameHost host(options);
     } catch (const eng::SceneLoadError& e) {
       return e.what();
+    }
+    return "";
+  }
+  // With the levels read on demand: the error at load ("load: ..."), or
+  // else at the first change to the next level ("next: ..."), or "".
+  std::string OnDemandError(int level) const {
+    app::GameOptions options;
+    options.inMemoryPrefs = true;
+    options.dataDir = dir.path.string();
+    options.level = level;
+    options.templatesOnDemand = true;
+    std::unique_ptr<app::GameHost> host;
+    try {
+      host = std::make_unique<app::GameHost>(options);
+    } catch (const eng::SceneLoadError& e) {
+      return std::string("load: ") + e.what();
+    }
+    eng::HeadlessLoop loop(host->GetScene(), 1.0f / 60.0f);
+    loop.Step();
+    try {
+      LevelManager::Instance()->NextLevel();
+    } catch (const eng::SceneLoadError& e) {
+      return std::string("next: ") + e.what();
     }
     return "";
   }
@@ -131,6 +156,48 @@ TEST(DataCheck, WhatTheGameNeedsIsCheckedAtLoad) {
     c.damage(data);
     const std::string err = data.LoadError();
     ASSERT_NE(err, "") << "loaded";
+    for (const std::string& part : c.mustContain) EXPECT_NE(err.find(part), std::string::npos) << err;
+  }
+}
+
+// Levels read when first played get the same checks, then: the level
+// played at the start refuses the load, a later one its level change.
+TEST(DataCheck, LevelsReadOnDemandAreCheckedWhenFirstPlayed) {
+  const auto noMessage = [](json& doc) {
+    json& comps = doc["objects"][0]["components"];
+    for (size_t i = 0; i < comps.size(); ++i)
+      if (comps[i]["type"] == "LevelMessage") comps.erase(i--);
+  };
+  const struct {
+    const char* what;
+    int level;
+    std::function<void(const DataCopy&)> damage;
+    std::vector<std::string> mustContain;  // empty: no error
+  } kCases[] = {
+      {"the shipped data", 1, [](const DataCopy&) {}, {}},
+      {"a broken level that is not played", 1,
+       [&](const DataCopy& d) { d.Edit("levels/level_05.json", noMessage); }, {}},
+      {"the first level played without its LevelMessage", 2,
+       [&](const DataCopy& d) { d.Edit("levels/level_02.json", noMessage); },
+       {"load: ", "level_02.json", "needs a LevelMessage"}},
+      {"the next level without its LevelMessage", 1,
+       [&](const DataCopy& d) { d.Edit("levels/level_02.json", noMessage); },
+       {"next: ", "level_02.json", "needs a LevelMessage"}},
+      {"the next level not JSON", 2,
+       [](const DataCopy& d) { std::ofstream(d.dir.File("levels/level_03.json")) << "{\"objects\": ["; },
+       {"next: ", "level_03.json", "not valid JSON"}},
+      {"the next level missing", 3,
+       [](const DataCopy& d) { std::filesystem::remove(d.dir.File("levels/level_04.json")); },
+       {"next: ", "level_04.json", "cannot open"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    DataCopy data;
+    c.damage(data);
+    const std::string err = data.OnDemandError(c.level);
+    if (c.mustContain.empty()) {
+      EXPECT_EQ(err, "");
+    }
     for (const std::string& part : c.mustContain) EXPECT_NE(err.find(part), std::string::npos) << err;
   }
 }

@@ -174,6 +174,55 @@ TEST_F(LevelChange, ARestartOfACopyNoTemplateNamesStillLeavesALevel) {
   EXPECT_EQ(eng::Prefs().GetInt(NameCode::LevelNum), 4);
 }
 
+// Read on demand (the browser's start), only the levels played are loaded,
+// and each level change plays the template it would have with all loaded.
+TEST_F(LevelChange, OnDemandOnlyThePlayedLevelsAreLoaded) {
+  const struct {
+    int level;
+    std::vector<const char*> steps;  // "next", "restart" (the result panels') or "again" (same copy)
+    std::vector<std::string> expectLoaded;  // null-free, in play order; empty: one drawn at random
+  } cases[] = {
+      {1, {"restart"}, {"Level_01"}},
+      {3, {"next"}, {"Level_03", "Level_04"}},
+      {4, {"restart", "again", "next", "restart"}, {"Level_04", "Level_05"}},
+      {kTemplateCount, {"next"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    templatesOnDemand_ = true;
+    BootAndPlayAWhile(c.level);
+    for (const char* step : c.steps) {
+      if (std::string(step) == "next") Levels().NextLevel();
+      else if (std::string(step) == "restart") Levels().RestartLevel();
+      else Levels().ReStartLevel();
+      EXPECT_EQ(ActiveCopies(Levels()), 1);
+    }
+    std::vector<std::string> loaded;
+    for (eng::GameObject* t : Levels().Templates()) loaded.push_back(t ? t->Name() : "(null)");
+    if (!c.expectLoaded.empty()) {
+      EXPECT_EQ(loaded, c.expectLoaded);
+      EXPECT_EQ(Levels().CurrentTemplateName(), c.expectLoaded.back());
+    } else {
+      // The last listed level, then one drawn at random beyond the list.
+      ASSERT_GE(loaded.size(), 1u);
+      EXPECT_LE(loaded.size(), 2u);
+      EXPECT_EQ(kTemplates.count(Levels().CurrentTemplateName()), 1u) << Levels().CurrentTemplateName();
+    }
+    EXPECT_EQ(Levels().DeferredCount() + static_cast<int>(loaded.size()), kTemplateCount);
+    ExpectReadyForANewRun();
+    TearDown();
+    trackStart_.clear();
+    trainStart_.clear();
+    laidBefore_.clear();
+  }
+}
+
+TEST_F(LevelChange, WithTheSceneEveryLevelIsLoaded) {
+  Boot(3);
+  EXPECT_EQ(Levels().DeferredCount(), 0);
+  EXPECT_EQ(static_cast<int>(Levels().Templates().size()), kTemplateCount);
+}
+
 // Plays each level as a person would, following its route, until the end
 // volume. Fails when someone edits a level into one that cannot be finished.
 class ShippedLevels : public GameFixture {};

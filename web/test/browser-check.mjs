@@ -6,11 +6,13 @@
 //   the static server refuses writes and paths outside its folder;
 // and what makes it a phone app:
 //   the manifest and its icons load, the first visit's bytes over the wire
-//   and its first frame on a throttled phone profile (printed, kept),
+//   and its first frame on a throttled phone profile (printed, kept, with
+//   where the time went), the levels after the first loaded after it, and
+//   a player with saves starting with them all,
 //   the HUD lies inside simulated safe-area insets,
 //   a run keeps the screen awake (Screen Wake Lock), the menus do not,
-//   vibration (a stand-in navigator.vibrate) follows the coins, and stops
-//   with the vibration switch off,
+//   vibration (a stand-in navigator.vibrate) follows the coins and a fall,
+//   and stops with the vibration switch off,
 //   hiding the page stops frames and sound and saves; showing it resumes,
 //   after one visit the page starts with the server gone (service worker),
 //   a new build's files replace the old ones whole,
@@ -37,6 +39,10 @@ const chromium = args.chromium ?? '/usr/bin/chromium';
 // latency and a CPU four times slower than this one.
 const PHONE = { latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8, cpuSlowdown: 4 };
 const MAX_WIRE_BYTES = 3e6;
+const LEVEL_COUNT = 30;  // the main scene's list
+// The phone's Failure pattern: the Java bridge's waveform less its leading
+// delay, which is none.
+const FAILURE_PATTERN = JSON.stringify([40, 20, 40, 20, 80, 20, 20]);
 fs.mkdirSync(out, { recursive: true });
 
 const report = { checks: [] };
@@ -284,6 +290,54 @@ async function checkHidden(page, cdp) {
         { state: shown.s.state, audio: shown.audio });
 }
 
+// A run of level 2 (its template comes from the later levels' pack),
+// steered into its pond: with the vibration switch on the phone plays its
+// Failure pattern, with it off nothing.
+const POND = { x: 7.6, z: 38.9 };  // level 2's Water_0
+async function checkFallBuzz(page, on) {
+  const script = await page.evaluateOnNewDocument(() => { window.tracklayerArguments = ['--level', '2']; });
+  await page.reload({ waitUntil: 'load', timeout: 60000 });
+  await page.removeScriptToEvaluateOnNewDocument(script.identifier);
+  const ready = await waitFor(page, 'level 2', () => {
+    const s = window.tracklayer && window.tracklayer.status();
+    return s && s.state === 'Ready' ? s : null;
+  }, null, 60000);
+  await page.evaluate((v) => window.tracklayer.setVibration(v), on);
+  const before = await page.evaluate(() => window.__vibrations.length);
+  await page.touchscreen.touchStart(180, 260);
+  await page.touchscreen.touchEnd();
+  let s = await waitFor(page, 'the run on level 2', () => {
+    const st = window.tracklayer.status();
+    return st.state === 'Playing' ? st : null;
+  }, null, 10000);
+  // Steered by a held drag toward the pond, a few pixels at a time.
+  let x = 180;
+  await page.touchscreen.touchStart(x, 300);
+  const path = [];
+  for (let i = 0; i < 300 && s.state === 'Playing'; ++i) {
+    s = await page.evaluate(() => window.tracklayer.status());
+    if (i % 10 === 0) path.push([Math.round(x), Math.round(s.playerYaw), +s.player[0].toFixed(1), +s.player[2].toFixed(1)]);
+    const want = Math.atan2(POND.x - s.player[0], POND.z - s.player[2]) * 180 / Math.PI;
+    let off = want - s.playerYaw;
+    off = ((off + 540) % 360) - 180;
+    x = Math.round(Math.max(5, Math.min(355, x + Math.max(-4, Math.min(4, off / 4)))));
+    await page.touchscreen.touchMove(x, 300);
+    await sleep(50);
+  }
+  await page.touchscreen.touchEnd();
+  const fell = await waitFor(page, 'the fall', () => {
+    const st = window.tracklayer.status();
+    return st.state === 'Playing' ? null : st;
+  }, null, 10000).catch(() => page.evaluate(() => window.tracklayer.status()));
+  const calls = await page.evaluate((from) => window.__vibrations.slice(from).map((p) => JSON.stringify(p)), before);
+  const splash = (fell.moments || []).some((m) => m.kind === 'failed');
+  const name = on ? 'a fall vibrates with the phone\'s Failure pattern' : 'a fall does not vibrate with the switch off';
+  check(name, ready.template === 'Level_02' && fell.state === 'Failed' &&
+        (on ? calls.includes(FAILURE_PATTERN) : calls.length === 0),
+        { template: ready.template, state: fell.state, player: fell.player, splash, calls: calls.slice(0, 10), path });
+  await page.evaluate(() => window.tracklayer.setVibration(true));
+}
+
 // After one visit the service worker holds the build: with the server
 // gone, a reload still reaches the game.
 async function checkOffline(page, url) {
@@ -391,6 +445,7 @@ async function checkDensity(page, turnAt1) {
   // threefold turn of raw device pixels.
   check('a drag turns the same at pixel ratio 1 and 3',
         Math.abs(turnAt1) > 3 && Math.abs(turnAt3 - turnAt1) <= 0.35 * Math.abs(turnAt1), report.density);
+
   await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
 }
 
@@ -419,8 +474,29 @@ async function firstVisit(page, cdp, url) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1,
                                                          uploadThroughput: -1 });
-  report.firstVisit = { profile: PHONE, firstFrameMs: Math.round(firstFrameMs), wireBytes: bytes, files };
+  // Where the time went: when each file was in, and the start's own marks.
+  const timeline = await page.evaluate(() => Object.fromEntries([
+    ...performance.getEntriesByType('resource').map((e) => [e.name.replace(location.href, '') || 'index.html',
+                                                            Math.round(e.responseEnd)]),
+    ...performance.getEntriesByType('mark').map((e) => [e.name.replace('tracklayer-', ''), Math.round(e.startTime)]),
+  ].sort((a, b) => a[1] - b[1])));
+  report.firstVisit = { profile: PHONE, firstFrameMs: Math.round(firstFrameMs), wireBytes: bytes, files, timeline };
+  console.error(`web check: first frame on the phone profile at ${Math.round(firstFrameMs)} ms ` +
+                `(${bytes} bytes over the wire); ${JSON.stringify(timeline)}`);
   check('the first visit downloads at most 3 MB', bytes > 0 && bytes <= MAX_WIRE_BYTES, { bytes, files });
+  // The first picture waits on the first level only; the others follow it.
+  const levels = await waitFor(page, 'the later levels', () => {
+    const state = window.tracklayer.laterLevels();
+    return state === 'none' || state === 'loading' ? null : { state, files: FS.readdir('/assets/levels').filter((f) => f.endsWith('.json')) };
+  }, null, 60000);
+  const packIn = await page.evaluate(() => {
+    const e = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/tracklayer-levels.pack'));
+    return e ? e.responseEnd : null;
+  });
+  report.firstVisit.laterLevelsMs = packIn === null ? null : Math.round(packIn);
+  check('the first frame does not wait on the later levels', levels.state === 'loaded' && packIn !== null &&
+        packIn > firstFrameMs && levels.files.length === LEVEL_COUNT,
+        { state: levels.state, files: levels.files.length, packIn, firstFrameMs });
 }
 
 async function main() {
@@ -532,6 +608,9 @@ async function main() {
     return s && s.state === 'Ready' ? s : null;
   }, null, 60000);
   check('every save reached IndexedDB', kept.failed === 0 && kept.syncs > 0, kept);
+  // A player with saves may be on any level: the game started with them all.
+  const levelsAtStart = await page.evaluate(() => window.tracklayer.laterLevels());
+  check('with saves the game starts with every level', levelsAtStart === 'loaded', levelsAtStart);
   check('a reload keeps the coin balance', after.money === kept.money && kept.money > 0,
         { before: kept.money, after: after.money });
   check('no console errors while playing', consoleErrors.length === 0, consoleErrors);
@@ -539,6 +618,8 @@ async function main() {
   const oldCache = await checkOffline(page, url);
   await checkNewBuild(page, oldCache);
   await checkDensity(page, turnAt1);
+  await checkFallBuzz(page, true);
+  await checkFallBuzz(page, false);
 
   // Turning the phone (or resizing the window): the canvas follows the page.
   await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true });

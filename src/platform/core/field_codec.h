@@ -2,8 +2,8 @@
 // How each kind of authored field is read from scene data, written back, and
 // remapped when a template is instantiated. Supported: bool, int, float,
 // double, string, enums (number or name), Vec2/3/4 (arrays), Quat (Euler
-// degrees), Ref<GameObject>, Ref<Transform>, Ref<Component type>, vectors of
-// any of these, and plain structs with a static Reflect(StructBuilder<S>&).
+// degrees), Ref<GameObject>, Ref<Transform>, Ref<Component type>,
+// TemplateAsset (template_asset.h), vectors of any of these, and plain structs with a static Reflect(StructBuilder<S>&).
 //
 // References are written {"ref": "Root/Child/Target"}: a path of object
 // names from a root of the same document. {"asset": "levels/level_01.json"}
@@ -27,6 +27,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/template_asset.h"
 
 namespace eng {
 
@@ -101,6 +102,9 @@ public:
   void DeferRef(const nlohmann::json& value, Resolver resolve);
   // Reads a JSON data file under assets/ (for struct fields given as {"asset": ...}).
   virtual nlohmann::json LoadDataAsset(const std::string& path) = 0;
+  // Where the scene loads its templates on demand: what loads the template
+  // `path` later (see template_asset.h); empty where it loads them now.
+  virtual std::function<GameObject*()> DeferTemplateAsset(const std::string& /*path*/) { return {}; }
 
 protected:
   virtual GameObject* LoadTemplateAsset(const std::string& path) = 0;
@@ -267,6 +271,31 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   }
   static void Remap(Ref<C>& r, const RemapTable& t) {
     if (r) r = static_cast<C*>(t.Map(static_cast<Component*>(r.Get())));
+  }
+};
+
+template <>
+struct FieldCodec<TemplateAsset> {
+  static void Read(const nlohmann::json& j, TemplateAsset& t, LoadContext& ctx) {
+    if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string()) {
+      const std::string file = j["asset"].get<std::string>();
+      if (std::function<GameObject*()> load = ctx.DeferTemplateAsset(file)) {
+        t.Defer(file, std::move(load));
+        return;
+      }
+      t.SetFile(file);
+    }
+    ctx.DeferRef(j, [&t](GameObject* go) {
+      t.SetLoaded(go);
+      return std::string();
+    });
+  }
+  static nlohmann::json Write(const TemplateAsset& t) {
+    if (t.Loaded()) return nlohmann::json{{"ref", t.Loaded()->Name()}};
+    return t.Deferred() ? nlohmann::json{{"asset", t.File()}} : nlohmann::json();
+  }
+  static void Remap(TemplateAsset& t, const RemapTable& m) {
+    if (t.Loaded()) t.SetLoaded(m.Map(t.Loaded()));
   }
 };
 

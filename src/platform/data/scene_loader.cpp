@@ -36,6 +36,8 @@ std::set<std::string>& TemplatesLoading() {
 // The files of the scene document being loaded on this thread, parsed ahead.
 thread_local ParseAhead* t_parsedAhead = nullptr;
 
+bool g_templatesOnDemand = false;
+
 nlohmann::json ReadAsset(const std::string& full) {
   if (t_parsedAhead)
     if (std::optional<nlohmann::json> doc = t_parsedAhead->Take(full)) return std::move(*doc);
@@ -97,6 +99,11 @@ public:
   void Activate() { scene_.EndBuild(roots_); }
 
   nlohmann::json LoadDataAsset(const std::string& path) override { return ReadAsset(AssetPath(path)); }
+  std::function<GameObject*()> DeferTemplateAsset(const std::string& path) override {
+    if (!g_templatesOnDemand) return {};
+    Scene* scene = &scene_;
+    return [scene, path] { return &LoadTemplate(*scene, path); };
+  }
 
 protected:
   GameObject* LoadTemplateAsset(const std::string& path) override { return &LoadTemplate(scene_, path); }
@@ -219,7 +226,7 @@ std::vector<GameObject*> LoadSceneJson(Scene& scene, const nlohmann::json& doc, 
   // files has them parsed side by side while it builds.
   std::optional<ParseAhead> ahead;
   ParseAhead* const outer = t_parsedAhead;
-  if (!kInBrowser && !outer) {
+  if (!kInBrowser && !outer && !g_templatesOnDemand) {
     std::vector<std::string> files = ListAssetFiles(scene, doc);
     if (files.size() > 1) ahead.emplace(std::move(files));
   }
@@ -266,6 +273,12 @@ GameObject& LoadTemplate(Scene& scene, const std::string& path) {
     TemplatesLoading().erase(full);
     throw;
   }
+}
+
+bool SetTemplatesOnDemand(bool onDemand) {
+  const bool old = g_templatesOnDemand;
+  g_templatesOnDemand = onDemand;
+  return old;
 }
 
 }  // namespace eng

@@ -52,4 +52,10 @@ std::string TemplateFileOf(const Scene& scene, const GameObject& root);
 // under the scene's template root.
 GameObject& LoadTemplate(Scene& scene, const std::string& path);
 
+// Whether the documents loaded from now on leave the templates their
+// TemplateAsset fields name to be loaded when first used (a start that must
+// show its first picture soon) rather than with the document (the default:
+// every template is read, and can be checked, at once). Returns the old value.
+bool SetTemplatesOnDemand(bool onDemand);
+
 }  // namespace eng

@@ -39,5 +39,9 @@ bool LoadsBesideWindow();
 bool WindowMultisamples();
 // Whether the page reads the run's report as the game runs (web_status.h).
 bool PageReadsStatus();
+// A named moment of the start-up (the scene loaded, the window open): a
+// performance mark in the browser, where the page's tests read where a
+// start's time goes; nothing on the desktop.
+void MarkStart(const char* what);
 
 }  // namespace eng

@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <exception>
 
+// A page helper; EM_JS defines C functions, so it lives outside any namespace.
+EM_JS(void, js_mark_start, (const char* what), {
+  if (performance.mark) performance.mark('tracklayer-' + UTF8ToString(what));
+});
+
 namespace eng {
 
 namespace {
@@ -28,7 +33,12 @@ void BrowserFrame(void* arg) {
   if (first) {
     first = false;
     // For start-time measurements in the page: its clock at the end of the first frame.
-    EM_ASM({ Module.firstFrameAt = performance.now(); });
+    // Then the page may fetch what the first frame did not need.
+    EM_ASM({
+      Module.firstFrameAt = performance.now();
+      if (Module.onFirstFrame) Module.onFirstFrame();
+    });
+    MarkStart("first-frame");
   }
 }
 }  // namespace
@@ -49,5 +59,6 @@ void WaitOutFrame(double /*spentSeconds*/) {}
 bool LoadsBesideWindow() { return false; }
 bool WindowMultisamples() { return true; }
 bool PageReadsStatus() { return true; }
+void MarkStart(const char* what) { js_mark_start(what); }
 
 }  // namespace eng

@@ -22,5 +22,6 @@ void WaitOutFrame(double spentSeconds) {
 bool LoadsBesideWindow() { return true; }
 bool WindowMultisamples() { return false; }
 bool PageReadsStatus() { return false; }
+void MarkStart(const char* /*what*/) {}
 
 }  // namespace eng
