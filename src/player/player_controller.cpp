@@ -1,5 +1,6 @@
 #include "player/player_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "feedback/audio_manager.h"
@@ -22,6 +23,7 @@ void PlayerController::Start() {
   character = GetGameObject().GetComponent<eng::CharacterController>();
   for (const auto& follower : splineControllers) startPosList.push_back(follower->Position());
   dis = glm::distance(train->Position(), GetTransform().Position());
+  startRise_ = train->Position().y - GetTransform().Position().y;
   playerEndPos = LevelManager::Instance()->GetLevelMessage()->playerEndPos;
 }
 
@@ -142,10 +144,21 @@ void PlayerController::FollowWall(float dt) {
   GetTransform().SetRotation(eng::math::Slerp(GetTransform().Rotation(), eng::math::Euler(0, yaw, 0), dt * wallGuide));
 }
 
+float PlayerController::WantedGap() const {
+  const float rise = train->Position().y - GetTransform().Position().y - startRise_;
+  return std::max(dis + gapPerRise * rise, std::min(shortestGap, dis));
+}
+
+float PlayerController::TrainGap() const {
+  return glm::distance(train->Position(), GetTransform().Position()) - WantedGap();
+}
+
 void PlayerController::RegulateTrain(float dt) {
   float v = glm::length(character->Velocity());
-  const float g = glm::distance(train->Position(), GetTransform().Position()) - dis;
-  if (g > 0.5f)
+  const float g = TrainGap();
+  if (gapEase > 0.0f)
+    v = std::clamp(v + gapEase * g, 0.0f, v + 20.0f);
+  else if (g > 0.5f)
     v = eng::math::Lerp(v, v + 20.0f, dt * 30.0f);  // fallen behind
   else if (g < -0.5f)
     v = eng::math::Lerp(v, v - 20.0f, dt * 30.0f);  // too close

@@ -38,6 +38,18 @@ public:
   int railMaxCount = 0;
   eng::Ref<eng::Transform> train;  // the point of the train whose gap is regulated
   float dis = 0;                   // the gap at the first frame
+  // Metres added to the gap for each metre the train stands above the runner
+  // (taken off while it stands below, down to shortestGap). Seen from behind
+  // and above, a locomotive on a crest covers the runner down the slope at
+  // the flat gap, and one in a dip falls far behind on screen; 0 keeps the
+  // gap fixed at dis.
+  float gapPerRise = 1;
+  float shortestGap = 4;
+  // With this rate (per second) the train's speed is the runner's plus the
+  // gap's error times it, never below a standstill, so the train eases back
+  // when too close, at any speed. 0 steps +-20 x min(1, 30 dt) outside a
+  // +-0.5 band, which cannot slow a train whose runner does 10 or less.
+  float gapEase = 10;
   // Degrees per second the steering target moves while a steering key or
   // the stick is held fully over: a steady drag of that many pixels a second.
   float keyTurnRate = 120;
@@ -67,6 +79,9 @@ public:
   // Character at the origin facing +z, train back at its start, rails returned.
   void Init();
   void SetTrainPos();
+  // The gap the train holds now, and how far it is from it (+ behind).
+  float WantedGap() const;
+  float TrainGap() const;
   // The failed runner drops `depth` below where it is over `seconds` (its
   // controller is off by then): the fall a player sees before the panel.
   void Sink(float depth, float seconds);
@@ -94,6 +109,7 @@ private:
   eng::Ref<eng::Transform> playerEndPos;
   std::vector<float> startPosList;
   float dropSpeed = 0;
+  float startRise_ = 0;  // the train's height over the runner when dis was measured
   eng::Vec3 lastMousePos{0.0f};
   eng::Vec3 offset{0.0f};
   float lastAngle = 0;

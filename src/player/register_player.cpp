@@ -26,6 +26,8 @@ void PlayerController::Reflect(eng::TypeBuilder<PlayerController>& t) {
   t.Field("railMaxCount", &PlayerController::railMaxCount).Field("train", &PlayerController::train);
   t.Field("keyTurnRate", &PlayerController::keyTurnRate).Field("dragReferenceWidth", &PlayerController::dragReferenceWidth);
   t.Field("wallGuide", &PlayerController::wallGuide).Field("wallBump", &PlayerController::wallBump);
+  t.Field("gapPerRise", &PlayerController::gapPerRise).Field("gapEase", &PlayerController::gapEase);
+  t.Field("shortestGap", &PlayerController::shortestGap);
 }
 
 void Roll::Reflect(eng::TypeBuilder<Roll>& t) {
