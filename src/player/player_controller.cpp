@@ -25,6 +25,13 @@ void PlayerController::Start() {
   dis = glm::distance(train->Position(), GetTransform().Position());
   startRise_ = train->Position().y - GetTransform().Position().y;
   playerEndPos = LevelManager::Instance()->GetLevelMessage()->playerEndPos;
+  FindRoute();
+}
+
+void PlayerController::FindRoute() {
+  eng::GameObject* level = LevelManager::Instance()->CurrentLevel();
+  route_ = level ? level->GetComponentInChildren<BotRoute>() : nullptr;
+  routeCursor_ = 0;
 }
 
 void PlayerController::OnDestroy() {
@@ -53,6 +60,7 @@ float PlayerController::DegreesPerDragPixel() const {
 
 void PlayerController::SteerByAxis(float dt, GameStateEnum state, float axis) {
   if (isMouseDown || state != GameStateEnum::Playing || axis == 0.0f) {
+    if (isAxisSteering) letGo_ = GetScene().GetTime().GameTime();
     isAxisSteering = false;  // letting go stops the turn, as lifting the finger does
     return;
   }
@@ -83,11 +91,14 @@ void PlayerController::Update() {
     isMouseDown = true;
     lastAngle = Heading();
   }
-  if (input.GetMouseButtonUp(0))
+  if (input.GetMouseButtonUp(0)) {
     isMouseDown = false;
-  else if (isMouseDown && state == GameStateEnum::Playing)
+    letGo_ = GetScene().GetTime().GameTime();
+  } else if (isMouseDown && state == GameStateEnum::Playing) {
     Steer(dt, input.MousePosition());
+  }
   SteerByAxis(dt, state, PlayerInput::Steer(input));
+  if (state == GameStateEnum::Playing && !isMouseDown && !isAxisSteering) EaseTowardRoute(dt);
 
   eng::CharacterController& controller = character.Deref();
   if (!controller.IsGrounded()) controller.Move(Vec3(0, -gravity * dt, 0) * dt * dropSpeed);
@@ -103,6 +114,17 @@ void PlayerController::Update() {
     bump_ = Vec3(0.0f);
   }
   RegulateTrain(dt);
+}
+
+void PlayerController::EaseTowardRoute(float dt) {
+  if (routeEase <= 0.0f || !route_ || GetScene().GetTime().GameTime() - letGo_ < routeEaseDelay) return;
+  const Vec3 p = GetTransform().Position();
+  eng::Vec2 aim;
+  if (!route_->AimAhead(p, routeLookAhead, routeCursor_, aim)) return;
+  const eng::Vec2 d = aim - eng::Vec2(p.x, p.z);
+  if (glm::dot(d, d) < 1e-8f) return;
+  const float yaw = std::atan2(d.x, d.y) * eng::kRad2Deg;
+  GetTransform().SetRotation(eng::math::Slerp(GetTransform().Rotation(), eng::math::Euler(0, yaw, 0), dt * routeEase));
 }
 
 void PlayerController::FollowWall(float dt) {
@@ -217,6 +239,7 @@ void PlayerController::Init() {
   character->SetEnabled(true);
   GetTransform().SetRotation(eng::math::Euler(0, 0, 0));
   playerEndPos = LevelManager::Instance()->GetLevelMessage()->playerEndPos;
+  FindRoute();
   for (size_t i = 0; i < splineControllers.size() && i < startPosList.size(); ++i)
     splineControllers[i]->SetPosition(startPosList[i]);
   for (auto& rail : rails)

@@ -5,12 +5,14 @@
 // it had at the start, and it reacts to the volumes that end a run.
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "foundation/singleton_manager.h"
 #include "platform/fx/animator.h"
 #include "platform/physics/character_controller.h"
 #include "platform/spline/spline_follower.h"
+#include "session/bot_route.h"
 #include "session/game_state.h"
 #include "session/run_failure.h"
 
@@ -62,6 +64,12 @@ public:
   // into the wall as it first did, sliding only by what the controller gives.
   float wallGuide = 10;
   float wallBump = 0.12f;  // metres it is pushed off a wall it newly meets
+  // After the finger lifts (and routeEaseDelay seconds on), the runner turns
+  // toward the level's route routeLookAhead metres ahead at this rate factor
+  // per second, until the next touch; 0 keeps the heading the drag left.
+  float routeEase = 0.6f;
+  float routeEaseDelay = 0.3f;
+  float routeLookAhead = 6;
 
   static void Reflect(eng::TypeBuilder<PlayerController>& t);
 
@@ -104,6 +112,9 @@ private:
   void RegulateTrain(float dt);
   // After the run step: turn along a wall met, a bump and a pulse on contact.
   void FollowWall(float dt);
+  void FindRoute();
+  // With no finger or key steering: the turn toward the route.
+  void EaseTowardRoute(float dt);
 
   eng::Ref<eng::CharacterController> character;
   eng::Ref<eng::Transform> playerEndPos;
@@ -120,4 +131,7 @@ private:
   eng::Vec3 wallNormal_{0.0f};  // the wall met last, and when
   float wallSeen_ = -1e9f;
   eng::Vec3 bump_{0.0f};  // off the wall just met, made before the next run step
+  eng::Ref<BotRoute> route_;  // the current level's, if it has one
+  std::size_t routeCursor_ = 0;
+  float letGo_ = -1e9f;  // when the steering was last let go
 };

@@ -27,7 +27,8 @@ void PlayerController::Reflect(eng::TypeBuilder<PlayerController>& t) {
   t.Field("keyTurnRate", &PlayerController::keyTurnRate).Field("dragReferenceWidth", &PlayerController::dragReferenceWidth);
   t.Field("wallGuide", &PlayerController::wallGuide).Field("wallBump", &PlayerController::wallBump);
   t.Field("gapPerRise", &PlayerController::gapPerRise).Field("gapEase", &PlayerController::gapEase);
-  t.Field("shortestGap", &PlayerController::shortestGap);
+  t.Field("shortestGap", &PlayerController::shortestGap).Field("routeEase", &PlayerController::routeEase);
+  t.Field("routeEaseDelay", &PlayerController::routeEaseDelay).Field("routeLookAhead", &PlayerController::routeLookAhead);
 }
 
 void Roll::Reflect(eng::TypeBuilder<Roll>& t) {

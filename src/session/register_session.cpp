@@ -1,6 +1,7 @@
 #include "session/register_session.h"
 
 #include "platform/core/registry.h"
+#include "session/bot_route.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
 #include "session/level_message.h"
@@ -22,9 +23,12 @@ void LevelMessage::Reflect(eng::TypeBuilder<LevelMessage>& t) {
   t.Field("_sellPos", &LevelMessage::_sellPos).Field("playerEndPos", &LevelMessage::playerEndPos);
 }
 
+void BotRoute::Reflect(eng::TypeBuilder<BotRoute>& t) { t.Field("points", &BotRoute::points); }
+
 void RegisterSessionComponents() {
   auto& r = eng::ComponentRegistry::Instance();
   r.Add<GameManager>("GameManager");
   r.Add<LevelManager>("LevelManager");
   r.Add<LevelMessage>("LevelMessage");
+  r.Add<BotRoute>("BotRoute");
 }
