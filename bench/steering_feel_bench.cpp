@@ -8,6 +8,8 @@
 //   camYawRate   RMS of the view's yaw rate in the 1.5 s after a lift, deg/s
 //   camYawAccel  the same of its change, deg/s^2
 //   camYawJerk   and of that one's change, deg/s^3
+//   offCentre    mean distance of the runner from the screen's middle, in widths
+//   viewOff      mean degrees between where the view looks and where the runner heads
 //   finished     runs finished (of 60); earned: coins over all of them
 // Arguments: routeEase in tenths per second, yawDamping in milliseconds, so
 // `--benchmark_filter=SteeringFeel` puts the options side by side.
@@ -35,7 +37,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 struct Feel {
   double wallHits = 0, headingErr = 0, headingFrames = 0;
-  double rate2 = 0, accel2 = 0, jerk2 = 0, afterLift = 0;
+  double rate2 = 0, accel2 = 0, jerk2 = 0, afterLift = 0, offCentre = 0, viewOff = 0, frames = 0;
   int finished = 0, earned = 0;
 };
 
@@ -137,8 +139,12 @@ void PlayLevel(int level, unsigned thumb, float routeEase, float yawDamping, Fee
         feel.headingFrames += 1;
       }
     }
-    const eng::Vec3 f = eng::Camera::Main(scene)->GetTransform().Forward();
+    const eng::Camera& camera = *eng::Camera::Main(scene);
+    feel.offCentre += std::abs(camera.WorldToScreenPoint(player->GetTransform().Position()).x / w - 0.5f);
+    feel.frames += 1;
+    const eng::Vec3 f = camera.GetTransform().Forward();
     const float yaw = std::atan2(f.x, f.z) * eng::kRad2Deg;
+    feel.viewOff += std::abs(eng::math::DeltaAngle(yaw, player->GetTransform().EulerAngles().y));
     const float rate = eng::math::DeltaAngle(lastYaw, yaw) / kDt;
     const float accel = (rate - lastRate) / kDt;
     const float jerk = (accel - lastAccel) / kDt;
@@ -174,6 +180,8 @@ void BM_SteeringFeel(benchmark::State& state) {
   state.counters["camYawRate"] = std::sqrt(feel.rate2 / n);
   state.counters["camYawAccel"] = std::sqrt(feel.accel2 / n);
   state.counters["camYawJerk"] = std::sqrt(feel.jerk2 / n);
+  state.counters["offCentre"] = feel.offCentre / std::max(1.0, feel.frames);
+  state.counters["viewOff"] = feel.viewOff / std::max(1.0, feel.frames);
   state.counters["finished"] = feel.finished;
   state.counters["earned"] = feel.earned;
   eng::log::SetEnabled(true);
@@ -187,9 +195,10 @@ BENCHMARK(BM_SteeringFeel)
     ->Args({3, 0})
     ->Args({6, 0})
     ->Args({10, 0})
-    ->Args({0, 150})
     ->Args({0, 250})
     ->Args({0, 400})
+    ->Args({0, 700})
     ->Args({6, 250})
+    ->Args({6, 400})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
