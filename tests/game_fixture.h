@@ -156,9 +156,7 @@ protected:
   UIManager& Ui() const { return *UIManager::instance; }
   float Gauge() const { return Ui().fillImage->FillAmount(); }
   bool Shown(const eng::Ref<eng::Transform>& panel) const { return panel->GetGameObject().ActiveInHierarchy(); }
-  float TrainGap() const {
-    return glm::distance(Player().train->Position(), Player().GetTransform().Position()) - Player().dis;
-  }
+  float TrainGap() const { return Player().TrainGap(); }
   bool AnyFollowerPlaying() const {
     for (const auto& f : Player().splineControllers)
       if (f->Playing()) return true;

@@ -89,7 +89,7 @@ nlohmann::json RunReport::ToJson() const {
     r["player"] = Vec(player->GetTransform().Position());
     r["playerYaw"] = player->GetTransform().EulerAngles().y;
     r["grounded"] = player->Character() ? player->Character()->IsGrounded() : false;
-    r["trainGap"] = player->train ? glm::distance(player->train->Position(), player->GetTransform().Position()) - player->dis : 0.0f;
+    r["trainGap"] = player->train ? player->TrainGap() : 0.0f;
   }
   r["frames"] = time.FrameCount();
   r["time"] = time.GameTime();

@@ -1,5 +1,6 @@
 #include "player/player_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "feedback/audio_manager.h"
@@ -26,7 +27,15 @@ void PlayerController::Start() {
   character = GetGameObject().GetComponent<eng::CharacterController>();
   for (const auto& follower : splineControllers) startPosList.push_back(follower->Position());
   dis = glm::distance(train->Position(), GetTransform().Position());
+  startRise_ = train->Position().y - GetTransform().Position().y;
   playerEndPos = LevelOwner::Get().PlayerEndPos();
+  FindRoute();
+}
+
+void PlayerController::FindRoute() {
+  eng::GameObject* level = LevelOwner::Get().CurrentLevel();
+  route_ = level ? level->GetComponentInChildren<BotRoute>() : nullptr;
+  routeCursor_ = 0;
 }
 
 void PlayerController::OnDestroy() {
@@ -55,6 +64,7 @@ float PlayerController::DegreesPerDragPixel() const {
 
 void PlayerController::SteerByAxis(float dt, GameStateEnum state, float axis) {
   if (isMouseDown || state != GameStateEnum::Playing || axis == 0.0f) {
+    if (isAxisSteering) letGo_ = GetScene().GetTime().GameTime();
     isAxisSteering = false;  // letting go stops the turn, as lifting the finger does
     return;
   }
@@ -85,11 +95,14 @@ void PlayerController::Update() {
     isMouseDown = true;
     lastAngle = Heading();
   }
-  if (input.GetMouseButtonUp(0))
+  if (input.GetMouseButtonUp(0)) {
     isMouseDown = false;
-  else if (isMouseDown && state == GameStateEnum::Playing)
+    letGo_ = GetScene().GetTime().GameTime();
+  } else if (isMouseDown && state == GameStateEnum::Playing) {
     Steer(dt, input.MousePosition());
+  }
   SteerByAxis(dt, state, PlayerInput::Steer(input));
+  if (state == GameStateEnum::Playing && !isMouseDown && !isAxisSteering) EaseTowardRoute(dt);
 
   eng::CharacterController& controller = character.Deref();
   if (!controller.IsGrounded()) controller.Move(Vec3(0, -gravity * dt, 0) * dt * dropSpeed);
@@ -105,6 +118,17 @@ void PlayerController::Update() {
     bump_ = Vec3(0.0f);
   }
   RegulateTrain(dt);
+}
+
+void PlayerController::EaseTowardRoute(float dt) {
+  if (routeEase <= 0.0f || !route_ || GetScene().GetTime().GameTime() - letGo_ < routeEaseDelay) return;
+  const Vec3 p = GetTransform().Position();
+  eng::Vec2 aim;
+  if (!route_->AimAhead(p, routeLookAhead, routeCursor_, aim)) return;
+  const eng::Vec2 d = aim - eng::Vec2(p.x, p.z);
+  if (glm::dot(d, d) < 1e-8f) return;
+  const float yaw = std::atan2(d.x, d.y) * eng::kRad2Deg;
+  GetTransform().SetRotation(eng::math::Slerp(GetTransform().Rotation(), eng::math::Euler(0, yaw, 0), dt * routeEase));
 }
 
 void PlayerController::FollowWall(float dt) {
@@ -146,10 +170,21 @@ void PlayerController::FollowWall(float dt) {
   GetTransform().SetRotation(eng::math::Slerp(GetTransform().Rotation(), eng::math::Euler(0, yaw, 0), dt * wallGuide));
 }
 
+float PlayerController::WantedGap() const {
+  const float rise = train->Position().y - GetTransform().Position().y - startRise_;
+  return std::max(dis + gapPerRise * rise, std::min(shortestGap, dis));
+}
+
+float PlayerController::TrainGap() const {
+  return glm::distance(train->Position(), GetTransform().Position()) - WantedGap();
+}
+
 void PlayerController::RegulateTrain(float dt) {
   float v = glm::length(character->Velocity());
-  const float g = glm::distance(train->Position(), GetTransform().Position()) - dis;
-  if (g > 0.5f)
+  const float g = TrainGap();
+  if (gapEase > 0.0f)
+    v = std::clamp(v + gapEase * g, 0.0f, v + 20.0f);
+  else if (g > 0.5f)
     v = eng::math::Lerp(v, v + 20.0f, dt * 30.0f);  // fallen behind
   else if (g < -0.5f)
     v = eng::math::Lerp(v, v - 20.0f, dt * 30.0f);  // too close
@@ -208,6 +243,7 @@ void PlayerController::Init() {
   character->SetEnabled(true);
   GetTransform().SetRotation(eng::math::Euler(0, 0, 0));
   playerEndPos = LevelOwner::Get().PlayerEndPos();
+  FindRoute();
   for (size_t i = 0; i < splineControllers.size() && i < startPosList.size(); ++i)
     splineControllers[i]->SetPosition(startPosList[i]);
   for (auto& rail : rails)

@@ -5,6 +5,7 @@
 // it had at the start, and it reacts to the volumes that end a run.
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "foundation/game_state.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/spline/spline_follower.h"
 #include "progress/runner_speed.h"
+#include "player/bot_route.h"
 
 enum class PlayerMoveEnum : int { Move = 0, Stop = 1 };
 
@@ -39,6 +41,18 @@ public:
   int railMaxCount = 0;
   eng::Ref<eng::Transform> train;  // the point of the train whose gap is regulated
   float dis = 0;                   // the gap at the first frame
+  // Metres added to the gap for each metre the train stands above the runner
+  // (taken off while it stands below, down to shortestGap). Seen from behind
+  // and above, a locomotive on a crest covers the runner down the slope at
+  // the flat gap, and one in a dip falls far behind on screen; 0 keeps the
+  // gap fixed at dis.
+  float gapPerRise = 1;
+  float shortestGap = 4;
+  // With this rate (per second) the train's speed is the runner's plus the
+  // gap's error times it, never below a standstill, so the train eases back
+  // when too close, at any speed. 0 steps +-20 x min(1, 30 dt) outside a
+  // +-0.5 band, which cannot slow a train whose runner does 10 or less.
+  float gapEase = 10;
   // Degrees per second the steering target moves while a steering key or
   // the stick is held fully over: a steady drag of that many pixels a second.
   float keyTurnRate = 120;
@@ -51,6 +65,12 @@ public:
   // into the wall as it first did, sliding only by what the controller gives.
   float wallGuide = 10;
   float wallBump = 0.12f;  // metres it is pushed off a wall it newly meets
+  // After the finger lifts (and routeEaseDelay seconds on), the runner turns
+  // toward the level's route routeLookAhead metres ahead at this rate factor
+  // per second, until the next touch; 0 keeps the heading the drag left.
+  float routeEase = 0.6f;
+  float routeEaseDelay = 0.3f;
+  float routeLookAhead = 6;
 
   static void Reflect(eng::TypeBuilder<PlayerController>& t);
 
@@ -70,6 +90,9 @@ public:
   // Character at the origin facing +z, train back at its start, rails returned.
   void Init();
   void SetTrainPos();
+  // The gap the train holds now, and how far it is from it (+ behind).
+  float WantedGap() const;
+  float TrainGap() const;
   // The failed runner drops `depth` below where it is over `seconds` (its
   // controller is off by then): the fall a player sees before the panel.
   void Sink(float depth, float seconds);
@@ -92,11 +115,15 @@ private:
   void RegulateTrain(float dt);
   // After the run step: turn along a wall met, a bump and a pulse on contact.
   void FollowWall(float dt);
+  void FindRoute();
+  // With no finger or key steering: the turn toward the route.
+  void EaseTowardRoute(float dt);
 
   eng::Ref<eng::CharacterController> character;
   eng::Ref<eng::Transform> playerEndPos;
   std::vector<float> startPosList;
   float dropSpeed = 0;
+  float startRise_ = 0;  // the train's height over the runner when dis was measured
   eng::Vec3 lastMousePos{0.0f};
   eng::Vec3 offset{0.0f};
   float lastAngle = 0;
@@ -107,4 +134,7 @@ private:
   eng::Vec3 wallNormal_{0.0f};  // the wall met last, and when
   float wallSeen_ = -1e9f;
   eng::Vec3 bump_{0.0f};  // off the wall just met, made before the next run step
+  eng::Ref<BotRoute> route_;  // the current level's, if it has one
+  std::size_t routeCursor_ = 0;
+  float letGo_ = -1e9f;  // when the steering was last let go
 };

@@ -1,10 +1,13 @@
 #include "player/register_player.h"
 
 #include "platform/core/registry.h"
+#include "player/bot_route.h"
 #include "player/camera_follow.h"
 #include "player/create_rail.h"
 #include "player/player_controller.h"
 #include "player/roll.h"
+
+void BotRoute::Reflect(eng::TypeBuilder<BotRoute>& t) { t.Field("points", &BotRoute::points); }
 
 void CameraFollow::Reflect(eng::TypeBuilder<CameraFollow>& t) {
   t.Field("target", &CameraFollow::target).Field("lootAt", &CameraFollow::lootAt);
@@ -26,6 +29,9 @@ void PlayerController::Reflect(eng::TypeBuilder<PlayerController>& t) {
   t.Field("railMaxCount", &PlayerController::railMaxCount).Field("train", &PlayerController::train);
   t.Field("keyTurnRate", &PlayerController::keyTurnRate).Field("dragReferenceWidth", &PlayerController::dragReferenceWidth);
   t.Field("wallGuide", &PlayerController::wallGuide).Field("wallBump", &PlayerController::wallBump);
+  t.Field("gapPerRise", &PlayerController::gapPerRise).Field("gapEase", &PlayerController::gapEase);
+  t.Field("shortestGap", &PlayerController::shortestGap).Field("routeEase", &PlayerController::routeEase);
+  t.Field("routeEaseDelay", &PlayerController::routeEaseDelay).Field("routeLookAhead", &PlayerController::routeLookAhead);
 }
 
 void Roll::Reflect(eng::TypeBuilder<Roll>& t) {
@@ -38,4 +44,5 @@ void RegisterPlayerComponents() {
   r.Add<CreateRail>("CreateRail");
   r.Add<CameraFollow>("CameraFollow");
   r.Add<Roll>("Roll");
+  r.Add<BotRoute>("BotRoute");
 }

@@ -1,7 +1,6 @@
 #include "tools/register_tools.h"
 
 #include "platform/core/registry.h"
-#include "tools/bot_route.h"
 #include "tools/context_commands.h"
 #include "tools/context_memu_demo.h"
 #include "tools/draw_line.h"
@@ -12,10 +11,6 @@
 #include "tools/game_test.h"
 #include "tools/gizmo_toggle.h"
 #include "tools/screen_shot.h"
-
-void BotRoute::Reflect(eng::TypeBuilder<BotRoute>& t) {
-  t.Field("points", &BotRoute::points);
-}
 
 void DrawLine::Reflect(eng::TypeBuilder<DrawLine>& t) {
   t.Field("size", &DrawLine::size);
@@ -52,7 +47,6 @@ void ScreenShot::Reflect(eng::TypeBuilder<ScreenShot>& t) {
 
 void RegisterToolComponents() {
   eng::ComponentRegistry& registry = eng::ComponentRegistry::Instance();
-  registry.Add<BotRoute>("BotRoute");
   registry.Add<FenceWall>("FenceWall");
   registry.Add<DrawMeshLine>("DrawMeshLine");
   registry.Add<DrawLine>("DrawLine");

@@ -8,9 +8,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_geometry.h"
 #include "player/player_controller.h"
+#include "player/bot_route.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
-#include "tools/bot_route.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -31,39 +31,12 @@ void RouteBot::Release(eng::Scene& scene) {
 bool RouteBot::DesiredYaw(float& yaw) {
   LevelManager* levels = LevelManager::Instance();
   if (!levels || !levels->CurrentLevel()) return false;
-  BotRoute* route = levels->CurrentLevel()->GetComponentInChildren<BotRoute>();
-  if (!route || route->points.size() < 2) return false;
-  const auto& pts = route->points;
-  const eng::Vec3 p = PlayerController::Instance()->GetTransform().Position();
-  auto flat = [](const eng::Vec3& v) { return eng::Vec2(v.x, v.z); };
-  // The nearest segment, searched forward from the last one.
-  float best = 1e30f;
-  size_t bestIndex = routeIndex_;
-  for (size_t i = routeIndex_; i + 1 < pts.size() && i < routeIndex_ + 40; ++i) {
-    const eng::Vec2 a = flat(pts[i]), b = flat(pts[i + 1]);
-    const eng::Vec2 ab = b - a;
-    const float t = std::clamp(glm::dot(flat(p) - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.0f, 1.0f);
-    const float d = glm::distance(flat(p), a + ab * t);
-    if (d < best) {
-      best = d;
-      bestIndex = i;
-    }
-  }
-  routeIndex_ = bestIndex;
-  // Walk ahead along the route.
-  eng::Vec2 at = flat(p);
-  float left = std::max(kLookAhead, PlayerController::Instance()->speed * kLookAheadTime);
-  eng::Vec2 aim = flat(pts.back());
-  for (size_t i = routeIndex_ + 1; i < pts.size(); ++i) {
-    const float d = glm::distance(at, flat(pts[i]));
-    if (d >= left) {
-      aim = at + (flat(pts[i]) - at) * (left / d);
-      break;
-    }
-    left -= d;
-    at = flat(pts[i]);
-  }
-  const eng::Vec2 dir = aim - flat(p);
+  const BotRoute* route = levels->CurrentLevel()->GetComponentInChildren<BotRoute>();
+  const PlayerController& player = *PlayerController::Instance();
+  const eng::Vec3 p = player.GetTransform().Position();
+  eng::Vec2 aim;
+  if (!route || !route->AimAhead(p, std::max(kLookAhead, player.speed * kLookAheadTime), routeIndex_, aim)) return false;
+  const eng::Vec2 dir = aim - eng::Vec2(p.x, p.z);
   if (glm::length(dir) < 1e-4f) return false;
   yaw = std::atan2(dir.x, dir.y) * eng::kRad2Deg;
   return true;

@@ -97,6 +97,7 @@ TEST_F(KeysAndPad, HeldArrowsSteerAsASteadyDrag) {
 TEST_F(KeysAndPad, ReleasingTheKeyStopsTheTurnAndBothArrowsCancel) {
   Boot();
   StartRun();
+  Player().routeEase = 0;  // the keys alone turn the runner
   Send({SdlKey(SDL_KEYDOWN, SDLK_RIGHT)}, 20);
   Send({SdlKey(SDL_KEYUP, SDLK_RIGHT)});
   const float released = Yaw(Player());
@@ -124,6 +125,7 @@ TEST_F(KeysAndPad, StickAndDPadSteer) {
     SCOPED_TRACE(c.name);
     Boot();
     StartRun();
+    Player().routeEase = 0;  // the stick alone turns the runner
     Send(c.hold, 30);
     const float turned = eng::math::DeltaAngle(0.0f, Yaw(Player()));
     if (c.sign == 0) EXPECT_NEAR(turned, 0.0f, 1e-3f);
@@ -149,6 +151,7 @@ TEST_F(KeysAndPad, AHalfPushedStickTurnsSlowerThanAFullOne) {
 TEST_F(KeysAndPad, UnpluggingThePadLetsGo) {
   Boot();
   StartRun();
+  Player().routeEase = 0;  // the stick alone turns the runner
   SDL_Event removed{};
   removed.type = SDL_CONTROLLERDEVICEREMOVED;
   Send({SdlPadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767)}, 20);

@@ -3,6 +3,7 @@
 #include "foundation/name_code.h"
 #include "game_fixture.h"
 #include "platform/prefs/prefs.h"
+#include "player/bot_route.h"
 
 using eng::Vec2;
 
@@ -153,6 +154,7 @@ TEST_F(Steering, APressBeforeTheRunSteersFromTheFirstPlayingFrame) {
 TEST_F(Steering, ReleasingStopsTheTurn) {
   Boot();
   StartRun();
+  Player().routeEase = 0;  // the lifted finger leaves the heading where it was
   // The saved turn rate: the character trails its target.
   Vec2 p = EmptySpot();
   Press(p);
@@ -167,4 +169,52 @@ TEST_F(Steering, ReleasingStopsTheTurn) {
   Step(30);
   EXPECT_NEAR(Yaw(Player()), released, 1e-3f);
   EXPECT_EQ(Session().gameState, GameStateEnum::Playing);
+}
+
+// A slip: a drag 40 degrees off the route, held, then lifted. While the finger
+// is down the route ease changes nothing; after the lift and its delay the
+// runner turns back toward the route gently; with the ease off it holds on.
+TEST_F(Steering, AfterTheLiftTheRunnerEasesBackTowardTheRoute) {
+  auto routeYaw = [this] {
+    const BotRoute& route = *Levels().CurrentLevel()->GetComponentInChildren<BotRoute>();
+    const eng::Vec3 p = Player().GetTransform().Position();
+    std::size_t cursor = 0;
+    eng::Vec2 aim;
+    EXPECT_TRUE(route.AimAhead(p, Player().routeLookAhead, cursor, aim));
+    return std::atan2(aim.x - p.x, aim.y - p.z) * eng::kRad2Deg;
+  };
+  float heldYaw[2] = {0, 0};
+  for (float ease : {0.0f, 0.6f}) {
+    SCOPED_TRACE(testing::Message() << "ease " << ease);
+    Boot();
+    StartRun();
+    Player().routeEase = ease;
+    Vec2 p = EmptySpot();
+    Press(p);
+    p.x += 40;
+    MoveTo(p);
+    Step(40);  // held still: the runner closes on the drag's target
+    heldYaw[ease > 0] = Yaw(Player());
+    Release();
+    const float lifted = Yaw(Player());
+    ASSERT_GT(YawError(lifted, routeYaw()), 20.0f) << "the slip did not leave the route";
+    Step(static_cast<int>(Player().routeEaseDelay * 60.0f) - 2);
+    EXPECT_LT(YawError(Yaw(Player()), lifted), 1e-3f) << "turned before the delay";
+    const float before = YawError(Yaw(Player()), routeYaw());
+    float last = Yaw(Player()), fastest = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+      Step();
+      fastest = std::max(fastest, YawError(Yaw(Player()), last));
+      last = Yaw(Player());
+    }
+    const float after = YawError(Yaw(Player()), routeYaw());
+    if (ease == 0.0f) {
+      EXPECT_LT(YawError(Yaw(Player()), lifted), 1e-3f);
+    } else {
+      EXPECT_LT(after, 0.5f * before) << before << " -> " << after;
+      EXPECT_LT(fastest, 1.0f) << "degrees in one frame: not gentle";
+    }
+    TearDown();
+  }
+  EXPECT_EQ(heldYaw[0], heldYaw[1]) << "the ease acted while the finger was down";
 }

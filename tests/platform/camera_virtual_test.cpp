@@ -91,6 +91,37 @@ TEST_F(Follow, DampingEasesTowardTheTargetAfterTheFirstPlacement) {
   EXPECT_NEAR(vcam->GetTransform().Position().x, 13.0f, 1e-3f);
 }
 
+// With yaw damping a sharp turn of the target swings the follow point round
+// the target on an arc (the same distance, the heading easing across the short
+// way round, past 360 included) instead of jumping; without it the offset
+// turns at once.
+TEST_F(Follow, YawDampingSwingsTheOffsetRoundOnAnArc) {
+  const struct {
+    float from, to;  // target headings, degrees
+    float damping;
+    float firstStep;  // heading of the offset one frame after the turn
+  } cases[] = {
+      {90, 180, 0.0f, 180},
+      {90, 180, 0.5f, 90 + 90 * (1 - std::exp(-kDt / 0.5f))},
+      {350, 20, 0.5f, 350 + 30 * (1 - std::exp(-kDt / 0.5f))},  // through north, not back round
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << ", damping " << c.damping);
+    vcam->followFrame = FollowFrame::kTargetYaw;
+    vcam->yawDamping = c.damping;
+    vcam->SnapToTarget();
+    target->SetRotation(math::Euler(0, c.from, 0));
+    scene.Frame(kDt);
+    const Vec3 centre(3, 2, 5);
+    ExpectNear(vcam->GetTransform().Position(), centre + math::Euler(0, c.from, 0) * Vec3(0, 0, -4), 1e-4f);
+    target->SetRotation(math::Euler(0, c.to, 0));
+    scene.Frame(kDt);
+    ExpectNear(vcam->GetTransform().Position(), centre + math::Euler(0, c.firstStep, 0) * Vec3(0, 0, -4), 1e-3f);
+    for (int i = 0; i < 200; ++i) scene.Frame(kDt);
+    ExpectNear(vcam->GetTransform().Position(), centre + math::Euler(0, c.to, 0) * Vec3(0, 0, -4), 1e-3f);
+  }
+}
+
 TEST_F(Follow, WithoutTargetsTheOwnTransformIsTheLens) {
   vcam->follow = nullptr;
   vcam->GetTransform().SetPositionAndRotation({7, 8, 9}, math::Euler(0, 180, 0));

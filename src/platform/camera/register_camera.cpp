@@ -24,6 +24,7 @@ void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& t) {
       .Field("followOffset", &VirtualCamera::followOffset)
       .Field("followFrame", &VirtualCamera::followFrame)
       .Field("followDamping", &VirtualCamera::followDamping)
+      .Field("yawDamping", &VirtualCamera::yawDamping)
       .Field("lookAt", &VirtualCamera::lookAt)
       .Field("aimOffset", &VirtualCamera::aimOffset)
       .Field("fieldOfView", &VirtualCamera::fieldOfView);

@@ -39,7 +39,15 @@ void VirtualCamera::OnDisable() {
 void VirtualCamera::UpdatePlacement(float dt) {
   Transform& self = GetTransform();
   if (const Transform* target = follow.Get()) {
-    const Vec3 wanted = target->Position() + OffsetRotation(followFrame, *target) * followOffset;
+    Quat turn = OffsetRotation(followFrame, *target);
+    if (followFrame == FollowFrame::kTargetYaw) {
+      const float yaw = target->EulerAngles().y;
+      yaw_ = placed_ && yawDamping > 0.0f
+                 ? yaw_ + math::DeltaAngle(yaw_, yaw) * (1.0f - std::exp(-dt / yawDamping))
+                 : yaw;
+      turn = math::Euler(0.0f, yaw_, 0.0f);
+    }
+    const Vec3 wanted = target->Position() + turn * followOffset;
     Vec3 position = wanted;
     if (placed_ && followDamping > 0.0f)
       position = math::Lerp(self.Position(), wanted, 1.0f - std::exp(-dt / followDamping));

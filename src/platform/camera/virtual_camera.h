@@ -43,6 +43,10 @@ public:
   FollowFrame followFrame = FollowFrame::kWorld;
   // Seconds to cover most (63 %) of the way to the follow point; 0 snaps.
   float followDamping = 0.0f;
+  // With the TargetYaw frame: seconds for the offset's heading to turn most
+  // (63 %) of the way to the target's, so that the camera swings round on
+  // an arc after a sharp turn; 0 turns it with the target at once.
+  float yawDamping = 0.0f;
   Ref<Transform> lookAt;
   Vec3 aimOffset{0.0f};  // world-space offset from the look-at target's position
   float fieldOfView = 60.0f;
@@ -69,6 +73,7 @@ private:
   int priority_ = 10;
   std::uint64_t liveStamp_ = 0;
   bool placed_ = false;  // damping starts from the target, not from where it was left
+  float yaw_ = 0.0f;     // the offset's heading, with yawDamping
 };
 
 // True when a should be live rather than b.
