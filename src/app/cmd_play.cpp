@@ -38,6 +38,7 @@
 #include "app/run_report.h"
 #include "app/session_recording.h"
 #include "app/web_status.h"
+#include "art/palette.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
 #include "platform/loop/headless_loop.h"
@@ -149,17 +150,23 @@ struct PlaySession {
     if (last && screenshot) eng::WriteScreenshotPng(*screenshot, width, height);
     window->Swap();
     quality->AfterSwap();
-    if (!shownOne) {
-      shownOne = true;
-      // For start-time measurements: the steady clock (CLOCK_MONOTONIC) at
-      // the first picture, against the clock read when the process was started.
-      if (printFirstSwap)
-        std::fprintf(stderr, "tracklayer: first swap at %.3f ms of the steady clock\n",
-                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count());
-    }
+    shownOne = true;
+    Shown();
     if (last) return false;
     clock.Pace();
     return true;
+  }
+
+  // After each swap: the first one (the loading picture, or the first frame)
+  // is the start's end.
+  void Shown() {
+    if (pictureShown) return;
+    pictureShown = true;
+    // For start-time measurements: the steady clock (CLOCK_MONOTONIC) at
+    // the first picture, against the clock read when the process was started.
+    if (printFirstSwap)
+      std::fprintf(stderr, "tracklayer: first swap at %.3f ms of the steady clock\n",
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count());
   }
 
   // Declared so that they go in reverse of what they need: the window last
@@ -173,6 +180,7 @@ struct PlaySession {
   std::optional<eng::SceneRenderer> renderer;
   std::optional<PlayQuality> quality;
   bool shownOne = false;  // a frame has been drawn and shown
+  bool pictureShown = false;  // anything has been shown, the loading picture included
   bool printFirstSwap = false;
   std::optional<RunReport> report;
   std::optional<SessionRecorder> recorder;
@@ -324,6 +332,13 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
     windowError = e.what();
   } catch (...) {
     windowFailure = std::current_exception();
+  }
+  // The sky's colour at once, while the scene is still loading: the first
+  // frame would otherwise wait for it, its programs and its meshes. The
+  // game's frames are the same either way.
+  if (play.window) {
+    play.window->ShowPlainColour(art::palette::kSky.x, art::palette::kSky.y, art::palette::kSky.z);
+    play.Shown();
   }
   if (loader.joinable()) loader.join();
   if (windowFailure) std::rethrow_exception(windowFailure);
