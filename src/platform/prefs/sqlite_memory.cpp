@@ -81,15 +81,16 @@ void* Malloc(int n) {
 void Free(void* payload) {
   if (!payload) return;
   Header* h = HeaderOf(payload);
-  if (h->cls == kLarge) {
+  const int cls = h->cls;  // read before the list's link overwrites the header
+  if (cls == kLarge) {
     std::free(h);
     return;
   }
   Lists& lists = TheLists();
   std::lock_guard lock(lists.mutex);
   auto* b = reinterpret_cast<FreeBlock*>(h);
-  b->next = lists.free[h->cls];
-  lists.free[h->cls] = b;
+  b->next = lists.free[cls];
+  lists.free[cls] = b;
 }
 
 void* Realloc(void* payload, int n) {
