@@ -19,7 +19,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -38,6 +37,7 @@
 #include "app/run_report.h"
 #include "app/session_recording.h"
 #include "app/web_status.h"
+#include "art/palette.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/data/scene_loader.h"
 #include "platform/loop/headless_loop.h"
@@ -149,17 +149,23 @@ struct PlaySession {
     if (last && screenshot) eng::WriteScreenshotPng(*screenshot, width, height);
     window->Swap();
     quality->AfterSwap();
-    if (!shownOne) {
-      shownOne = true;
-      // For start-time measurements: the steady clock (CLOCK_MONOTONIC) at
-      // the first picture, against the clock read when the process was started.
-      if (printFirstSwap)
-        std::fprintf(stderr, "tracklayer: first swap at %.3f ms of the steady clock\n",
-                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count());
-    }
+    shownOne = true;
+    Shown();
     if (last) return false;
     clock.Pace();
     return true;
+  }
+
+  // After each swap: the first one (the loading picture, or the first frame)
+  // is the start's end.
+  void Shown() {
+    if (pictureShown) return;
+    pictureShown = true;
+    // For start-time measurements: the steady clock (CLOCK_MONOTONIC) at
+    // the first picture, against the clock read when the process was started.
+    if (printFirstSwap)
+      std::fprintf(stderr, "tracklayer: first swap at %.3f ms of the steady clock\n",
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count());
   }
 
   // Declared so that they go in reverse of what they need: the window last
@@ -173,6 +179,7 @@ struct PlaySession {
   std::optional<eng::SceneRenderer> renderer;
   std::optional<PlayQuality> quality;
   bool shownOne = false;  // a frame has been drawn and shown
+  bool pictureShown = false;  // anything has been shown, the loading picture included
   bool printFirstSwap = false;
   std::optional<RunReport> report;
   std::optional<SessionRecorder> recorder;
@@ -259,15 +266,16 @@ int PlayHeadless(PlayOptions& o, std::optional<SessionReplay>& replay,
   return 0;
 }
 
-// Start-up: the window opens while the scene and the interface's icons are
-// made on a second thread. Returns why no window could be had, or nothing
-// once the session is ready for its first frame.
+// Start-up: the window opens and shows the loading picture, then the scene
+// loads while the interface's icons are painted on a second thread. Returns
+// why no window could be had, or nothing once the session is ready for its
+// first frame.
 std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::optional<SessionReplay>& replay,
                                      const std::vector<eng::PrefEntry>& startPrefs) {
   GameOptions& game = o.game;
   eng::MarkStart("main");
-  // Asking for the display takes milliseconds; the window and its OpenGL
-  // context take tens, which the scene's loading fills (below).
+  // Asking for the display takes milliseconds and tells at once whether a
+  // window can follow.
   try {
     play.display.emplace();
   } catch (const eng::WindowError& e) {
@@ -297,56 +305,38 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
   // Gamepads rumble for the coins; released before the window closes SDL.
   play.haptics.emplace();
 
-  // The scene and the interface's icons need no OpenGL: they are made on a
-  // second thread while this one opens the window (where the platform has
-  // one thread, after it). Nothing else touches the game's state until the join.
-  const bool loadBeside = !o.fullscreen && eng::LoadsBesideWindow();
-  std::exception_ptr loadError;
-  auto load = [&] {
-    try {
-      // The art registers the icons' images; they are painted beside the
-      // scene's loading, and the first frame's interface only uploads them.
-      RegisterAllComponents();
-      std::future<void> icons;
-      if (loadBeside) icons = std::async(std::launch::async, [] { eng::IconAtlas::PaintAhead(); });
-      play.host = std::make_unique<GameHost>(game);  // beforeLoad reads `replay` and `startPrefs` here
-      eng::MarkStart("scene");
-      if (icons.valid()) icons.get();
-      else eng::IconAtlas::PaintAhead();
-      eng::MarkStart("icons");
-    } catch (...) {
-      loadError = std::current_exception();
-    }
-  };
+  // The window first, with nothing else running: opening it (Mesa loading
+  // its driver and LLVM) is most of a start, and the scene loading beside it
+  // on the same cores slowed it by a third on a busy machine. Then the sky's
+  // colour at once, shown while the scene loads; the game's frames are the
+  // same either way.
   PlayQuality::BeforeWindow();
-  std::thread loader;
-  if (loadBeside) loader = std::thread(load);
-  std::string windowError;
-  std::exception_ptr windowFailure;  // anything else: thrown on once the loader is back
   try {
     play.window = std::make_unique<eng::Window>(w);
     eng::MarkStart("window");
   } catch (const eng::WindowError& e) {
-    windowError = e.what();
-  } catch (...) {
-    windowFailure = std::current_exception();
-  }
-  if (loader.joinable()) loader.join();
-  if (windowFailure) std::rethrow_exception(windowFailure);
-  if (!play.window) {
-    play.host.reset();
     play.haptics.reset();
     eng::SetAudioBackend(nullptr);
     play.audio.reset();
-    return windowError;
+    return std::string(e.what());
   }
-  if (!loadBeside) {
-    if (o.fullscreen && (!replay || !replay->screen))
-      std::tie(game.screenWidth, game.screenHeight) =
-          std::make_pair(play.window->DrawableWidth(), play.window->DrawableHeight());
-    load();
-  }
-  if (loadError) std::rethrow_exception(loadError);
+  play.window->ShowPlainColour(art::palette::kSky.x, art::palette::kSky.y, art::palette::kSky.z);
+  play.Shown();
+  // A fullscreen size is known now that the window is open.
+  if (o.fullscreen && (!replay || !replay->screen))
+    std::tie(game.screenWidth, game.screenHeight) =
+        std::make_pair(play.window->DrawableWidth(), play.window->DrawableHeight());
+  // The art registers the icons' images. They need no OpenGL: where the
+  // platform has threads they are painted beside the scene's loading, and
+  // the first frame's interface only uploads them.
+  RegisterAllComponents();
+  std::future<void> icons;
+  if (eng::LoadsBesideWindow()) icons = std::async(std::launch::async, [] { eng::IconAtlas::PaintAhead(); });
+  play.host = std::make_unique<GameHost>(game);  // beforeLoad reads `replay` and `startPrefs` here
+  eng::MarkStart("scene");
+  if (icons.valid()) icons.get();
+  else eng::IconAtlas::PaintAhead();
+  eng::MarkStart("icons");
   play.replay = std::move(replay);
   eng::Scene& scene = play.host->GetScene();
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/core/block_pool.h"
 
@@ -41,4 +42,27 @@ TEST(BlockPool, SharedObjectsRecycleTheirBlock) {
   }
   auto q = std::allocate_shared<Thing>(BlockPoolAllocator<Thing>());
   EXPECT_EQ(q.get(), first);
+}
+
+// Blocks cut from one slab, and from the next when it runs out: every live
+// block keeps what was written into it, whatever its neighbours hold.
+TEST(BlockPool, LiveBlocksOfEveryClassNeverOverlap) {
+  struct Live {
+    unsigned char* p;
+    std::size_t bytes;
+    unsigned char mark;
+  };
+  std::vector<Live> live;
+  for (std::size_t bytes : {1u, 64u, 65u, 500u, 1024u}) {
+    for (int i = 0; i < 600; ++i) {
+      auto* p = static_cast<unsigned char*>(BlockPoolAllocate(bytes));
+      const auto mark = static_cast<unsigned char>(live.size() * 7 + 1);
+      std::memset(p, mark, bytes);
+      live.push_back({p, bytes, mark});
+    }
+  }
+  for (const Live& l : live) {
+    for (std::size_t i = 0; i < l.bytes; ++i) ASSERT_EQ(l.p[i], l.mark) << l.bytes << "-byte block";
+  }
+  for (const Live& l : live) BlockPoolFree(l.p, l.bytes);
 }

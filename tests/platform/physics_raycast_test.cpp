@@ -132,3 +132,30 @@ TEST(Raycast, ABoxFollowsItsTransformAndSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Colliders scaled to nothing share one empty shape: bringing one back, or
+// destroying one, leaves the others hidden (and the shape in place).
+TEST(Raycast, CollidersScaledToNothingComeBackOneByOne) {
+  Scene scene;
+  PhysicsWorld& world = scene.GetSystem<PhysicsWorld>();
+  BoxCollider& a = Box(scene, "A", "Default", {0, 0, 0}, {1, 1, 1});
+  BoxCollider& b = Box(scene, "B", "Default", {5, 0, 0}, {1, 1, 1});
+  BoxCollider& c = Box(scene, "C", "Default", {10, 0, 0}, {1, 1, 1});
+  for (BoxCollider* box : {&a, &b, &c}) box->GetTransform().SetLocalScale(Vec3(0));
+  const auto hits = [&](float x) {
+    RaycastHit hit;
+    return world.Raycast(Vec3(x, 0, -10), Vec3(0, 0, 1), 50, kAllLayers, hit);
+  };
+  EXPECT_FALSE(hits(0) || hits(5) || hits(10));
+  b.GetTransform().SetLocalScale(Vec3(1));
+  EXPECT_TRUE(hits(5));
+  EXPECT_FALSE(hits(0) || hits(10));
+  scene.DestroyImmediate(a.GetGameObject());
+  EXPECT_FALSE(hits(10));
+  c.GetTransform().SetLocalScale(Vec3(2));
+  EXPECT_TRUE(hits(10));
+}
+
+}  // namespace

@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 16;  // up to 1 KB
+// An empty class takes a slab of blocks from the heap at once, so that the
+// first run's new tweens, routine frames and trigger pairs cost one heap
+// allocation per slab rather than one each.
+constexpr std::size_t kSlab = 16 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -33,14 +37,19 @@ void* BlockPoolAllocate(std::size_t bytes) {
   if (bytes == 0 || ClassOf(bytes) >= kClasses) return ::operator new(bytes);
   const std::size_t c = ClassOf(bytes);
   Pool& pool = ThePool();
-  {
-    std::lock_guard lock(pool.mutex);
-    if (FreeBlock* b = pool.free[c]) {
-      pool.free[c] = b->next;
-      return b;
+  const std::size_t size = (c + 1) * kClass;
+  std::lock_guard lock(pool.mutex);
+  if (!pool.free[c]) {
+    auto* slab = static_cast<char*>(::operator new(kSlab));  // never freed: its blocks are the class's
+    for (std::size_t at = kSlab / size * size; at >= size; at -= size) {
+      auto* b = reinterpret_cast<FreeBlock*>(slab + at - size);
+      b->next = pool.free[c];
+      pool.free[c] = b;
     }
   }
-  return ::operator new((c + 1) * kClass);
+  FreeBlock* b = pool.free[c];
+  pool.free[c] = b->next;
+  return b;
 }
 
 void BlockPoolFree(void* block, std::size_t bytes) {

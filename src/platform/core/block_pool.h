@@ -2,9 +2,10 @@
 // Small heap blocks, recycled: the tweens of coins flying and goods jumping
 // and the frames of the routines that drive them come and go all through a
 // run, and each would otherwise be a heap allocation. Blocks come in size
-// classes of 64 bytes up to 1 KB and go back to a free list of their class,
-// never to the heap; the lists hold at most what the most blocks alive at
-// once needed. Larger blocks go to the heap. Thread-safe (a scene may load
+// classes of 64 bytes up to 1 KB, taken from the heap in 16 KB slabs, and go
+// back to a free list of their class, never to the heap; the lists hold at
+// most what the most blocks alive at once needed, rounded up to a slab.
+// Larger blocks go to the heap. Thread-safe (a scene may load
 // on another thread).
 //
 //   std::allocate_shared<MyTween>(BlockPoolAllocator<MyTween>(), ...)

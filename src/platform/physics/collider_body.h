@@ -12,11 +12,26 @@
 
 namespace eng {
 
+// The one shape of every collider scaled to nothing (a picked-up coin hides
+// that way): shared, so that hiding takes no new Bullet shape. Never freed.
+btCollisionShape& NothingShape();
+
+// Deletes a shape unless it is the shared one; converts from the default
+// deleter, so that std::make_unique's shapes can be assigned as they are.
+struct ShapeDeleter {
+  ShapeDeleter() = default;
+  template <class T>
+  ShapeDeleter(std::default_delete<T>) {}
+  void operator()(btCollisionShape* shape) const {
+    if (shape != &NothingShape()) delete shape;
+  }
+};
+
 struct ColliderShape {
   // Triangle data a mesh shape points into; declared first so that it
   // outlives the shape.
   std::unique_ptr<btStridingMeshInterface> mesh;
-  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionShape, ShapeDeleter> shape;
 };
 
 struct ColliderBody {

@@ -20,6 +20,11 @@ struct PhysicsWorld::Bullet {
   btCollisionWorld world{&dispatcher, &broadphase, &config};
 };
 
+btCollisionShape& NothingShape() {
+  static btEmptyShape* const nothing = new btEmptyShape();  // Bullet never changes an empty shape
+  return *nothing;
+}
+
 namespace {
 
 constexpr float kMaxRayLength = 1.0e5f;  // longer rays lose precision for nothing
@@ -36,7 +41,7 @@ btTransform PoseOf(const Collider& c) {
 ColliderShape ShapeFor(const Collider& c, const Vec3& scale) {
   if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f || std::fabs(scale.z) < 1e-6f) {
     ColliderShape none;
-    none.shape = std::make_unique<btEmptyShape>();
+    none.shape.reset(&NothingShape());
     return none;
   }
   return c.CreateShape(scale);

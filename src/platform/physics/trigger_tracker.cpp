@@ -25,6 +25,10 @@ void Drop(List& list, const Collider* c) {
 
 }  // namespace
 
+// Room for the colliders of a level's stretch at once, so that meeting new
+// ones does not rehash the map in the middle of a run.
+TriggerTracker::TriggerTracker() { partners_.reserve(256); }
+
 void TriggerTracker::Touch(Collider& mover, Collider& other) {
   PartnerList& mine = partners_[&mover];
   if (Contains(mine, &other)) return;  // already inside
@@ -77,9 +81,17 @@ void TriggerTracker::Deliver(GameObject& receiver, Collider& other) {
 }
 
 void TriggerTracker::Dispatch() {
-  std::vector<Entry> batch;
-  batch.swap(pending_);
-  for (Entry& e : batch) {
+  if (dispatching_) return;  // a callback's own entries wait for the next call
+  dispatching_ = true;
+  struct Done {
+    TriggerTracker& t;
+    ~Done() {
+      t.sending_.clear();
+      t.dispatching_ = false;
+    }
+  } done{*this};
+  sending_.swap(pending_);
+  for (Entry& e : sending_) {
     // A collider switched off (or off and on again) since the entry was found triggers nothing.
     Collider* mover = e.mover.Get();
     Collider* other = e.other.Get();

@@ -24,6 +24,8 @@ class GameObject;
 
 class TriggerTracker {
 public:
+  TriggerTracker();
+
   // mover overlaps other (through a sweep or at its pose): a new pair queues an entry.
   void Touch(Collider& mover, Collider& other);
   // mover was tested at its final pose and overlaps exactly `overlapping`:
@@ -60,6 +62,10 @@ private:
                                         BlockPoolAllocator<std::pair<const Collider* const, PartnerList>>>;
   PartnerMap partners_;
   std::vector<Entry> pending_;
+  // The batch being sent: swapped with pending_ and kept, so both keep their
+  // room and queuing an entry allocates nothing after the first few.
+  std::vector<Entry> sending_;
+  bool dispatching_ = false;
 };
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/prefs/sqlite_memory.h"
 #include "platform/prefs/store_sync.h"
 
 namespace eng {
@@ -216,6 +217,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
   Identity file;
   if (!StatIdentity(path.c_str(), file.device, file.inode)) file = Identity{};
   store->CheckJournalBelongs(file);
+  UseRecycledSqliteMemory();
   const int rc = sqlite3_open_v2(path.c_str(), &store->db_, flags, nullptr);
   if (rc != SQLITE_OK) store->Fail("cannot be opened");
   if (sqlite3_db_readonly(store->db_, "main") == 1) throw PrefsError(Describe(path, "is read-only"));
@@ -226,6 +228,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
+  UseRecycledSqliteMemory();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, ":memory:"));

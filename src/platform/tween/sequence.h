@@ -50,11 +50,11 @@ public:
     TweenRef::SetUpdate(realTime);
     return *this;
   }
-  Sequence& OnComplete(std::function<void()> fn) {
+  Sequence& OnComplete(Callback fn) {
     TweenRef::OnComplete(std::move(fn));
     return *this;
   }
-  Sequence& OnStepComplete(std::function<void()> fn) {
+  Sequence& OnStepComplete(Callback fn) {
     TweenRef::OnStepComplete(std::move(fn));
     return *this;
   }

@@ -26,12 +26,12 @@ TweenRef& TweenRef::SetUpdate(bool realTime) {
   return *this;
 }
 
-TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
+TweenRef& TweenRef::OnComplete(Callback fn) {
   if (core_) core_->SetOnComplete(std::move(fn));
   return *this;
 }
 
-TweenRef& TweenRef::OnStepComplete(std::function<void()> fn) {
+TweenRef& TweenRef::OnStepComplete(Callback fn) {
   if (core_) core_->SetOnStepComplete(std::move(fn));
   return *this;
 }

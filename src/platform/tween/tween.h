@@ -33,9 +33,9 @@ public:
   TweenRef& SetDelay(float seconds);
   // true: advances on unscaled real time, ignoring the time scale.
   TweenRef& SetUpdate(bool realTime);
-  TweenRef& OnComplete(std::function<void()> fn);
+  TweenRef& OnComplete(Callback fn);
   // After every loop, the last one included.
-  TweenRef& OnStepComplete(std::function<void()> fn);
+  TweenRef& OnStepComplete(Callback fn);
   // Links the tween to an object: once the object is destroyed the tween
   // ends quietly. Transform tweens link to their transform by themselves.
   TweenRef& SetTarget(const Object& target);

@@ -38,11 +38,11 @@ void TweenCore::Call(const std::function<void()>& fn) {
   copy();
 }
 
-void TweenCore::CallOwn(std::function<void()>& slot) {
+void TweenCore::CallOwn(Callback& slot) {
   if (!slot) return;
-  // Moved out rather than copied (a copy of a closure is a heap block): the
-  // callback may replace its slot; if it did not, it goes back.
-  std::function<void()> fn = std::move(slot);
+  // Moved out to be called: the callback may replace its slot; if it did
+  // not, it goes back.
+  Callback fn = std::move(slot);
   slot = nullptr;
   fn();
   if (!slot) slot = std::move(fn);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/callback.h"
 #include "platform/tween/ease.h"
 
 namespace eng {
@@ -35,8 +36,8 @@ public:
   double Delay() const { return delay_; }
   void SetRealTime(bool realTime) { realTime_ = realTime; }
   bool RealTime() const { return realTime_; }
-  void SetOnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); }
-  void SetOnStepComplete(std::function<void()> fn) { onStepComplete_ = std::move(fn); }
+  void SetOnComplete(Callback fn) { onComplete_ = std::move(fn); }
+  void SetOnStepComplete(Callback fn) { onStepComplete_ = std::move(fn); }
   // Once the token expires the tween ends quietly (no callback).
   void SetTarget(std::weak_ptr<const int> life);
 
@@ -86,7 +87,7 @@ protected:
   // Runs a callback through a copy, so it may replace or release itself.
   static void Call(const std::function<void()>& fn);
   // The same for the tween's own callbacks, without the copy.
-  void CallOwn(std::function<void()>& slot);
+  void CallOwn(Callback& slot);
 
   Ease ease_;
 
@@ -99,8 +100,8 @@ private:
   double delay_ = 0.0;
   int loops_ = 1;  // -1: forever
   bool realTime_ = false;
-  std::function<void()> onComplete_;
-  std::function<void()> onStepComplete_;
+  Callback onComplete_;
+  Callback onStepComplete_;
   std::weak_ptr<const int> targetLife_;
   bool hasTarget_ = false;
 

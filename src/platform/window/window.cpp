@@ -100,6 +100,13 @@ void Window::RefreshSizes() {
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
+void Window::ShowPlainColour(float red, float green, float blue) {
+  glClearColor(red, green, blue, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  Swap();
+}
+
 void Window::SetVsync(bool on) {
   // Some drivers refuse a swap interval; the flag still says what was asked.
   SDL_GL_SetSwapInterval(on ? 1 : 0);

@@ -70,6 +70,10 @@ public:
   // to apply when it chooses (before the next fixed logic frame, say).
   bool PollEvents(std::vector<InputEvent>& events);
   void Swap();
+  // Clears the window to one colour and shows it at once: a picture for the
+  // moments the first frame is still being prepared. Leaves the clear colour
+  // as OpenGL's default.
+  void ShowPlainColour(float red, float green, float blue);
 
   // Window size in screen coordinates and drawable size in pixels.
   int Width() const { return width_; }
