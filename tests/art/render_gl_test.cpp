@@ -147,6 +147,66 @@ TEST_F(RenderGl, SkyFillsOnlyWhatNothingCovers) {
   EXPECT_EQ(img.At(kW / 2, kH / 2)[2], 0);
 }
 
+// Cleared to the horizon colour, the sky is drawn above the horizon only:
+// the same picture, above and below, as the sky over the whole screen.
+TEST_F(RenderGl, SkyCutAtTheHorizonLooksLikeTheWholeSky) {
+  struct Case {
+    const char* name;
+    float pitchDeg;  // up positive
+  };
+  const Case cases[] = {{"level", 0.0f}, {"tilted up", 20.0f}, {"tilted down", -20.0f}, {"all ground", -70.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer r(512);
+    FrameSettings f = Frame();
+    const float p = c.pitchDeg * kDeg2Rad;
+    f.view = glm::lookAtLH(Vec3(0, 0, -5), Vec3(0, 0, -5) + Vec3(0, std::sin(p), std::cos(p)), Vec3(0, 1, 0));
+    f.sky.enabled = true;
+    f.fog.color = Vec3(1, 1, 1);
+    f.sky.zenith = Vec3(0, 0, 1);
+    Bitmap pictures[2];
+    for (int cut = 0; cut < 2; ++cut) {
+      // Cleared to the horizon colour the sky is cut; to a hair off it, drawn whole.
+      f.clearColor = cut ? Color(1, 1, 1, 1) : Color(1, 1, 254.0f / 255.0f, 1);
+      r.BeginFrame(f);
+      r.EndFrame();
+      pictures[cut] = target_->Read();
+    }
+    for (int y = 0; y < kH; y += 5)
+      for (int x = 0; x < kW; x += 19)
+        for (int ch = 0; ch < 3; ++ch)
+          ASSERT_NEAR(pictures[1].At(x, y)[ch], pictures[0].At(x, y)[ch], 2) << x << ", " << y;
+    if (c.pitchDeg >= 0.0f) {
+      EXPECT_LT(pictures[1].At(2, 0)[0], 200);  // bluer toward the top
+    }
+  }
+}
+
+// The ground is drawn after what stands on it (so hidden ground is never
+// shaded) and must still end up behind it, and in front of what it hides.
+TEST_F(RenderGl, GroundDrawnLastKeepsItsDepth) {
+  Renderer r(512);
+  const GpuMesh near(BuildBox(Vec3(0.4f), Color(1, 0, 0, 1)));
+  const GpuMesh wall(BuildBox(Vec3(8.0f, 8.0f, 0.1f), Color(0, 1, 0, 1)));
+  const GpuMesh far(BuildBox(Vec3(2.0f), Color(0, 0, 1, 1)));
+  FrameSettings f = Frame();
+  r.BeginFrame(f);
+  const Material unlit{.unlit = true};
+  r.DrawBackdrop(wall, unlit, Mat4(1.0f), IndexRange{0, static_cast<std::size_t>(wall.IndexCount())});
+  r.Draw(near, unlit, glm::translate(Mat4(1.0f), Vec3(0, 0, -2)));
+  r.Draw(far, unlit, glm::translate(Mat4(1.0f), Vec3(0, 0, 2)));
+  r.EndFrame();
+  const Bitmap img = target_->Read();
+  const std::uint8_t* centre = img.At(kW / 2, kH / 2);
+  EXPECT_EQ(centre[0], 255);  // the near box in front of the ground
+  EXPECT_EQ(centre[1], 0);
+  int hidden = 0;  // pixels of the far box showing through the ground
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) hidden += img.At(x, y)[2] > 0 ? 1 : 0;
+  EXPECT_EQ(hidden, 0);
+  EXPECT_EQ(img.At(kW / 2 + 30, kH / 2)[1], 255);  // the ground all round
+}
+
 TEST_F(RenderGl, InstancedBatchDrawsEveryCopyInOneCall) {
   Renderer r(512);
   const GpuMesh cube(BuildBox(Vec3(0.5f), Color(1.0f)));

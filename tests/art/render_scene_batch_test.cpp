@@ -86,7 +86,7 @@ TEST_F(RenderSceneBatch, AnyNumberOfRailsIsOneDrawCall) {
     const SceneRenderStats& s = Render();
     EXPECT_EQ(s.instanceBatches, 1);
     EXPECT_EQ(s.world.instances, n);
-    EXPECT_EQ(s.world.drawCalls, 2);  // the rails and the sky
+    EXPECT_EQ(s.world.drawCalls, 1);  // the rails: looking 60 degrees down no sky shows, so none is drawn
   }
   // Every other piece back to its pool, then some of them reused elsewhere.
   for (size_t i = 0; i < rails.size(); i += 2) rails[i]->SetActive(false);
@@ -97,7 +97,7 @@ TEST_F(RenderSceneBatch, AnyNumberOfRailsIsOneDrawCall) {
   }
   const SceneRenderStats& s = Render();
   EXPECT_EQ(s.world.instances, 200);
-  EXPECT_EQ(s.world.drawCalls, 2);
+  EXPECT_EQ(s.world.drawCalls, 1);
 }
 
 TEST_F(RenderSceneBatch, RailsDrawWhereTheyNowAreAfterTheyOrTheirParentMove) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/render/font.h"
@@ -93,5 +95,56 @@ TEST(RenderFontErrors, MissingFileNamesThePath) {
     FAIL();
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/font.ttf"), std::string::npos);
+  }
+}
+
+// An outline is the glyph's rim baked into the atlas: it must reach `width`
+// pixels out from the glyph all round and no further, cover the glyph itself,
+// and sit where the glyph sits (same pen, same advance) in every alignment.
+TEST_F(RenderFont, RimGlyphsGrowTheGlyphByTheRimWidth) {
+  auto at = [&](const Glyph& g, int x, int y) -> int {  // x from the left, y down from the top
+    if (x < 0 || y < 0 || x >= g.width || y >= g.height) return 0;
+    return font.AtlasPixels()[static_cast<size_t>((g.atlasY + y) * font.AtlasWidth() + g.atlasX + x)];
+  };
+  const struct {
+    char32_t cp;
+    int size;
+    float width;
+  } cases[] = {{U'O', 40, 1.0f}, {U'l', 32, 2.0f}, {U'8', 48, 3.0f}, {U'W', 56, 7.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<unsigned>(c.cp)) + " rim " + std::to_string(c.width));
+    const Glyph base = font.GetGlyph(c.cp, c.size);
+    const Glyph rim = font.GetRimGlyph(c.cp, c.size, c.width);
+    const int pad = (rim.width - base.width) / 2;
+    EXPECT_EQ(pad, static_cast<int>(c.width));
+    EXPECT_EQ(rim.height - base.height, 2 * pad);
+    EXPECT_EQ(rim.bearingX, base.bearingX - pad);
+    EXPECT_EQ(rim.bearingY, base.bearingY + pad);
+    EXPECT_EQ(rim.advance, base.advance);
+    for (int y = -pad; y < base.height + pad; ++y)
+      for (int x = -pad; x < base.width + pad; ++x) {
+        // The nearest solid glyph pixel, by the largest of the two distances.
+        int nearest = 1 << 20;
+        for (int v = 0; v < base.height; ++v)
+          for (int u = 0; u < base.width; ++u)
+            if (at(base, u, v) == 255) nearest = std::min(nearest, std::max(std::abs(u - x), std::abs(v - y)));
+        const int covered = at(rim, x + pad, y + pad);
+        ASSERT_GE(covered, at(base, x, y)) << x << ", " << y;  // the glyph itself lies under its rim
+        if (nearest <= std::max(1, pad / 2)) {
+          EXPECT_GE(covered, 250) << x << ", " << y;  // solid well inside the rim
+        }
+      }
+  }
+  // Laid out, the rims sit over their glyphs, grown by the rim on every side.
+  for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+    TextLayout plain, rims;
+    font.Layout("Level 12\nGo!", 40, align, plain);
+    font.Layout("Level 12\nGo!", 40, align, rims, 6.0f);
+    ASSERT_EQ(rims.quads.size(), plain.quads.size());
+    EXPECT_EQ(rims.width, plain.width);
+    for (size_t i = 0; i < plain.quads.size(); ++i) {
+      EXPECT_EQ(rims.quads[i].min, plain.quads[i].min - Vec2(6.0f)) << i;
+      EXPECT_EQ(rims.quads[i].max, plain.quads[i].max + Vec2(6.0f)) << i;
+    }
   }
 }

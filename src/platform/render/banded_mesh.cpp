@@ -34,7 +34,7 @@ void BandedMesh::Clear() {
 }
 
 int BandedMesh::Draw(Renderer& renderer, const Frustum& view, const Material& material, const Mat4& model,
-                     const ShadowZone& shadows) const {
+                     const ShadowZone& shadows, bool ground) const {
   const auto indexCount = static_cast<std::size_t>(mesh_.IndexCount());
   int draws = 0;
   std::size_t runStart = 0;
@@ -59,7 +59,11 @@ int BandedMesh::Draw(Renderer& renderer, const Frustum& view, const Material& ma
       const std::size_t first = runStart * bandIndices_;
       Material m = material;
       m.receiveShadow = runKind == 2;
-      renderer.Draw(mesh_, m, model, IndexRange{first, std::min(indexCount, b * bandIndices_) - first});
+      const IndexRange range{first, std::min(indexCount, b * bandIndices_) - first};
+      if (ground)
+        renderer.DrawBackdrop(mesh_, m, model, range);
+      else
+        renderer.Draw(mesh_, m, model, range);
       ++draws;
     }
     runStart = b;

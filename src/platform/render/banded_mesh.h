@@ -38,9 +38,10 @@ public:
 
   // Submits the visible bands placed by `model`; returns the draws made.
   // A material that casts shadows keeps every band: the light sees more
-  // than the camera does.
+  // than the camera does. `ground`: what the rest of the scene stands on, drawn after it (see
+  // Renderer::DrawBackdrop).
   int Draw(Renderer& renderer, const Frustum& view, const Material& material, const Mat4& model,
-           const ShadowZone& shadows) const;
+           const ShadowZone& shadows, bool ground = false) const;
 
 private:
   struct Band {

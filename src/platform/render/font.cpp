@@ -65,26 +65,83 @@ const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
   g.bearingX = slot->bitmap_left;
   g.bearingY = slot->bitmap_top;
   g.advance = FromFixed(slot->advance.x);
-  if (g.width > 0 && g.height > 0) {
-    while (!packer_.Pack(g.width, g.height, g.atlasX, g.atlasY)) {
-      // Grow downwards: packed glyphs keep their pixel positions.
-      const int newHeight = packer_.Height() * 2;
-      if (newHeight > kMaxAtlasHeight || g.width > packer_.Width())
-        throw std::runtime_error("glyph atlas of font '" + path_ + "' is full");
-      packer_.Grow(newHeight);
-      atlas_.resize(static_cast<size_t>(packer_.Width()) * static_cast<size_t>(newHeight), 0);
-    }
-    for (int row = 0; row < g.height; ++row) {
-      const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(row) * bmp.pitch;
-      std::copy(src, src + g.width,
-                atlas_.begin() + static_cast<std::ptrdiff_t>((g.atlasY + row) * packer_.Width() + g.atlasX));
-    }
-    const bool none = changedFirst_ == changedEnd_;
-    changedFirst_ = none ? g.atlasY : std::min(changedFirst_, g.atlasY);
-    changedEnd_ = none ? g.atlasY + g.height : std::max(changedEnd_, g.atlasY + g.height);
-    ++revision_;
-  }
+  if (g.width > 0 && g.height > 0) Place(g, bmp.buffer, bmp.pitch);
   return glyphs_.emplace(key, g).first->second;
+}
+
+void Font::Place(Glyph& g, const std::uint8_t* pixels, std::ptrdiff_t pitch) {
+  while (!packer_.Pack(g.width, g.height, g.atlasX, g.atlasY)) {
+    // Grow downwards: packed glyphs keep their pixel positions.
+    const int newHeight = packer_.Height() * 2;
+    if (newHeight > kMaxAtlasHeight || g.width > packer_.Width())
+      throw std::runtime_error("glyph atlas of font '" + path_ + "' is full");
+    packer_.Grow(newHeight);
+    atlas_.resize(static_cast<size_t>(packer_.Width()) * static_cast<size_t>(newHeight), 0);
+  }
+  for (int row = 0; row < g.height; ++row) {
+    const std::uint8_t* src = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
+    std::copy(src, src + g.width,
+              atlas_.begin() + static_cast<std::ptrdiff_t>((g.atlasY + row) * packer_.Width() + g.atlasX));
+  }
+  const bool none = changedFirst_ == changedEnd_;
+  changedFirst_ = none ? g.atlasY : std::min(changedFirst_, g.atlasY);
+  changedEnd_ = none ? g.atlasY + g.height : std::max(changedEnd_, g.atlasY + g.height);
+  ++revision_;
+}
+
+const Glyph& Font::GetRimGlyph(char32_t codePoint, int pixelSize, float rimWidth) {
+  pixelSize = std::max(pixelSize, 1);
+  // Rim widths to a sixteenth of a pixel: finer makes the same stamps.
+  const auto widthKey = static_cast<std::uint64_t>(std::clamp(std::lround(rimWidth * 16.0f), 0L, 65535L));
+  const std::uint64_t key = (static_cast<std::uint64_t>(std::min(pixelSize, 65535)) << 48) | (widthKey << 32) | codePoint;
+  auto it = rimGlyphs_.find(key);
+  if (it != rimGlyphs_.end()) return it->second;
+
+  const Glyph base = GetGlyph(codePoint, pixelSize);
+  rimOffsets_ = OutlineOffsets(rimWidth);
+  int pad = 0;
+  for (const Vec2& o : rimOffsets_)
+    pad = std::max({pad, static_cast<int>(std::abs(o.x)), static_cast<int>(std::abs(o.y))});
+  Glyph g = base;
+  if (base.width <= 0 || base.height <= 0) return rimGlyphs_.emplace(key, g).first->second;
+  g.width = base.width + 2 * pad;
+  g.height = base.height + 2 * pad;
+  g.bearingX = base.bearingX - pad;
+  g.bearingY = base.bearingY + pad;
+  // Each stamp lets through (1 - its coverage) of what is under it; the rim
+  // covers what none of them lets through. Offsets are y up, rows top-down.
+  rimClear_.assign(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height), 1.0f);
+  const int stride = packer_.Width();
+  for (const Vec2& o : rimOffsets_) {
+    const int ox = static_cast<int>(o.x), oy = static_cast<int>(o.y);
+    for (int y = 0; y < base.height; ++y) {
+      const std::uint8_t* src = atlas_.data() + static_cast<std::ptrdiff_t>((base.atlasY + y) * stride + base.atlasX);
+      float* dst = rimClear_.data() + static_cast<std::ptrdiff_t>((y + pad - oy) * g.width + pad + ox);
+      for (int x = 0; x < base.width; ++x)
+        if (src[x]) dst[x] *= 1.0f - static_cast<float>(src[x]) / 255.0f;
+    }
+  }
+  std::vector<std::uint8_t> pixels(rimClear_.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint8_t>(std::lround((1.0f - rimClear_[i]) * 255.0f));
+  Place(g, pixels.data(), g.width);
+  return rimGlyphs_.emplace(key, g).first->second;
+}
+
+std::vector<Vec2> OutlineOffsets(float width) {
+  std::vector<Vec2> out;
+  if (width <= 0.0f) return out;
+  const int rings = width > 2.5f ? 2 : 1;
+  for (int r = rings; r >= 1; --r) {
+    const float radius = width * static_cast<float>(r) / static_cast<float>(rings);
+    // Wide rims need more stamps to stay round at the diagonals.
+    const int stamps = radius > 2.5f ? 16 : 8;
+    for (int k = 0; k < stamps; ++k) {
+      const float a = static_cast<float>(k) * 2.0f * kPi / static_cast<float>(stamps);
+      out.emplace_back(std::round(radius * std::cos(a)), std::round(radius * std::sin(a)));
+    }
+  }
+  return out;
 }
 
 std::pair<int, int> Font::TakeChangedRows() {
@@ -101,7 +158,7 @@ float Font::Kerning(const Glyph& left, const Glyph& right, int pixelSize) {
   return FromFixed(k.x);
 }
 
-void Font::Layout(std::string_view text, float pixelSize, TextAlign align, TextLayout& out) {
+void Font::Layout(std::string_view text, float pixelSize, TextAlign align, TextLayout& out, float rimWidth) {
   out.Clear();
   const int size = std::max(1, static_cast<int>(std::lround(pixelSize)));
   const FontMetrics fm = Metrics(size);
@@ -126,8 +183,9 @@ void Font::Layout(std::string_view text, float pixelSize, TextAlign align, TextL
       continue;
     }
     if (cp < 0x20 || cp == 0x7F) continue;  // other control characters draw nothing
-    const Glyph& g = GetGlyph(cp, size);
-    if (previous) penX += Kerning(*previous, g, size);
+    const Glyph& base = GetGlyph(cp, size);
+    if (previous) penX += Kerning(*previous, base, size);
+    const Glyph& g = rimWidth > 0.0f ? GetRimGlyph(cp, size, rimWidth) : base;
     if (g.width > 0 && g.height > 0) {
       GlyphQuad q;
       const float x0 = std::round(penX) + static_cast<float>(g.bearingX);
@@ -138,8 +196,8 @@ void Font::Layout(std::string_view text, float pixelSize, TextAlign align, TextL
       q.uvMax = Vec2(static_cast<float>(g.atlasX + g.width), static_cast<float>(g.atlasY));
       out.quads.push_back(q);
     }
-    penX += g.advance;
-    previous = &g;
+    penX += base.advance;
+    previous = &base;
   }
   lineWidths_.push_back(penX);
   lineStarts.push_back(out.quads.size());

@@ -66,6 +66,11 @@ struct FontMetrics {
   float lineHeight = 0;
 };
 
+// Offsets that stamp a shape into a rim `width` pixels wide: a ring at full
+// width (eight stamps, sixteen for wide rims), and one at half width for rims
+// too wide to stay closed between the stamps.
+std::vector<Vec2> OutlineOffsets(float width);
+
 class Font {
 public:
   // Throws std::runtime_error naming the file when it cannot be opened as a font.
@@ -79,11 +84,17 @@ public:
   // The glyph at a pixel size (rounded to whole pixels), rasterised into the
   // atlas on first use. Code points the font lacks give its missing-glyph box.
   const Glyph& GetGlyph(char32_t codePoint, int pixelSize);
+  // The glyph's rim of `rimWidth` pixels (OutlineOffsets) baked into one
+  // bitmap, so an outline is one quad a glyph instead of a stamp for each
+  // offset: the coverage the stamps would leave drawn in an opaque colour.
+  // Same advance and kerning as the glyph; the bitmap is larger by the rim.
+  const Glyph& GetRimGlyph(char32_t codePoint, int pixelSize, float rimWidth);
   FontMetrics Metrics(int pixelSize);
   float Kerning(const Glyph& left, const Glyph& right, int pixelSize);
 
   // Lays out UTF-8 text ('\n' breaks lines) into `out`, reusing its storage.
-  void Layout(std::string_view text, float pixelSize, TextAlign align, TextLayout& out);
+  // With `rimWidth` the quads are the glyphs' rims, placed as the glyphs are.
+  void Layout(std::string_view text, float pixelSize, TextAlign align, TextLayout& out, float rimWidth = 0.0f);
   // Width of the widest line, in pixels.
   float Measure(std::string_view text, float pixelSize);
 
@@ -99,6 +110,8 @@ public:
 
 private:
   void SetSize(int pixelSize);
+  // Copies a bitmap (rows top-down, `pitch` bytes apart) into free atlas space, growing the atlas if need be.
+  void Place(Glyph& g, const std::uint8_t* pixels, std::ptrdiff_t pitch);
   static std::uint64_t Key(char32_t cp, int size) { return (static_cast<std::uint64_t>(size) << 32) | cp; }
 
   std::string path_;
@@ -107,6 +120,9 @@ private:
   int currentSize_ = 0;
   bool hasKerning_ = false;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::unordered_map<std::uint64_t, Glyph> rimGlyphs_;  // by code point, size and rim width
+  std::vector<Vec2> rimOffsets_;                        // scratch for baking
+  std::vector<float> rimClear_;                         // the same: what the stamps leave uncovered
   std::unordered_map<int, FontMetrics> metrics_;
   ShelfPacker packer_;
   std::vector<std::uint8_t> atlas_;

@@ -45,14 +45,15 @@ std::span<const RenderQuality> QualityLadder() { return kLadder; }
 int StartingQualityStep(int usableCpus, RendererKind kind, long long pixels) {
   if (kind == RendererKind::Gpu) return 0;
   // Per 540 x 960 window on Mesa's rasteriser: four or more processors hold
-  // the top, two hold hard shadows on the smaller map at 85% scale; more
-  // pixels need proportionally more processors.
+  // the top or nearly; two are late even at 85% and 75% scale (p90 23.5 and
+  // 16.7 ms, measured), so they start at the floor rather than spend their
+  // first second and a half stepping down to it. More pixels need
+  // proportionally more processors.
   const double windows = std::max(1.0, static_cast<double>(pixels) / (540.0 * 960.0));
   const double cpus = static_cast<double>(std::max(1, usableCpus)) / windows;
   if (cpus >= 6.0) return 0;
   if (cpus >= 4.0) return 1;
   if (cpus >= 3.0) return 3;
-  if (cpus >= 2.0) return 5;
   return kFloor;
 }
 

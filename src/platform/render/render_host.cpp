@@ -135,7 +135,12 @@ RendererKind KindOfRenderer(std::string_view glRenderer) {
 
 void ShareUsableCpusWithRasteriser() {
   if (std::getenv("LP_NUM_THREADS")) return;
-  setenv("LP_NUM_THREADS", std::to_string(UsableCpuCount()).c_str(), 0);
+  // Two more than the processors, measured: on two, with the game's own
+  // thread and the display server beside the rasteriser, two threads left a
+  // third of the frames late (p95 22 ms) and four about a tenth (p95 17.2-
+  // 18 ms); on fifteen under load, twice as many threads as processors made
+  // it worse, not better.
+  setenv("LP_NUM_THREADS", std::to_string(UsableCpuCount() + 2).c_str(), 0);
 }
 
 }  // namespace eng

@@ -28,10 +28,11 @@ enum class RendererKind { Software, Gpu };
 // llvmpipe, softpipe and SwiftShader rasterise on the CPU; anything else is a GPU.
 RendererKind KindOfRenderer(std::string_view glRenderer);
 
-// Sets LP_NUM_THREADS to UsableCpuCount() where it is unset, so a software
-// rasteriser runs no more threads than the process has processors. Only Mesa's
-// llvmpipe reads it, and only when the context is made: call it before the
-// window is opened and before any other thread starts.
+// Sets LP_NUM_THREADS to UsableCpuCount() + 2 where it is unset, so a
+// software rasteriser sizes its threads by the processors the process may
+// use, not the machine's. Only Mesa's llvmpipe reads it, and only when the
+// context is made: call it before the window is opened and before any other
+// thread starts.
 void ShareUsableCpusWithRasteriser();
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 #include "platform/render/frustum.h"
 #include "platform/render/scene_shaders.h"
+#include "platform/render/sky_region.h"
 
 namespace eng {
 namespace {
@@ -76,6 +77,7 @@ Renderer::Renderer(int shadowMapSize)
   skyCameraPos_ = skyShader_.Uniform("uCameraPos");
   skyHorizon_ = skyShader_.Uniform("uHorizon");
   skyZenith_ = skyShader_.Uniform("uZenith");
+  skyCorners_ = skyShader_.Uniform("uCorners");
 
   // Particle quad (triangle strip) plus a per-instance stream of centre+size,
   // colour and, for flat particles, their two half edges.
@@ -189,6 +191,12 @@ void Renderer::Draw(const GpuMesh& mesh, const Material& material, const Mat4& m
                     mesh.BoundingRadius() * scale, range});
 }
 
+void Renderer::DrawBackdrop(const GpuMesh& mesh, const Material& material, const Mat4& model, const IndexRange& range) {
+  const std::size_t before = items_.size();
+  Draw(mesh, material, model, range);
+  if (items_.size() > before) items_.back().backdrop = true;
+}
+
 void Renderer::Draw(InstanceBatch& batch) {
   if (batch.Count() == 0 || !batch.Mesh() || batch.Mesh()->Empty()) return;
   batches_.push_back(&batch);
@@ -282,30 +290,22 @@ void Renderer::OpaquePass() {
 
   // Receivers first with the shadow lookup, then the rest with the program
   // that has none: the software rasteriser pays for the lookup on every
-  // fragment, whatever receiveShadow's factor says.
+  // fragment, whatever receiveShadow's factor says. Within each, near to far
+  // and the ground last, so hidden pixels fail the depth test before they
+  // are shaded (every fragment is shaded at full price, multisampled four
+  // times over).
   translucentCount_ = 0;
+  for (Item& it : items_) {
+    const Vec3 d = it.center - cameraPos_;
+    it.depthKey = glm::dot(d, d);
+  }
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depthKey < b.depthKey; });
   for (int pass = 0; pass < 2; ++pass) {
     const bool receivers = pass == 0;
     const MeshProgram& single = receivers ? Program(false) : MeshVariant(0, false);
-    bool programSet = false;
-    for (const Item& it : items_) {
-      if (Receives(it.material) != receivers) continue;
-      if (!SphereVisible(frustum_, it.center, it.radius)) {
-        ++stats_.culled;
-        continue;
-      }
-      if (Translucent(it.material)) {
-        ++translucentCount_;  // drawn after the sky
-        continue;
-      }
-      if (!programSet) {
-        SetFrameUniforms(single);
-        programSet = true;
-      }
-      DrawItem(single, it);
-    }
+    DrawOpaqueItems(single, receivers, false);
     const MeshProgram& instanced = receivers ? Program(true) : MeshVariant(0, true);
-    programSet = false;
+    bool programSet = false;
     for (InstanceBatch* b : batches_) {
       if (Receives(b->material) != receivers) continue;
       if (!programSet) {
@@ -318,6 +318,27 @@ void Renderer::OpaquePass() {
       stats_.culled += static_cast<int>(b->Count() - drawn);
       stats_.triangles += static_cast<std::int64_t>(b->Mesh()->IndexCount() / 3) * static_cast<std::int64_t>(drawn);
     }
+    DrawOpaqueItems(single, receivers, true);
+  }
+}
+
+void Renderer::DrawOpaqueItems(const MeshProgram& program, bool receivers, bool backdrop) {
+  bool programSet = false;
+  for (const Item& it : items_) {
+    if (it.backdrop != backdrop || Receives(it.material) != receivers) continue;
+    if (!SphereVisible(frustum_, it.center, it.radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    if (Translucent(it.material)) {
+      ++translucentCount_;  // drawn after the sky
+      continue;
+    }
+    if (!programSet) {
+      SetFrameUniforms(program);
+      programSet = true;
+    }
+    DrawItem(program, it);
   }
 }
 
@@ -359,18 +380,26 @@ void Renderer::TranslucentPass() {
 
 void Renderer::SkyPass() {
   if (!frame_.sky.enabled) return;
+  const Mat4 inverseViewProj = glm::inverse(viewProj_);
+  // Below the horizon the gradient is the horizon colour; where the frame
+  // was cleared to just that, only the sky above the horizon is drawn.
+  Vec2 corners[5] = {{-1.0f, -1.0f}, {3.0f, -1.0f}, {-1.0f, 3.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+  int count = 3;  // one triangle over the whole screen
+  if (frame_.clearColor == Color(frame_.fog.color, 1.0f)) count = SkyRegion(inverseViewProj, cameraPos_, corners);
+  if (count == 0) return;
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);  // the triangle sits exactly on the cleared far depth
+  glDepthFunc(GL_LEQUAL);  // the polygon sits exactly on the cleared far depth
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   skyShader_.Use();
-  Shader::Set(skyInverseViewProj_, glm::inverse(viewProj_));
+  Shader::Set(skyInverseViewProj_, inverseViewProj);
   Shader::Set(skyCameraPos_, cameraPos_);
   Shader::Set(skyHorizon_, frame_.fog.color);
   Shader::Set(skyZenith_, frame_.sky.zenith);
-  glBindVertexArray(particleVao_);  // any vertex array will do: the triangle comes from gl_VertexID
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glUniform2fv(skyCorners_, 5, &corners[0].x);
+  glBindVertexArray(particleVao_);  // any vertex array will do: the corners come from gl_VertexID
+  glDrawArrays(GL_TRIANGLE_FAN, 0, count);
   ++stats_.drawCalls;
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);

@@ -119,6 +119,9 @@ public:
   void Draw(const GpuMesh& mesh, const Material& material, const Mat4& model);
   // Only part of the mesh: a caller that culls finer than whole meshes (terrain bands).
   void Draw(const GpuMesh& mesh, const Material& material, const Mat4& model, const IndexRange& range);
+  // What everything else stands on (the ground): drawn after the rest of the
+  // opaque scene, so the depth test skips shading it wherever something covers it.
+  void DrawBackdrop(const GpuMesh& mesh, const Material& material, const Mat4& model, const IndexRange& range);
   void Draw(InstanceBatch& batch);
   void AddParticle(const Vec3& position, float size, const Color& color);
   // A flat, hard-edged rectangle in the world spanned by two half edges from
@@ -139,6 +142,8 @@ private:
     Vec3 center;   // world bounding sphere
     float radius;
     IndexRange range;
+    bool backdrop = false;
+    float depthKey = 0.0f;  // squared distance from the eye, for drawing near to far
   };
   struct ParticleInstance {  // one per particle in the instance stream
     Vec4 posSize;
@@ -173,6 +178,7 @@ private:
   static void SetMaterial(const MeshUniforms& u, const Material& m);
   void ShadowPass();
   void OpaquePass();
+  void DrawOpaqueItems(const MeshProgram& program, bool receivers, bool backdrop);
   void DrawItem(const MeshProgram& program, const Item& item);
   void SkyPass();
   void TranslucentPass();
@@ -181,7 +187,7 @@ private:
   // [no shadows, 2x2, 3x3][instanced]
   std::optional<MeshProgram> meshPrograms_[3][2];
   Shader depthShader_, depthInstancedShader_, particleShader_, skyShader_;
-  GLint skyInverseViewProj_ = -1, skyCameraPos_ = -1, skyHorizon_ = -1, skyZenith_ = -1;
+  GLint skyInverseViewProj_ = -1, skyCameraPos_ = -1, skyHorizon_ = -1, skyZenith_ = -1, skyCorners_ = -1;
   DepthUniforms depthU_, depthInstU_;
   GLint partViewProj_ = -1, partRight_ = -1, partUp_ = -1, partCameraPos_ = -1, partFogColor_ = -1,
         partFogDensity_ = -1, partFogStart_ = -1;

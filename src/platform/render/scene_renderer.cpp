@@ -183,7 +183,7 @@ void SceneRenderer::Impl::DrawTerrains() {
       Material m;
       m.castShadow = r->castShadow;
       m.receiveShadow = r->receiveShadow;
-      stats.meshes += entry->mesh.Draw(renderer, frustum, m, r->GetTransform().LocalToWorldMatrix(), shadowZone);
+      stats.meshes += entry->mesh.Draw(renderer, frustum, m, r->GetTransform().LocalToWorldMatrix(), shadowZone, true);
     }
   }
   // A terrain no longer drawn (its level put away) gives its mesh back.

@@ -201,12 +201,14 @@ void main() {
 }
 )GLSL";
 
-// Sky: one triangle covering the screen at the far plane, drawn after the
-// opaque meshes so depth testing leaves only the uncovered pixels to shade.
+// Sky: the part of the screen above the horizon at the far plane (a convex
+// polygon of up to five corners, drawn as a fan), after the opaque meshes so
+// depth testing leaves only the uncovered pixels to shade.
 inline constexpr const char* kSkyVertex = R"GLSL(
+uniform vec2 uCorners[5];
 out vec2 vNdc;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec2 p = uCorners[gl_VertexID];
   vNdc = p;
   gl_Position = vec4(p, 1.0, 1.0);
 }

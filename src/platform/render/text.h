@@ -27,11 +27,6 @@ struct TextStyle {
   float outlineWidth = 0.0f;
 };
 
-// Offsets that stamp a shape into a rim `width` pixels wide: a ring at full
-// width (eight stamps, sixteen for wide rims), and one at half width for rims
-// too wide to stay closed between the stamps.
-std::vector<Vec2> OutlineOffsets(float width);
-
 class TextRenderer {
 public:
   // Throws std::runtime_error when the font cannot be opened.
@@ -51,6 +46,7 @@ private:
   Texture atlas_;
   std::uint32_t uploadedRevision_ = 0;
   TextLayout layout_;  // reused between calls
+  TextLayout rims_;    // the same, for outlines
 };
 
 }  // namespace eng
