@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "cargo/carriage_manage.h"

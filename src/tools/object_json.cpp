@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <typeindex>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/layers.h"

@@ -12,7 +12,7 @@
 
 #include "app/game_host.h"
 #include "build_info.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/load_context.h"
 #include "platform/data/scene_loader.h"
 #include "temp_dir.h"
 

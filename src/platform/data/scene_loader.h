@@ -18,7 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/load_context.h"
 #include "platform/core/scene.h"
 
 namespace eng {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 namespace eng {
