@@ -8,7 +8,7 @@
 
 #include "app/register_game.h"
 #include "fuzz_support.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/load_context.h"
 #include "platform/core/scene.h"
 #include "platform/data/scene_loader.h"
 #include "platform/prefs/prefs.h"

@@ -29,7 +29,7 @@
 #include "app/game_host.h"
 #include "app/option_parser.h"
 #include "app/play_quality.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/load_context.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/gl.h"
 #include "platform/render/quality_governor.h"

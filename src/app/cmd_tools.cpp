@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/command.h"
 #include "app/game_host.h"
 #include "app/register_game.h"

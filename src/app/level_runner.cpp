@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "cargo/carriage_manage.h"
 #include "cargo/coin_collect.h"
 #include "cargo/diamond.h"

@@ -6,7 +6,7 @@
 
 #include "app/command.h"
 #include "app/product.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/load_context.h"
 #include "platform/prefs/data_folder.h"
 
 namespace {

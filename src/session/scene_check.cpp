@@ -2,9 +2,11 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "cargo/carriage.h"
 #include "foundation/name_code.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/load_context.h"
 #include "platform/core/registry.h"
 #include "platform/data/scene_loader.h"
 #include "platform/physics/collider.h"

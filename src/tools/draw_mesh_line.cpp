@@ -94,7 +94,7 @@ void DrawMeshLine::AddQuad(const std::string& name, const eng::Vec3& v0, const e
                            const eng::Vec3& v3) {
   eng::GameObject& quad = GetScene().CreateGameObject(name, &LineObj->GetTransform());
   auto* filter = quad.AddComponent<eng::MeshFilter>();
-  quad.AddComponent<eng::MeshRenderer>()->color = mat;
+  quad.AddComponent<eng::MeshRenderer>()->material.color = mat;
   filter->SetVertices({v0, v1, v2, v3});
   filter->SetTriangles({2, 1, 0, 0, 3, 2});
 }

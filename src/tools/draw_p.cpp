@@ -28,7 +28,7 @@ void DrawP::Start() {
 void DrawP::SetMesh(std::vector<eng::Vec3> vertices, std::vector<int> triangles) {
   eng::GameObject& go = GetGameObject();
   auto* filter = go.AddComponent<eng::MeshFilter>();
-  go.AddComponent<eng::MeshRenderer>()->color = mat;
+  go.AddComponent<eng::MeshRenderer>()->material.color = mat;
   filter->Clear();
   filter->SetVertices(std::move(vertices));
   filter->SetTriangles(std::move(triangles));

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/field_codec.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/core/load_context.h"
 #include "platform/data/scene_loader.h"
 #include "tools/fence_wall.h"
 #include "tools/object_json.h"

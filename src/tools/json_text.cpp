@@ -1,5 +1,7 @@
 #include "tools/json_text.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 bool IsFlat(const nlohmann::ordered_json& v) { return !v.is_object() && !v.is_array(); }

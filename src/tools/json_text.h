@@ -5,6 +5,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 std::string CompactJsonText(const nlohmann::ordered_json& value, int indent = 0);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <typeindex>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/layers.h"
 #include "platform/core/registry.h"
 

@@ -4,7 +4,7 @@
 // its authored fields, children. Numbers are rounded to 1e-4, so a tool that
 // writes objects back gives the same text for the same placement.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/game_object.h"
 

@@ -62,7 +62,7 @@ protected:
     go.GetTransform().SetPosition(Vec3(0, 0, z));
     auto* r = go.AddComponent<MeshRenderer>();
     r->instanced = true;
-    r->castShadow = false;
+    r->material.castShadow = false;
     r->SetMesh("rail");
     return go;
   }

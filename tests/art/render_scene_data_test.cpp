@@ -143,7 +143,7 @@ TEST(RenderSceneData, InstanceGroupsFollowActivation) {
   expectMembers(2);
   // A different tint is a different batch.
   MeshRenderer& tinted = *rails[3]->GetComponent<MeshRenderer>();
-  tinted.color = Color(1, 0, 0, 1);
+  tinted.material.color = Color(1, 0, 0, 1);
   tinted.Refresh();
   EXPECT_EQ(world.Groups().size(), 2u);
   expectMembers(1);

@@ -14,7 +14,7 @@
 #include "build_info.h"
 #include "platform/loop/headless_loop.h"
 #include "session/level_manager.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/load_context.h"
 #include "platform/data/scene_loader.h"
 #include "temp_dir.h"
 

@@ -155,9 +155,9 @@ protected:
     GameObject& go = scene_->CreateGameObject("Square");
     auto* f = go.AddComponent<MeshFilter>();
     auto* r = go.AddComponent<MeshRenderer>();
-    r->color = color;
-    r->unlit = true;
-    r->castShadow = false;
+    r->material.color = color;
+    r->material.unlit = true;
+    r->material.castShadow = false;
     f->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
     f->SetTriangles({0, 1, 2, 0, 2, 3});
     return *f;

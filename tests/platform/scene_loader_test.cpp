@@ -50,9 +50,33 @@ public:
   void Awake() override { awakeSawPeers = peer ? 1 : 0; }
 };
 
+// A record a component holds whole, its fields flat in the data. The
+// component's Component part is not its first base, so a field reached
+// through the wrong base or record lands in the wrong bytes.
+struct Look {
+  Color tint{1.0f};
+  bool glow = false;
+  Ref<GameObject> anchor;
+};
+struct Padding {
+  virtual ~Padding() = default;
+  double pad[3]{};
+};
+class Holder : public Padding, public Component {
+public:
+  int before = 0;
+  Look look;
+  int after = 0;
+  static void Reflect(TypeBuilder<Holder>& t) {
+    t.Field("before", &Holder::before).Field("tint", &Holder::look, &Look::tint).Field("glow", &Holder::look, &Look::glow);
+    t.Field("anchor", &Holder::look, &Look::anchor).Field("after", &Holder::after);
+  }
+};
+
 struct Registered {
   Registered() {
     if (!ComponentRegistry::Instance().Find("TestProbe")) ComponentRegistry::Instance().Add<Probe>("TestProbe");
+    if (!ComponentRegistry::Instance().Find("TestHolder")) ComponentRegistry::Instance().Add<Holder>("TestHolder");
   }
 };
 const Registered kRegistered;
@@ -156,6 +180,46 @@ TEST(SceneLoader, DeepNestingIsRefusedNotAStackOverflow) {
   json ok = {{"name", "Leaf"}};
   for (int i = 1; i < kMaxObjectDepth; ++i) ok = json{{"name", "N"}, {"children", json::array({std::move(ok)})}};
   EXPECT_EQ(LoadError(json{{"objects", json::array({std::move(ok)})}}), "");
+}
+
+// A held record's fields read, write back and copy under their flat names,
+// its reference remapped into the copy like any other.
+TEST(SceneLoader, AHeldRecordsFieldsAreFlatInTheData) {
+  const json doc = json::parse(R"({ "objects": [
+    { "name": "H", "components": [ { "type": "TestHolder", "before": 1, "tint": [0.5, 0.25, 1, 1], "glow": true,
+                                     "anchor": {"ref": "H/Child"}, "after": 3 } ],
+      "children": [ { "name": "Child" } ] } ] })");
+  Scene scene;
+  GameObject& h = *LoadSceneJson(scene, doc, "test.json").at(0);
+  const Holder& held = *h.GetComponent<Holder>();
+  EXPECT_EQ(held.before, 1);
+  EXPECT_EQ(held.look.tint, Color(0.5f, 0.25f, 1, 1));
+  EXPECT_TRUE(held.look.glow);
+  EXPECT_EQ(held.look.anchor.Get(), &h.GetTransform().Find("Child")->GetGameObject());
+  EXPECT_EQ(held.after, 3);
+
+  const TypeInfo& info = *ComponentRegistry::Instance().Find("TestHolder");
+  const struct {
+    const char* field;
+    json written;
+  } cases[] = {
+      {"before", 1}, {"tint", {0.5, 0.25, 1.0, 1.0}}, {"glow", true}, {"anchor", {{"ref", "Child"}}}, {"after", 3}};
+  for (const auto& c : cases) {
+    const FieldInfo* f = info.FindField(c.field);
+    ASSERT_NE(f, nullptr) << c.field;
+    EXPECT_EQ(f->Write(held), c.written) << c.field;
+  }
+
+  GameObject& copy = scene.Instantiate(h);
+  const Holder& copied = *copy.GetComponent<Holder>();
+  EXPECT_EQ(copied.look.tint, held.look.tint);
+  EXPECT_TRUE(copied.look.glow);
+  EXPECT_EQ(copied.look.anchor.Get(), &copy.GetTransform().Find("Child")->GetGameObject());
+  EXPECT_EQ(copied.after, 3);
+
+  EXPECT_NE(LoadError(json::parse(R"({"objects": [ {"name": "H", "components": [ {"type": "TestHolder", "glow": 2} ]} ]})"))
+                .find("field \"components.TestHolder.glow\": expected true or false"),
+            std::string::npos);
 }
 
 TEST(SceneLoader, FilesTemplatesAndBrokenJson) {

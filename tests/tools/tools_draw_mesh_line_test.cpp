@@ -143,7 +143,7 @@ TEST_F(DrawMeshLineTest, SegmentIsFourQuadsOfATubeAndAJoint) {
     ASSERT_EQ(mesh->Vertices().size(), 4u);
     for (int k = 0; k < 4; ++k) ExpectNear(mesh->Vertices()[static_cast<std::size_t>(k)], faces[i].v[k], faces[i].name);
     EXPECT_EQ(mesh->Triangles(), (std::vector<int>{2, 1, 0, 0, 3, 2}));
-    EXPECT_EQ(quad.GetComponent<eng::MeshRenderer>()->color, line_->mat);
+    EXPECT_EQ(quad.GetComponent<eng::MeshRenderer>()->material.color, line_->mat);
   }
   ExpectNear(Piece(5).GetTransform().Position(), Vec3(4, kW, 2), "joint at B");
 }

@@ -50,7 +50,7 @@ TEST(DrawP, SmallShapesMatchTheirTables) {
     ASSERT_NE(s.mesh, nullptr) << c.state;
     EXPECT_EQ(s.mesh->Vertices(), c.vertices) << c.state;
     EXPECT_EQ(s.mesh->Triangles(), c.triangles) << c.state;
-    EXPECT_EQ(s.object->GetComponent<eng::MeshRenderer>()->color, eng::Color(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(s.object->GetComponent<eng::MeshRenderer>()->material.color, eng::Color(0.2f, 0.4f, 0.6f, 1.0f));
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "app/register_game.h"
 #include "game_fixture.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/load_context.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/data/scene_loader.h"

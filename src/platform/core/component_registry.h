@@ -26,7 +26,8 @@ class TypeBuilder;
 // and copied: one static table per field type, shared by every field of it.
 struct FieldOps {
   void (*read)(void* field, const nlohmann::json& j, LoadContext& ctx);
-  nlohmann::json (*write)(const void* field);
+  // Writes into `out` (a null value on entry).
+  void (*write)(const void* field, nlohmann::json& out);
   // Copies the value, then remaps references into the copied subtree.
   void (*copy)(const void* from, void* to, const RemapTable& remap);
   void (*remap)(void* field, const RemapTable& remap);

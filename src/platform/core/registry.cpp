@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 void FieldInfo::Read(Component& c, const nlohmann::json& j, LoadContext& ctx) const {
@@ -10,7 +12,9 @@ void FieldInfo::Read(Component& c, const nlohmann::json& j, LoadContext& ctx) co
 }
 
 nlohmann::json FieldInfo::Write(const Component& c) const {
-  return ops->write(member.At(const_cast<Component*>(&c)));
+  nlohmann::json out;
+  ops->write(member.At(const_cast<Component*>(&c)), out);
+  return out;
 }
 
 void FieldInfo::Copy(const Component& from, Component& to, const RemapTable& remap) const {

@@ -11,17 +11,21 @@
 //   }
 // and registers the class once with ComponentRegistry::Instance().Add<Carriage>("Carriage").
 // Fields not listed are run-time state: a copy starts with their defaults.
+// A record the component holds whole (a MeshRenderer's Material) lists its
+// fields flat, under the names the data uses:
+//   t.Field("color", &MeshRenderer::material, &Material::color);
+//
+// This header needs no JSON parser: the field tables it names are defined
+// once elsewhere (platform/core/field_ops.h).
 
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/component.h"
 #include "platform/core/component_registry.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/field_ops.h"
 #include "platform/core/reflect_fwd.h"
 
 namespace eng {
@@ -35,6 +39,14 @@ public:
   TypeBuilder& Field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "field must belong to the type or a base");
     info_.fields.push_back(FieldInfo{std::move(name), &FieldOpsOf<M>::kOps, SlotOf<Component, T>(member)});
+    return *this;
+  }
+  // The member `inner` of the record member `outer`, as a field of its own.
+  template <class R, class C, class M, class S>
+  TypeBuilder& Field(std::string name, R C::*outer, M S::*inner) {
+    static_assert(std::is_base_of_v<C, T>, "field must belong to the type or a base");
+    static_assert(std::is_base_of_v<S, R>, "inner field must belong to the record");
+    info_.fields.push_back(FieldInfo{std::move(name), &FieldOpsOf<M>::kOps, NestedSlotOf<Component, T>(outer, inner)});
     return *this;
   }
 

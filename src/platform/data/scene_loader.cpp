@@ -7,6 +7,9 @@
 #include <sstream>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/field_codec.h"
 #include "platform/core/layers.h"
 #include "platform/core/registry.h"
 #include "platform/core/target.h"

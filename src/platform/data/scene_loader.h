@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/load_context.h"
 #include "platform/core/scene.h"
 
 namespace eng {

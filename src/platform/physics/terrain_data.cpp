@@ -108,4 +108,7 @@ nlohmann::json FieldCodec<TerrainMesh>::Write(const TerrainMesh& m) {
   return {{"vertices", FieldCodec<std::vector<Vec3>>::Write(m.vertices)}, {"indices", m.indices}};
 }
 
+template struct FieldOpsOf<HeightGrid>;
+template struct FieldOpsOf<TerrainMesh>;
+
 }  // namespace eng

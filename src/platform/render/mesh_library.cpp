@@ -105,4 +105,6 @@ void FieldCodec<MeshName>::Read(const nlohmann::json& j, MeshName& m, LoadContex
   m.id = id;
 }
 
+template struct FieldOpsOf<MeshName>;
+
 }  // namespace eng

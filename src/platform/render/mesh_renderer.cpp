@@ -10,17 +10,6 @@ void MeshRenderer::SetMesh(std::string_view name) {
   Refresh();
 }
 
-Material MeshRenderer::GetMaterial() const {
-  Material m;
-  m.color = color;
-  m.emissive = emissive;
-  m.flat = flat;
-  m.castShadow = castShadow;
-  m.receiveShadow = receiveShadow;
-  m.unlit = unlit;
-  return m;
-}
-
 void MeshRenderer::Refresh() {
   if (slot_ < 0) return;
   RenderWorld& world = GetScene().GetSystem<RenderWorld>();

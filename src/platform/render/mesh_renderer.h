@@ -4,7 +4,7 @@
 //   { "type": "MeshRenderer", "mesh": "locomotive" }
 //   { "type": "MeshRenderer", "mesh": "rail", "instanced": true, "castShadow": false }
 //
-// `color` tints the mesh's own vertex colours; `emissive` adds a glow that
+// The material's `color` tints the mesh's own vertex colours; `emissive` adds a glow that
 // light and shadow do not touch. With `instanced` set, every enabled
 // renderer of the same mesh and material is drawn in one instance batch
 // (laid rails, fences, trees): use it for many copies with uniform scale.
@@ -28,19 +28,15 @@ struct InstanceGroup;
 class MeshRenderer : public Component, private TransformWatcher {
 public:
   MeshName mesh;
-  Color color{1.0f};
-  Vec3 emissive{0.0f};
-  bool flat = false;
-  bool castShadow = true;
-  bool receiveShadow = true;
-  bool unlit = false;
+  // Its fields are the renderer's own in scene data ("color", "castShadow", ...).
+  Material material;
   bool instanced = false;
 
   static void Reflect(TypeBuilder<MeshRenderer>& t);
 
   // Throws std::invalid_argument for a name the library does not know.
   void SetMesh(std::string_view name);
-  Material GetMaterial() const;
+  const Material& GetMaterial() const { return material; }
   // Re-files an enabled renderer after its fields changed.
   void Refresh();
 

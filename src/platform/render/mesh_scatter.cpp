@@ -40,4 +40,6 @@ void MeshScatter::OnDisable() {
   if (RenderWorld* world = GetScene().FindSystem<RenderWorld>()) world->Remove(*this);
 }
 
+template struct FieldOpsOf<ScatterItem>;
+
 }  // namespace eng

@@ -45,4 +45,6 @@ void FieldCodec<PartsModelName>::Read(const nlohmann::json& j, PartsModelName& m
 
 nlohmann::json FieldCodec<PartsModelName>::Write(const PartsModelName& m) { return m.name; }
 
+template struct FieldOpsOf<PartsModelName>;
+
 }  // namespace eng

@@ -22,13 +22,14 @@ void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) {
 }
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+  // The material's fields stay flat in the data, as they were authored.
   t.Field("mesh", &MeshRenderer::mesh)
-      .Field("color", &MeshRenderer::color)
-      .Field("emissive", &MeshRenderer::emissive)
-      .Field("flat", &MeshRenderer::flat)
-      .Field("castShadow", &MeshRenderer::castShadow)
-      .Field("receiveShadow", &MeshRenderer::receiveShadow)
-      .Field("unlit", &MeshRenderer::unlit)
+      .Field("color", &MeshRenderer::material, &Material::color)
+      .Field("emissive", &MeshRenderer::material, &Material::emissive)
+      .Field("flat", &MeshRenderer::material, &Material::flat)
+      .Field("castShadow", &MeshRenderer::material, &Material::castShadow)
+      .Field("receiveShadow", &MeshRenderer::material, &Material::receiveShadow)
+      .Field("unlit", &MeshRenderer::material, &Material::unlit)
       .Field("instanced", &MeshRenderer::instanced);
 }
 

@@ -9,15 +9,6 @@
 
 namespace eng {
 
-void FieldCodec<AnchoredPositionField>::Read(const nlohmann::json& j, AnchoredPositionField& f, LoadContext& ctx) {
-  f.value = codec::Vector<2>(j, ctx);
-  f.pending = true;
-}
-
-nlohmann::json FieldCodec<AnchoredPositionField>::Write(const AnchoredPositionField& f) {
-  return FieldCodec<Vec2>::Write(f.value);
-}
-
 void Button::Reflect(TypeBuilder<Button>& t) {
   t.Field("interactable", &Button::interactable_)
       .Field("targetImage", &Button::targetImage_)
