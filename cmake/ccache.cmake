@@ -11,7 +11,10 @@ if(NOT DEFINED CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(TRACKLAYER_CCACHE_PROGRAM ccache)
   if(TRACKLAYER_CCACHE_PROGRAM)
     # ccache 4.7 (Debian 12) takes its settings from the environment only.
-    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${TRACKLAYER_CCACHE_PROGRAM})
+    # The tests compile with a precompiled header, which ccache caches only
+    # when told that no __DATE__/__TIME__ or #define in a source depends on it.
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_SLOPPINESS=pch_defines,time_macros
+        ${TRACKLAYER_CCACHE_PROGRAM})
     message(STATUS "Compiling through ccache (${TRACKLAYER_CCACHE_PROGRAM})")
   endif()
 endif()
