@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Every libFuzzer target for about a minute, all at once (so the check takes
-# about a minute of wall time). Each runs a fixed number of inputs from a
+# Every libFuzzer target for about a minute, as many at once as there are
+# cores (more would only slow each down: five on two cores take twice the
+# work), the longest first. Each runs a fixed number of inputs from a
 # fixed seed (about a minute's worth on the development machine; five minutes
 # at most on a slow one), so the check gives the same answer for the same
 # code on every machine; `scripts/fuzz.sh TARGET SECONDS` explores further.
@@ -22,8 +23,10 @@ runs_of() {
 }
 scripts/fuzz.sh --build >/dev/null
 mkdir -p build/fuzz/logs
+cores=$(nproc)
 pids=()
-for target in saved_record scene input_script prefs_store gltf_model; do
+for target in prefs_store input_script saved_record scene gltf_model; do
+  while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
   scripts/fuzz.sh "$target" "$LIMIT_SECONDS" "$(runs_of "$target")" >"build/fuzz/logs/$target.log" 2>&1 &
   pids+=("$!:$target")
 done
