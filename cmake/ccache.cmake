@@ -24,3 +24,11 @@ if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   # folder unless it is mapped away. Sources are named relative to it.
   add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
 endif()
+
+# clang writes the paths of the build folder into a precompiled header, so
+# each clone's header differs and ccache would compile every test again: a
+# clang build through ccache (the sanitizer build) parses the headers instead,
+# and takes its test objects from the cache in the next clone.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+endif()

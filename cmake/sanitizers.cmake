@@ -12,6 +12,11 @@ option(TRACKLAYER_FUZZ "Build the libFuzzer targets under fuzz/ (clang only)" OF
 if(TRACKLAYER_SANITIZE)
   add_compile_options(-fsanitize=${TRACKLAYER_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${TRACKLAYER_SANITIZE})
+  # A Debug build with sanitizers compiles at -O1, as AddressSanitizer's own
+  # guide advises: it runs the suite several times faster than -O0 and still
+  # reports every fault (-fno-omit-frame-pointer keeps the stacks whole).
+  set(TRACKLAYER_SANITIZE_DEBUG_OPT "-O1" CACHE STRING "Optimisation of a Debug build with sanitizers (-O0 for the slowest, most literal code)")
+  add_compile_options($<$<CONFIG:Debug>:${TRACKLAYER_SANITIZE_DEBUG_OPT}>)
 endif()
 
 if(TRACKLAYER_FUZZ)
@@ -43,7 +48,7 @@ function(tracklayer_add_fuzzers)
   endforeach()
 endfunction()
 
-# The sanitizer build runs several times slower than a release build (no
+# The sanitizer build runs several times slower than a release build (little
 # optimisation, every access checked), a Debug build about twice: their tests
 # get that much longer, through the CTest time-outs and the waits inside the
 # tests (tests/build_info.h). A whole number; empty picks it from the build.

@@ -22,7 +22,11 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/tracklayer-prefs-fuzz-" + std::to_string(getpid()) + ".sqlite3";
+  // TMPDIR may name a folder in memory: every input writes and syncs a store.
+  static const std::string path = [] {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/tracklayer-prefs-fuzz-" + std::to_string(getpid()) + ".sqlite3";
+  }();
   const std::string bytes = fuzz::Text(data, size);
   for (const char* extra : {"", "-wal", "-shm", "-journal"}) std::remove((path + extra).c_str());
   {

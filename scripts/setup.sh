@@ -7,14 +7,30 @@ cd "$(dirname "$0")"
 mapfile -t PACKAGES < <(sed 's/#.*//' packages/*.txt | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 
 # The browser test's node packages, pinned by web/test/package-lock.json;
-# reinstalled only when the lockfile changed.
+# reinstalled only when the lockfile changed. A copy of what `npm ci` put
+# there is kept by the lockfile's hash outside the clone, so a fresh clone
+# copies it in a second instead of installing again.
 npm_packages() {
-  local dir=web/test
-  [ -f "../$dir/package-lock.json" ] || return 0
+  local dir=../web/test
+  [ -f "$dir/package-lock.json" ] || return 0
   command -v npm >/dev/null 2>&1 || return 0
-  [ "../$dir/node_modules/.package-lock.json" -nt "../$dir/package-lock.json" ] && return 0
-  echo "Installing the node packages of $dir (npm ci)"
-  (cd "../$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] && return 0
+  local cache
+  cache=${XDG_CACHE_HOME:-$HOME/.cache}/tracklayer/node-modules/$(sha256sum "$dir/package-lock.json" | cut -c1-16)
+  if [ -f "$cache/node_modules/.package-lock.json" ]; then
+    echo "Copying the node packages of web/test from $cache"
+    rm -rf "$dir/node_modules"
+    cp -a "$cache/node_modules" "$dir/"
+    touch "$dir/node_modules/.package-lock.json"
+    return 0
+  fi
+  echo "Installing the node packages of web/test (npm ci)"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  # Written aside and moved in whole, so a clone never copies half a tree.
+  mkdir -p "$(dirname "$cache")"
+  local part
+  part=$(mktemp -d "$cache.XXXXXX")
+  cp -a "$dir/node_modules" "$part/" && mv -T "$part" "$cache" 2>/dev/null || rm -rf "$part"
 }
 
 # A package counts as present when it is installed, or when an installed one

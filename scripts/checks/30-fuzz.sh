@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every libFuzzer target for about a minute, all at once (so the check takes
-# about a minute of wall time). Each runs a fixed number of inputs from a
-# fixed seed (about a minute's worth on the development machine; five minutes
+# Every libFuzzer target for about a minute, as many at once as there are
+# cores, the longest first (more at once only share the cores, and on two
+# cores the time bound cut the slowest short of its inputs). Each runs a
+# fixed number of inputs from a fixed seed (about a minute's worth on the development machine; five minutes
 # at most on a slow one), so the check gives the same answer for the same
 # code on every machine; `scripts/fuzz.sh TARGET SECONDS` explores further.
 # The corpora grow under build/fuzz/corpus/. Any crash or sanitizer report
@@ -22,8 +23,17 @@ runs_of() {
 }
 scripts/fuzz.sh --build >/dev/null
 mkdir -p build/fuzz/logs
+cores=$(nproc)
 pids=()
-for target in saved_record scene input_script prefs_store gltf_model; do
+# The store target writes a file for every input: in memory where there is
+# a folder for it, as the disk adds nothing but waiting.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/tracklayer-fuzz.XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
+for target in prefs_store scene input_script saved_record gltf_model; do
+  while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
   scripts/fuzz.sh "$target" "$LIMIT_SECONDS" "$(runs_of "$target")" >"build/fuzz/logs/$target.log" 2>&1 &
   pids+=("$!:$target")
 done

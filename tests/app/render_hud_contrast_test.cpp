@@ -93,16 +93,16 @@ Measured Contrast(const Bitmap& with, const Bitmap& recoloured, const Text& text
   return m;
 }
 
-class RenderHudContrast : public SceneGlTest {};
+// One test per shipped level, so they run side by side.
+class RenderHudContrast : public SceneGlTest, public testing::WithParamInterface<int> {};
 
 }  // namespace
 
-TEST_F(RenderHudContrast, EveryLabelStandsOutOnEveryLevel) {
+TEST_P(RenderHudContrast, EveryLabelStandsOutOnEveryLevel) {
   if (IsSkipped()) return;
   RenderTarget target(kW, kH);
-  int levels = 0;
-  for (int level = 1; level <= 30; ++level) {
-    SCOPED_TRACE(testing::Message() << "level " << level);
+  {
+    const int level = GetParam();
     app::GameOptions options;
     options.inMemoryPrefs = true;
     options.screenWidth = kW;
@@ -138,7 +138,8 @@ TEST_F(RenderHudContrast, EveryLabelStandsOutOnEveryLevel) {
       if (m.glyphPixels < 8) continue;  // scaled away or off screen
       EXPECT_GE(m.ratio, 4.5f);
     }
-    ++levels;
   }
-  EXPECT_EQ(levels, 30);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, RenderHudContrast, testing::Range(1, 31),
+                         [](const testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
