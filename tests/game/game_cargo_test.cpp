@@ -2,6 +2,7 @@
 // pay, the sale at the end, the train's capacity and the level change.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "cargo/carriage.h"
 #include "cargo/coin_collect.h"

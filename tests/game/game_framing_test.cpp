@@ -101,8 +101,8 @@ TEST_F(Framing, AtTheStartTheWholeTrainShowsAboveTheCards) {
     SCOPED_TRACE(testing::Message() << width << "x" << height << (readyView ? ", ready view" : ", main camera"));
     screenWidth_ = width;
     screenHeight_ = height;
-    Boot(1, [&] {
-      if (!readyView) Session().cinema_Ready = nullptr;
+    Boot(1, [&, ready = readyView] {  // clang 14 cannot capture a structured binding itself
+      if (!ready) Session().cinema_Ready = nullptr;
     });
     Step(3);
     ASSERT_EQ(Session().gameState, GameStateEnum::Ready);

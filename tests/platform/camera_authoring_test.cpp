@@ -2,6 +2,7 @@
 // camera with its targets load through the registry.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"

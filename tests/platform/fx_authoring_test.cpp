@@ -1,6 +1,7 @@
 // Effects, the animator and audio sources written as scene data.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_source.h"
 #include "platform/data/scene_loader.h"

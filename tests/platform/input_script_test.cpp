@@ -1,6 +1,7 @@
 // Scripted input drives the frame loop like a person would.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/scene.h"
 #include "platform/loop/headless_loop.h"

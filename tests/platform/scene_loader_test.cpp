@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"

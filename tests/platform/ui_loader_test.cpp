@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "platform/data/scene_loader.h"
 #include "platform/ui/register_ui.h"

@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "app/game_host.h"
 #include "app/register_game.h"

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "app/game_host.h"
 #include "app/register_game.h"
