@@ -193,18 +193,5 @@ template <class M>
 const FieldOps FieldOpsOf<M>::kOps{&FieldOpsOf<M>::Read, &FieldOpsOf<M>::Write, &FieldOpsOf<M>::Copy,
                                    &FieldOpsOf<M>::Remap};
 
-// The plain types' tables live in field_codec.cpp.
-extern template struct FieldOpsOf<bool>;
-extern template struct FieldOpsOf<int>;
-extern template struct FieldOpsOf<float>;
-extern template struct FieldOpsOf<double>;
-extern template struct FieldOpsOf<std::string>;
-extern template struct FieldOpsOf<Vec2>;
-extern template struct FieldOpsOf<Vec3>;
-extern template struct FieldOpsOf<Vec4>;
-extern template struct FieldOpsOf<Quat>;
-extern template struct FieldOpsOf<Ref<GameObject>>;
-extern template struct FieldOpsOf<Ref<Transform>>;
-extern template struct FieldOpsOf<TemplateAsset>;
 
 }  // namespace eng

@@ -22,6 +22,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/load_context.h"
 #include "platform/core/object.h"
+#include "platform/core/template_asset.h"
 
 namespace eng {
 
@@ -224,5 +225,20 @@ struct FieldOpsOf<S> {
   static constexpr FieldOps kOps{&Read, &Write, &Copy, &Remap};
   using Generic = void;  // its FieldCodec is this table (field_codec.h)
 };
+
+// The plain types' tables are compiled once, in field_codec.cpp; declared
+// here, where the registration files reach them, so no file instantiates its own.
+extern template struct FieldOpsOf<bool>;
+extern template struct FieldOpsOf<int>;
+extern template struct FieldOpsOf<float>;
+extern template struct FieldOpsOf<double>;
+extern template struct FieldOpsOf<std::string>;
+extern template struct FieldOpsOf<Vec2>;
+extern template struct FieldOpsOf<Vec3>;
+extern template struct FieldOpsOf<Vec4>;
+extern template struct FieldOpsOf<Quat>;
+extern template struct FieldOpsOf<Ref<GameObject>>;
+extern template struct FieldOpsOf<Ref<Transform>>;
+extern template struct FieldOpsOf<TemplateAsset>;
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/field_codec_fwd.h"
+#include "platform/core/field_ops.h"
 #include "platform/core/math.h"
 
 namespace eng {
@@ -53,6 +54,7 @@ struct FieldCodec<HeightGrid> {
   static nlohmann::json Write(const HeightGrid& g);
   static void Remap(HeightGrid&, const RemapTable&) {}
 };
+extern template struct FieldOpsOf<HeightGrid>;  // compiled once, beside the codec
 
 template <>
 struct FieldCodec<TerrainMesh> {
@@ -60,5 +62,6 @@ struct FieldCodec<TerrainMesh> {
   static nlohmann::json Write(const TerrainMesh& m);
   static void Remap(TerrainMesh&, const RemapTable&) {}
 };
+extern template struct FieldOpsOf<TerrainMesh>;  // compiled once, beside the codec
 
 }  // namespace eng

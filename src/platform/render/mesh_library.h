@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/field_codec_fwd.h"
+#include "platform/core/field_ops.h"
 #include "platform/render/mesh.h"
 
 namespace eng {
@@ -64,5 +65,6 @@ struct FieldCodec<MeshName> {
   static nlohmann::json Write(const MeshName& m);
   static void Remap(MeshName&, const RemapTable&) {}
 };
+extern template struct FieldOpsOf<MeshName>;  // compiled once, beside the codec
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/field_codec_fwd.h"
+#include "platform/core/field_ops.h"
 #include "platform/core/reflect_fwd.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_library.h"
@@ -33,6 +34,7 @@ struct FieldCodec<ScatterItem> {
   static nlohmann::json Write(const ScatterItem& item);
   static void Remap(ScatterItem&, const RemapTable&) {}
 };
+extern template struct FieldOpsOf<ScatterItem>;  // compiled once, beside the codec
 
 class MeshScatter : public Component {
 public:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/field_codec_fwd.h"
+#include "platform/core/field_ops.h"
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
 
@@ -44,5 +45,6 @@ struct FieldCodec<PartsModelName> {
   static nlohmann::json Write(const PartsModelName& m);
   static void Remap(PartsModelName&, const RemapTable&) {}
 };
+extern template struct FieldOpsOf<PartsModelName>;  // compiled once, beside the codec
 
 }  // namespace eng

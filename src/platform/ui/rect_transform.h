@@ -29,6 +29,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/field_codec_fwd.h"
+#include "platform/core/field_ops.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect_fwd.h"
 #include "platform/ui/ui_rect.h"
@@ -49,6 +50,7 @@ struct FieldCodec<AnchoredPositionField> {
   static nlohmann::json Write(const AnchoredPositionField& f);
   static void Remap(AnchoredPositionField&, const RemapTable&) {}
 };
+extern template struct FieldOpsOf<AnchoredPositionField>;  // compiled once, beside the codec
 
 class RectTransform : public Component {
 public:
