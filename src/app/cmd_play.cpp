@@ -104,12 +104,21 @@ public:
     if (std::abs(dt - kLogicFrame) < 0.002) dt = kLogicFrame;
     return dt;
   }
-  // The time since the last tick, for the platform to pace the frame by.
-  void Pace() const { eng::WaitOutFrame(static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency_); }
+  // Waits until the next swap is due, a 60 Hz frame after the last one, and
+  // returns the seconds waited. Paced from swap to swap, not from the
+  // frame's start: then a frame that costs a little more than the one
+  // before is still shown on time, as long as it fits in the frame.
+  double WaitForSwap() const {
+    const Uint64 before = SDL_GetPerformanceCounter();
+    eng::WaitOutFrame(static_cast<double>(before - lastSwap_) / frequency_);
+    return static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency_;
+  }
+  void Swapped() { lastSwap_ = SDL_GetPerformanceCounter(); }
   void Reset() { last_ = SDL_GetPerformanceCounter(); }
 
 private:
   Uint64 last_;
+  Uint64 lastSwap_ = SDL_GetPerformanceCounter();
   double frequency_;
 };
 
@@ -147,13 +156,15 @@ struct PlaySession {
     if (auto* capture = host->GetScene().FindSystem<eng::ScreenCapture>())
       capture->WritePending(width, height);
     if (last && screenshot) eng::WriteScreenshotPng(*screenshot, width, height);
+    // The rasteriser starts on the frame while this thread waits for its time.
+    window->Flush();
+    const double waited = last ? 0.0 : clock.WaitForSwap();
     window->Swap();
-    quality->AfterSwap();
+    clock.Swapped();
+    quality->AfterSwap(waited);
     shownOne = true;
     Shown();
-    if (last) return false;
-    clock.Pace();
-    return true;
+    return !last;
   }
 
   // After each swap: the first one (the loading picture, or the first frame)

@@ -101,11 +101,11 @@ void PlayQuality::Draw(eng::SceneRenderer& renderer, int width, int height, bool
   renderer.RenderUi(width, height, 0);
 }
 
-void PlayQuality::AfterSwap() {
+void PlayQuality::AfterSwap(double waitedSeconds) {
   const Clock::time_point now = Clock::now();
   if (lastSwap_) intervals_.Add(Ms(now - *lastSwap_));
   lastSwap_ = now;
-  governor_.AddFrame(Ms(now - frameStart_));
+  governor_.AddFrame(Ms(now - frameStart_) - waitedSeconds * 1000.0);
 }
 
 void PlayQuality::AddTo(RunReport& report) const {

@@ -45,7 +45,8 @@ public:
   // the window at full size: multisampling's drawing code is built on the
   // second, which the first picture does not wait for.
   void Draw(eng::SceneRenderer& renderer, int width, int height, bool first);
-  void AfterSwap();
+  // waitedSeconds: the pacing wait before the swap, which is not the frame's work.
+  void AfterSwap(double waitedSeconds);
 
   // Into the run's report: "quality" (the settings at the start and now, and
   // each step taken) and "frames_shown" (the intervals between swaps).

@@ -27,9 +27,9 @@ void RunMainLoop(const std::function<bool()>& frame);
 // A frame while the window is minimised: no game frame runs. The desktop
 // sleeps a little between polls; the browser does not call a hidden page.
 void IdleWhileHidden();
-// After a frame that took spentSeconds: where vsync does not hold the frame
-// (a virtual display), wait out the rest of a 60 Hz frame instead of
-// spinning. The browser's frames are paced by the page.
+// Before a swap, spentSeconds after the last one: where vsync does not hold
+// the frame (a virtual display), wait out the rest of a 60 Hz frame instead
+// of spinning. The browser's frames are paced by the page.
 void WaitOutFrame(double spentSeconds);
 // Whether loading may run on a second thread while the window opens (the
 // browser page has one thread).

@@ -100,6 +100,8 @@ void Window::RefreshSizes() {
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
+void Window::Flush() { glFlush(); }
+
 void Window::ShowPlainColour(float red, float green, float blue) {
   glClearColor(red, green, blue, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);

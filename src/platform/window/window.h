@@ -70,6 +70,9 @@ public:
   // to apply when it chooses (before the next fixed logic frame, say).
   bool PollEvents(std::vector<InputEvent>& events);
   void Swap();
+  // Hands what is drawn so far to the driver without waiting for it: a
+  // software rasteriser works on it while the caller waits for the swap's time.
+  void Flush();
   // Clears the window to one colour and shows it at once: a picture for the
   // moments the first frame is still being prepared. Leaves the clear colour
   // as OpenGL's default.
