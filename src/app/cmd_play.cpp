@@ -342,7 +342,7 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
   // the first frame's interface only uploads them.
   RegisterAllComponents();
   std::future<void> icons;
-  if (eng::LoadsBesideWindow()) icons = std::async(std::launch::async, [] { eng::IconAtlas::PaintAhead(); });
+  if (eng::HasWorkerThreads()) icons = std::async(std::launch::async, [] { eng::IconAtlas::PaintAhead(); });
   play.host = std::make_unique<GameHost>(game);  // beforeLoad reads `replay` and `startPrefs` here
   eng::MarkStart("scene");
   if (icons.valid()) icons.get();

@@ -31,9 +31,9 @@ void IdleWhileHidden();
 // the frame (a virtual display), wait out the rest of a 60 Hz frame instead
 // of spinning. The browser's frames are paced by the page.
 void WaitOutFrame(double spentSeconds);
-// Whether loading may run on a second thread while the window opens (the
-// browser page has one thread).
-bool LoadsBesideWindow();
+// Whether work may run on a second thread beside the main one (the browser
+// page has one thread).
+bool HasWorkerThreads();
 // Whether the window's own framebuffer is multisampled (a browser canvas
 // does it cheaply); elsewhere the game draws into a multisampled target.
 bool WindowMultisamples();

@@ -56,7 +56,7 @@ void RunMainLoop(const std::function<bool()>& frame) {
 
 void IdleWhileHidden() {}
 void WaitOutFrame(double /*spentSeconds*/) {}
-bool LoadsBesideWindow() { return false; }
+bool HasWorkerThreads() { return false; }
 bool WindowMultisamples() { return true; }
 bool PageReadsStatus() { return true; }
 void MarkStart(const char* what) { js_mark_start(what); }

@@ -19,7 +19,7 @@ void WaitOutFrame(double spentSeconds) {
   if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000.0));
 }
 
-bool LoadsBesideWindow() { return true; }
+bool HasWorkerThreads() { return true; }
 bool WindowMultisamples() { return false; }
 bool PageReadsStatus() { return false; }
 void MarkStart(const char* /*what*/) {}
