@@ -98,7 +98,7 @@ const Glyph& Font::GetRimGlyph(char32_t codePoint, int pixelSize, float rimWidth
   if (it != rimGlyphs_.end()) return it->second;
 
   const Glyph base = GetGlyph(codePoint, pixelSize);
-  rimOffsets_ = OutlineOffsets(rimWidth);
+  OutlineOffsets(rimWidth, rimOffsets_);
   int pad = 0;
   for (const Vec2& o : rimOffsets_)
     pad = std::max({pad, static_cast<int>(std::abs(o.x)), static_cast<int>(std::abs(o.y))});
@@ -128,9 +128,9 @@ const Glyph& Font::GetRimGlyph(char32_t codePoint, int pixelSize, float rimWidth
   return rimGlyphs_.emplace(key, g).first->second;
 }
 
-std::vector<Vec2> OutlineOffsets(float width) {
-  std::vector<Vec2> out;
-  if (width <= 0.0f) return out;
+void OutlineOffsets(float width, std::vector<Vec2>& out) {
+  out.clear();
+  if (width <= 0.0f) return;
   const int rings = width > 2.5f ? 2 : 1;
   for (int r = rings; r >= 1; --r) {
     const float radius = width * static_cast<float>(r) / static_cast<float>(rings);
@@ -141,7 +141,6 @@ std::vector<Vec2> OutlineOffsets(float width) {
       out.emplace_back(std::round(radius * std::cos(a)), std::round(radius * std::sin(a)));
     }
   }
-  return out;
 }
 
 std::pair<int, int> Font::TakeChangedRows() {

@@ -68,8 +68,9 @@ struct FontMetrics {
 
 // Offsets that stamp a shape into a rim `width` pixels wide: a ring at full
 // width (eight stamps, sixteen for wide rims), and one at half width for rims
-// too wide to stay closed between the stamps.
-std::vector<Vec2> OutlineOffsets(float width);
+// too wide to stay closed between the stamps. Written into `out`, whose room
+// is kept: the HUD asks for them on every frame.
+void OutlineOffsets(float width, std::vector<Vec2>& out);
 
 class Font {
 public:

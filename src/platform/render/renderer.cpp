@@ -91,18 +91,15 @@ Renderer::Renderer(int shadowMapSize)
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(offsetof(ParticleInstance, posSize)));
-  glVertexAttribDivisor(1, 1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(offsetof(ParticleInstance, color)));
-  glVertexAttribDivisor(2, 1);
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(offsetof(ParticleInstance, across)));
-  glVertexAttribDivisor(3, 1);
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(offsetof(ParticleInstance, along)));
-  glVertexAttribDivisor(4, 1);
+  // Attributes 1-4: one vec4 of the instance each.
+  const std::size_t instanceFields[] = {offsetof(ParticleInstance, posSize), offsetof(ParticleInstance, color),
+                                        offsetof(ParticleInstance, across), offsetof(ParticleInstance, along)};
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(i + 1);
+    glVertexAttribPointer(i + 1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<const void*>(instanceFields[i]));
+    glVertexAttribDivisor(i + 1, 1);
+  }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 

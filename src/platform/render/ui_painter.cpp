@@ -166,7 +166,8 @@ void UiPainter::DrawImage(const Image& image, const Placement& at) {
     // The sprite's own shape, stamped dark all round under it.
     p.tint = image.OutlineColor();
     p.tint.w *= color.w;
-    for (const Vec2& offset : OutlineOffsets(std::max(1.0f, image.OutlineWidth() * at.scale)))
+    OutlineOffsets(std::max(1.0f, image.OutlineWidth() * at.scale), outlineOffsets_);
+    for (const Vec2& offset : outlineOffsets_)
       batch_.DrawSprite(sprite, origin + offset, size, p);
   }
   p.tint = color;

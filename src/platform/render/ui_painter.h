@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/render/icon_atlas.h"
@@ -68,6 +69,7 @@ private:
   TextRenderer regular_;
   TextRenderer bold_;
   Sprite white_;
+  std::vector<Vec2> outlineOffsets_;  // an outlined image's stamps, room kept between draws
   std::unordered_map<std::string, SpriteRef> named_;
   // PNG sprites by name, loaded on first use; a null texture remembers a missing file.
   std::unordered_map<std::string, std::unique_ptr<Texture>> pngTextures_;
