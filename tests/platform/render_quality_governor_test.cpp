@@ -193,11 +193,11 @@ TEST(QualityGovernor, StartsFromTheUsableProcessorsAndTheRenderer) {
       {12, RendererKind::Software, small, 0},
       {4, RendererKind::Software, small, 1},
       {3, RendererKind::Software, small, 3},
-      {2, RendererKind::Software, small, 3},
+      {2, RendererKind::Software, small, kFloor},
       {1, RendererKind::Software, small, kFloor},
       {12, RendererKind::Software, phone, 3},
       {2, RendererKind::Software, phone, kFloor},
-      {8, RendererKind::Software, phone, 3},
+      {8, RendererKind::Software, phone, kFloor},
       {0, RendererKind::Software, small, kFloor},
   };
   for (const Case& c : kCases)

@@ -45,16 +45,15 @@ std::span<const RenderQuality> QualityLadder() { return kLadder; }
 int StartingQualityStep(int usableCpus, RendererKind kind, long long pixels) {
   if (kind == RendererKind::Gpu) return 0;
   // Per 540 x 960 window on Mesa's rasteriser: four or more processors hold
-  // the top or nearly; two hold hard shadows at full size (frames of 8.6 ms,
-  // p90 9.4, measured with the rasteriser's work finished in the frame).
-  // There the scaled steps cost more, not less: the scaled view must be
-  // finished before it is scaled up into the window, and the scaling itself
-  // costs about 3 ms. More pixels need proportionally more processors.
+  // the top or nearly; two, with the X server on the same processors, hold
+  // the floor with a few late frames and are late at full size now and then
+  // (measured paired), so they start there. More pixels need proportionally
+  // more processors.
   const double windows = std::max(1.0, static_cast<double>(pixels) / (540.0 * 960.0));
   const double cpus = static_cast<double>(std::max(1, usableCpus)) / windows;
   if (cpus >= 6.0) return 0;
   if (cpus >= 4.0) return 1;
-  if (cpus >= 2.0) return 3;
+  if (cpus >= 3.0) return 3;
   return kFloor;
 }
 
