@@ -62,7 +62,8 @@ PlayQuality::PlayQuality(eng::Scene& scene, const PlayQualityOptions& options, i
                 eng::StartingQualityStep(eng::UsableCpuCount(), eng::KindOfRenderer(RendererName()),
                                          static_cast<long long>(width) * height)),
       usableCpus_(eng::UsableCpuCount()),
-      software_(eng::KindOfRenderer(RendererName()) == eng::RendererKind::Software) {
+      software_(eng::KindOfRenderer(RendererName()) == eng::RendererKind::Software),
+      finishFrames_(software_ && !eng::kBrowserPacesFrames) {
   // The browser's canvas multisamples itself (see the window's options).
   if constexpr (eng::kBrowserPacesFrames) options_.msaa = 0;
   startQuality_ = Current();
@@ -99,6 +100,12 @@ void PlayQuality::Draw(eng::SceneRenderer& renderer, int width, int height, bool
   renderer.RenderView(view.width, view.height, view.framebuffer);
   view_.Present(0);
   renderer.RenderUi(width, height, 0);
+  // A software rasteriser draws on this machine's own processors while the
+  // loop waits for the swap, so the time to the swap hid its work and the
+  // governor saw room that was not there (it stepped up into frames twice as
+  // dear). Finishing here costs nothing: the wait that follows only sleeps
+  // the rest of the frame, and the frame's work is now all of the frame.
+  if (finishFrames_) glFinish();
 }
 
 void PlayQuality::AfterSwap(double waitedSeconds) {

@@ -46,6 +46,8 @@ public:
   // second, which the first picture does not wait for.
   void Draw(eng::SceneRenderer& renderer, int width, int height, bool first);
   // waitedSeconds: the pacing wait before the swap, which is not the frame's work.
+  // On a software rasteriser Draw finishes the drawing, so the work measured
+  // is all the drawing's, the rasteriser's threads included.
   void AfterSwap(double waitedSeconds);
 
   // Into the run's report: "quality" (the settings at the start and now, and
@@ -61,6 +63,7 @@ private:
   eng::RenderQuality startQuality_;
   int usableCpus_;
   bool software_;
+  bool finishFrames_;  // the frame's drawing finished before the pacing wait (software rasteriser)
   eng::ViewTarget view_;
   eng::FrameIntervals intervals_;
   Clock::time_point frameStart_{};

@@ -112,6 +112,38 @@ TEST(QualityGovernor, AStepUpThatDoesNotFitIsTriedLessAndLessOften) {
     if (c.to < c.from) ups.push_back(c.frame);
   ASSERT_GE(ups.size(), 4u);
   EXPECT_GT(ups[3] - ups[2], ups[1] - ups[0]);
+  // Each try is taken back after its first few frames, not a whole window.
+  const QualityGovernorOptions o;
+  const auto& changes = g.Changes();
+  for (std::size_t i = 0; i + 1 < changes.size(); ++i)
+    if (changes[i].to < changes[i].from) {
+      EXPECT_EQ(changes[i + 1].frame - changes[i].frame, o.trialSettle + o.trialFrames) << "try at " << changes[i].frame;
+    }
+}
+
+TEST(QualityGovernor, AStepUpOnTrialIsJudgedByTheMedianOfItsFirstFrames) {
+  // Each case: the frames after a step up from step 4 (the step below costs 4 ms).
+  struct Case {
+    const char* what;
+    std::vector<double> after;  // past the trial's settling frames
+    int step;                   // where it stands after them
+  };
+  const QualityGovernorOptions o;
+  const double late = kBudget * o.lateShare + 1.0;
+  const Case kCases[] = {
+      {"all late: back down", std::vector<double>(static_cast<std::size_t>(o.trialFrames), late), 4},
+      {"a few spikes, most fit: kept", {late, 10, 10, 90, 10, 10, late, 10}, 3},
+      {"fits: kept", std::vector<double>(static_cast<std::size_t>(o.trialFrames), 10), 3},
+  };
+  for (const Case& c : kCases) {
+    QualityGovernor g(QualityMode::Auto, 4, o);
+    int guard = 0;
+    while (g.Step() == 4 && ++guard < 10000) g.AddFrame(4.0);
+    ASSERT_EQ(g.Step(), 3) << c.what;
+    for (int i = 0; i < o.trialSettle; ++i) g.AddFrame(200.0);  // set-up of the new step: not judged
+    for (double ms : c.after) g.AddFrame(ms);
+    EXPECT_EQ(g.Step(), c.step) << c.what;
+  }
 }
 
 TEST(QualityGovernor, HighAndLowHoldTheirStepWhateverTheFramesCost) {
@@ -165,6 +197,7 @@ TEST(QualityGovernor, StartsFromTheUsableProcessorsAndTheRenderer) {
       {1, RendererKind::Software, small, kFloor},
       {12, RendererKind::Software, phone, 3},
       {2, RendererKind::Software, phone, kFloor},
+      {8, RendererKind::Software, phone, kFloor},
       {0, RendererKind::Software, small, kFloor},
   };
   for (const Case& c : kCases)

@@ -45,10 +45,10 @@ std::span<const RenderQuality> QualityLadder() { return kLadder; }
 int StartingQualityStep(int usableCpus, RendererKind kind, long long pixels) {
   if (kind == RendererKind::Gpu) return 0;
   // Per 540 x 960 window on Mesa's rasteriser: four or more processors hold
-  // the top or nearly; two are late even at 85% and 75% scale (p90 23.5 and
-  // 16.7 ms, measured), so they start at the floor rather than spend their
-  // first second and a half stepping down to it. More pixels need
-  // proportionally more processors.
+  // the top or nearly; two, with the X server on the same processors, hold
+  // the floor with a few late frames and are late at full size now and then
+  // (measured paired), so they start there. More pixels need proportionally
+  // more processors.
   const double windows = std::max(1.0, static_cast<double>(pixels) / (540.0 * 960.0));
   const double cpus = static_cast<double>(std::max(1, usableCpus)) / windows;
   if (cpus >= 6.0) return 0;
@@ -72,6 +72,7 @@ void QualityGovernor::SetMode(QualityMode mode) {
   mode_ = mode;
   if (mode == QualityMode::High) Move(0, 0.0);
   if (mode == QualityMode::Low) Move(kFloor, 0.0);
+  onTrial_ = false;
   roomNeeded_ = options_.roomWindows;
 }
 
@@ -82,11 +83,19 @@ double QualityGovernor::WindowP90() {
   return sorted_[at];
 }
 
+double QualityGovernor::WindowMedian() {
+  sorted_.assign(window_.begin(), window_.end());
+  const std::size_t at = sorted_.size() / 2;
+  std::nth_element(sorted_.begin(), sorted_.begin() + static_cast<std::ptrdiff_t>(at), sorted_.end());
+  return sorted_[at];
+}
+
 void QualityGovernor::Move(int to, double p90) {
   to = std::clamp(to, 0, kFloor);
   window_.clear();
   roomStreak_ = 0;
-  settle_ = options_.settleFrames;
+  onTrial_ = to < step_;
+  settle_ = onTrial_ ? options_.trialSettle : options_.settleFrames;
   if (to == step_) return;
   if (changes_.size() < changes_.capacity()) changes_.push_back(Change{frame_, step_, to, p90});
   step_ = to;
@@ -100,10 +109,20 @@ bool QualityGovernor::AddFrame(double workMs) {
     return false;
   }
   window_.push_back(workMs);
+  const int before = step_;
+  if (onTrial_ && static_cast<int>(window_.size()) == options_.trialFrames) {
+    onTrial_ = false;
+    const double median = WindowMedian();
+    if (median > options_.budgetMs * options_.lateShare) {
+      roomNeeded_ = std::min(options_.maxRoomWindows, roomNeeded_ * 2);
+      lastUpFrame_ = -1;
+      Move(step_ + 1, median);
+      return true;
+    }
+  }
   if (static_cast<int>(window_.size()) < options_.windowFrames) return false;
   const double p90 = WindowP90();
   window_.clear();
-  const int before = step_;
   if (p90 > options_.budgetMs * options_.lateShare) {
     // A step up that does not fit is taken back at once: wait twice as long before the next try.
     if (lastUpFrame_ >= 0 && frame_ - lastUpFrame_ <= 2 * options_.windowFrames + options_.settleFrames)

@@ -12,7 +12,8 @@
 // windows with plenty of room, and a step up that is taken back at once
 // (the better step does not fit) doubles the wait before the next try.
 // The frames just after a change are not judged: a new target or shader
-// variant pays its set-up once.
+// variant pays its set-up once. A step up is judged sooner, on a few frames,
+// so one that does not fit costs a handful of late frames, not a window.
 //
 // Pure logic: no clock, no OpenGL. Auto governs; High and Low hold the top
 // or the floor.
@@ -55,6 +56,11 @@ struct QualityGovernorOptions {
   int roomWindows = 4;           // windows with room before a step up
   int maxRoomWindows = 64;       // the longest wait the back-off grows to
   int settleFrames = 12;         // frames after a change that are not judged
+  // A step up is on trial: its first trialFrames frames past trialSettle are
+  // judged by their median, and a late one is taken back at once rather
+  // than after a whole window of late frames.
+  int trialSettle = 3;
+  int trialFrames = 8;
 };
 
 class QualityGovernor {
@@ -80,6 +86,7 @@ public:
 private:
   void Move(int to, double p90);
   double WindowP90();
+  double WindowMedian();
 
   QualityMode mode_;
   QualityGovernorOptions options_;
@@ -89,6 +96,7 @@ private:
   int roomStreak_ = 0;
   int roomNeeded_;
   int lastUpFrame_ = -1;  // when the last step up was taken
+  bool onTrial_ = false;  // the step was just taken up and is judged on its first frames
   std::vector<double> window_;
   std::vector<double> sorted_;
   std::vector<Change> changes_;
