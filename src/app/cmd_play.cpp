@@ -80,6 +80,8 @@ const char* kUsage =
     "  --hard-shadows      one shadow tap a fragment instead of four at every quality step\n"
     "  --report FILE|-     write the JSON report of the run at exit (as tracklayer sim)\n"
     "  --first-swap-clock  print the steady clock at the first swap (for start-time measurements)\n"
+    "  --start-marks       print the steady clock at each step of the start, up to the first drawn frame\n"
+    "  --levels-on-demand  read each level file when it is first played, as the browser does\n"
     "  --frame-file FILE   after each picture, write the logic frame reached and the input fed so far\n"
     "  --scene NAME|FILE   play another scene (tools: the drawing tools; default main)\n"
     "  --dev               developer keys: D erases the store, Space pauses, A resumes,\n"
@@ -162,6 +164,8 @@ struct PlaySession {
     window->Swap();
     clock.Swapped();
     quality->AfterSwap(waited);
+    // The page marks its first frame itself, after the frame function.
+    if (!shownOne && !eng::kInBrowser) eng::MarkStart("first-frame");
     shownOne = true;
     Shown();
     return !last;
@@ -239,12 +243,14 @@ PlayOptions ParsePlayOptions(OptionParser& opts) {
   o.inputPath = opts.Value("--input");
   o.useBot = opts.Flag("--bot");
   o.printFirstSwap = opts.Flag("--first-swap-clock");
+  eng::PrintStartMarks(opts.Flag("--start-marks"));
   o.frameFilePath = opts.Value("--frame-file");
   if (auto scene = opts.Value("--scene")) game.scene = SceneOptionPath(*scene);
   game.devTools = opts.Flag("--dev");
   game.saveNotice = true;  // a player should see that saves fail
-  // A page's first picture waits on nothing it does not show.
-  game.templatesOnDemand = eng::kInBrowser;
+  // A page's first picture waits on nothing it does not show; the desktop
+  // reads and checks every level at load unless asked to start as the page does.
+  game.templatesOnDemand = eng::kInBrowser || opts.Flag("--levels-on-demand");
   o.quality = ParsePlayQuality(opts);
   o.force = opts.Flag("--force");
   opts.RejectRest();

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "art/palette.h"
@@ -12,8 +13,6 @@ namespace art {
 using namespace eng;
 
 namespace {
-
-using Sdf = std::function<float(Vec2)>;
 
 float Circle(Vec2 p, float r) { return glm::length(p) - r; }
 float RoundBox(Vec2 p, Vec2 half, float r) {
@@ -31,7 +30,7 @@ float Arc(Vec2 p, float degrees, float ra, float rb) {
   Vec2 q(std::fabs(p.y), p.x);
   return ((sc.y * q.x > sc.x * q.y) ? glm::length(q - sc * ra) : std::fabs(glm::length(q) - ra)) - rb;
 }
-float Polygon(Vec2 p, const std::vector<Vec2>& v) {
+float Polygon(Vec2 p, std::span<const Vec2> v) {
   float d = glm::dot(p - v[0], p - v[0]);
   float s = 1.0f;
   for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -49,7 +48,10 @@ Vec2 Rotate(Vec2 p, float degrees) {
 }
 
 // Paints a shape over the image with "over" blending. Icon space spans
-// -aspect..aspect across and -1..1 up, y up.
+// -aspect..aspect across and -1..1 up, y up. The shape is a template
+// argument, not a std::function: it is asked once a pixel, and the icons are
+// painted while the game starts.
+template <class Sdf>
 void Paint(Bitmap& img, const Sdf& sdf, const Color& color) {
   const float pixel = 2.0f / static_cast<float>(img.height);
   const float aspect = static_cast<float>(img.width) / static_cast<float>(img.height);
@@ -77,7 +79,8 @@ float Gear(Vec2 p) {
 
 float SpeakerBody(Vec2 p) {
   const float box = RoundBox(p - Vec2(-0.6f, 0.0f), Vec2(0.2f, 0.24f), 0.05f);
-  const float cone = Polygon(p, {{-0.48f, -0.24f}, {0.02f, -0.64f}, {0.02f, 0.64f}, {-0.48f, 0.24f}}) - 0.03f;
+  static const std::array<Vec2, 4> kCone{Vec2(-0.48f, -0.24f), Vec2(0.02f, -0.64f), Vec2(0.02f, 0.64f), Vec2(-0.48f, 0.24f)};
+  const float cone = Polygon(p, kCone) - 0.03f;
   return std::min(box, cone);
 }
 
@@ -97,8 +100,9 @@ float HandShape(Vec2 p) {
 }
 
 float Bolt(Vec2 p) {
-  return Polygon(p, {{0.22f, 0.95f}, {-0.52f, -0.02f}, {-0.04f, -0.02f}, {-0.24f, -0.95f},
-                     {0.52f, 0.1f}, {0.04f, 0.1f}});
+  static const std::array<Vec2, 6> kOutline{Vec2(0.22f, 0.95f),   Vec2(-0.52f, -0.02f), Vec2(-0.04f, -0.02f),
+                                            Vec2(-0.24f, -0.95f), Vec2(0.52f, 0.1f),    Vec2(0.04f, 0.1f)};
+  return Polygon(p, kOutline);
 }
 
 // The wagon's parts, bottom to top; the outline is their union grown a little.
@@ -127,13 +131,17 @@ float FlagCloth(Vec2 p) { return RoundBox(p - Vec2(0.12f, 0.36f), Vec2(0.62f, 0.
 float FlagPole(Vec2 p) { return Capsule(p, Vec2(-0.56f, -0.92f), Vec2(-0.56f, 0.84f), 0.07f); }
 
 float StarShape(Vec2 p) {
-  std::vector<Vec2> v;
-  for (int k = 0; k < 10; ++k) {
-    const float a = (90.0f + 36.0f * static_cast<float>(k)) * kDeg2Rad;
-    const float r = k % 2 ? 0.42f : 0.96f;
-    v.emplace_back(r * std::cos(a), r * std::sin(a) - 0.06f);
-  }
-  return Polygon(p, v);
+  // Its points once, not at every pixel.
+  static const std::vector<Vec2> kPoints = [] {
+    std::vector<Vec2> v;
+    for (int k = 0; k < 10; ++k) {
+      const float a = (90.0f + 36.0f * static_cast<float>(k)) * kDeg2Rad;
+      const float r = k % 2 ? 0.42f : 0.96f;
+      v.emplace_back(r * std::cos(a), r * std::sin(a) - 0.06f);
+    }
+    return v;
+  }();
+  return Polygon(p, kPoints);
 }
 
 }  // namespace

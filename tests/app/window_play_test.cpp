@@ -394,3 +394,30 @@ TEST_F(WindowPlay, TheReportGivesTheQualityAndTheShownFramesIntervals) {
   EXPECT_GE(f["over_16_7_ms_share"].get<double>(), 0.0);
   EXPECT_LE(f["over_16_7_ms_share"].get<double>(), 1.0);
 }
+
+// The start's steps are printed in the order they happen, up to the first
+// drawn frame (not the loading picture before the scene), whether the
+// levels are read at load or when first played.
+TEST_F(WindowPlay, StartMarksComeInOrderUpToTheFirstDrawnFrame) {
+  const std::vector<std::string> expected{"main", "window", "scene", "icons", "renderer", "first-frame"};
+  for (const std::string flag : {"", "--levels-on-demand"}) {
+    SCOPED_TRACE(flag);
+    const std::string err = dir_ + "/marks.txt";
+    ASSERT_EQ(Shell("env " + display_->env + " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 " + build_info::kTracklayer +
+                    " play --size 540x960 --frames 1 --prefs " + dir_ + "/prefs.sqlite3 --start-marks " + flag +
+                    " 2> " + err),
+              0);
+    std::ifstream in(err);
+    std::vector<std::string> names;
+    double last = 0.0;
+    for (std::string line; std::getline(in, line);) {
+      char name[32] = {};
+      double at = 0.0;
+      if (std::sscanf(line.c_str(), "tracklayer: start mark %31s at %lf ms", name, &at) != 2) continue;
+      EXPECT_GE(at, last) << line;
+      last = at;
+      names.emplace_back(name);
+    }
+    EXPECT_EQ(names, expected);
+  }
+}

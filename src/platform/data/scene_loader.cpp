@@ -4,7 +4,6 @@
 #include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -212,12 +211,21 @@ std::string AssetPath(std::string_view relative) {
 }
 
 nlohmann::json ReadJsonFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw SceneLoadError(path + ": cannot open file");
-  std::stringstream text;
-  text << in.rdbuf();
+  // One read into one buffer: a level is a few hundred kilobytes, and a
+  // stream copy of it (twice over, through a stringstream) was a large part
+  // of loading one in the browser.
+  const std::streamoff size = in.tellg();
+  std::string text;
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
   try {
-    return nlohmann::json::parse(text.str());
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw SceneLoadError(path + ": not valid JSON: " + e.what());
   }

@@ -57,27 +57,42 @@ constexpr GLint kShadowUnit = 1;
 
 }  // namespace
 
+// The sky and the particles are compiled the first time they are drawn: the
+// game's first frames show neither (the sky lies above its camera's view),
+// and every program built before the first frame delays it.
+void Renderer::UseSkyShader() {
+  if (!skyShader_.Id()) {
+    skyShader_ = Shader("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    skyInverseViewProj_ = skyShader_.Uniform("uInverseViewProj");
+    skyCameraPos_ = skyShader_.Uniform("uCameraPos");
+    skyHorizon_ = skyShader_.Uniform("uHorizon");
+    skyZenith_ = skyShader_.Uniform("uZenith");
+    skyCorners_ = skyShader_.Uniform("uCorners");
+  }
+  skyShader_.Use();
+}
+
+void Renderer::UseParticleShader() {
+  if (!particleShader_.Id()) {
+    particleShader_ = Shader("particles", shaders::kParticleVertex, shaders::kParticleFragment);
+    partViewProj_ = particleShader_.Uniform("uViewProj");
+    partRight_ = particleShader_.Uniform("uCameraRight");
+    partUp_ = particleShader_.Uniform("uCameraUp");
+    partCameraPos_ = particleShader_.Uniform("uCameraPos");
+    partFogColor_ = particleShader_.Uniform("uFogColor");
+    partFogDensity_ = particleShader_.Uniform("uFogDensity");
+    partFogStart_ = particleShader_.Uniform("uFogStart");
+  }
+  particleShader_.Use();
+}
+
 Renderer::Renderer(int shadowMapSize)
     : depthShader_("shadow depth", shaders::kShadowVertex, shaders::kShadowFragment),
       depthInstancedShader_("shadow depth (instanced)", shaders::kShadowVertex, shaders::kShadowFragment,
                             {"INSTANCED"}),
-      particleShader_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
-      skyShader_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       shadowMap_(std::in_place, shadowMapSize) {
   depthU_ = {depthShader_.Uniform("uModel"), depthShader_.Uniform("uLightViewProj")};
   depthInstU_ = {-1, depthInstancedShader_.Uniform("uLightViewProj")};
-  partViewProj_ = particleShader_.Uniform("uViewProj");
-  partRight_ = particleShader_.Uniform("uCameraRight");
-  partUp_ = particleShader_.Uniform("uCameraUp");
-  partCameraPos_ = particleShader_.Uniform("uCameraPos");
-  partFogColor_ = particleShader_.Uniform("uFogColor");
-  partFogDensity_ = particleShader_.Uniform("uFogDensity");
-  partFogStart_ = particleShader_.Uniform("uFogStart");
-  skyInverseViewProj_ = skyShader_.Uniform("uInverseViewProj");
-  skyCameraPos_ = skyShader_.Uniform("uCameraPos");
-  skyHorizon_ = skyShader_.Uniform("uHorizon");
-  skyZenith_ = skyShader_.Uniform("uZenith");
-  skyCorners_ = skyShader_.Uniform("uCorners");
 
   // Particle quad (triangle strip) plus a per-instance stream of centre+size,
   // colour and, for flat particles, their two half edges.
@@ -389,7 +404,7 @@ void Renderer::SkyPass() {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  skyShader_.Use();
+  UseSkyShader();
   Shader::Set(skyInverseViewProj_, inverseViewProj);
   Shader::Set(skyCameraPos_, cameraPos_);
   Shader::Set(skyHorizon_, frame_.fog.color);
@@ -426,7 +441,7 @@ void Renderer::ParticlePass() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  particleShader_.Use();
+  UseParticleShader();
   const Mat4& v = frame_.view;
   Shader::Set(partViewProj_, viewProj_);
   Shader::Set(partRight_, Vec3(v[0][0], v[1][0], v[2][0]));

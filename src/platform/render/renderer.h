@@ -181,6 +181,8 @@ private:
   void DrawOpaqueItems(const MeshProgram& program, bool receivers, bool backdrop);
   void DrawItem(const MeshProgram& program, const Item& item);
   void SkyPass();
+  void UseSkyShader();  // built at first use
+  void UseParticleShader();
   void TranslucentPass();
   void ParticlePass();
 

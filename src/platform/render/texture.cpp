@@ -1,6 +1,8 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -81,11 +83,13 @@ void Texture::UpdateCoverageRows(int width, int height, const std::uint8_t* cove
   GLint internalFormat = GL_R8;
   GLenum format = GL_RED;
   const void* pixels = rows;
-  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint32_t> rgba;
   if constexpr (kGlEs) {
-    // WebGL 2 has no texture swizzles: white texels with the coverage as alpha.
-    rgba.assign(count * 4, 255);
-    for (size_t i = 0; i < count; ++i) rgba[i * 4 + 3] = rows[i];
+    // WebGL 2 has no texture swizzles: white texels with the coverage as
+    // alpha, built a texel at a time (the whole atlas goes up at the start).
+    static_assert(std::endian::native == std::endian::little, "RGBA bytes in a word's order");
+    rgba.resize(count);
+    for (size_t i = 0; i < count; ++i) rgba[i] = 0x00FFFFFFu | (static_cast<std::uint32_t>(rows[i]) << 24);
     internalFormat = GL_RGBA8;
     format = GL_RGBA;
     pixels = rgba.data();

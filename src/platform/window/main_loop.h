@@ -41,7 +41,9 @@ bool WindowMultisamples();
 bool PageReadsStatus();
 // A named moment of the start-up (the scene loaded, the window open): a
 // performance mark in the browser, where the page's tests read where a
-// start's time goes; nothing on the desktop.
+// start's time goes; on the desktop a line on stderr with the steady clock
+// once PrintStartMarks(true) asked for it (play --start-marks), else nothing.
 void MarkStart(const char* what);
+void PrintStartMarks(bool on);
 
 }  // namespace eng

@@ -60,5 +60,6 @@ bool HasWorkerThreads() { return false; }
 bool WindowMultisamples() { return true; }
 bool PageReadsStatus() { return true; }
 void MarkStart(const char* what) { js_mark_start(what); }
+void PrintStartMarks(bool /*on*/) {}  // the page's marks are always there
 
 }  // namespace eng

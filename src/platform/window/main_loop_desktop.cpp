@@ -5,6 +5,9 @@
 
 #include <SDL_timer.h>
 
+#include <chrono>
+#include <cstdio>
+
 namespace eng {
 
 void RunMainLoop(const std::function<bool()>& frame) {
@@ -22,6 +25,15 @@ void WaitOutFrame(double spentSeconds) {
 bool HasWorkerThreads() { return true; }
 bool WindowMultisamples() { return false; }
 bool PageReadsStatus() { return false; }
-void MarkStart(const char* /*what*/) {}
+namespace {
+bool printMarks = false;
+}  // namespace
+
+void PrintStartMarks(bool on) { printMarks = on; }
+void MarkStart(const char* what) {
+  if (!printMarks) return;
+  std::fprintf(stderr, "tracklayer: start mark %s at %.3f ms of the steady clock\n", what,
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
 
 }  // namespace eng
