@@ -314,11 +314,6 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
   play.frames = o.frames;
   play.screenshot = o.screenshot;
   play.printFirstSwap = o.printFirstSwap;
-  // Sound is optional: without a device the game runs silently (one log
-  // line). Opened before the scene loads, so sources that play on awake are heard.
-  const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
-  play.audio = eng::OpenSdlMixerBackend(audioDir);
-  eng::SetAudioBackend(play.audio.get());
   // Gamepads rumble for the coins; released before the window closes SDL.
   play.haptics.emplace();
 
@@ -333,12 +328,17 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
     eng::MarkStart("window");
   } catch (const eng::WindowError& e) {
     play.haptics.reset();
-    eng::SetAudioBackend(nullptr);
-    play.audio.reset();
     return std::string(e.what());
   }
   play.window->ShowPlainColour(art::palette::kSky.x, art::palette::kSky.y, art::palette::kSky.z);
   play.Shown();
+  // Sound is optional: without a device or SDL_mixer the game runs silently
+  // (one log line). Opened after the first picture (loading the mixer's
+  // libraries is no part of it) and before the scene loads, so sources that
+  // play on awake are heard.
+  const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
+  play.audio = eng::OpenSdlMixerBackend(audioDir);
+  eng::SetAudioBackend(play.audio.get());
   // A fullscreen size is known now that the window is open.
   if (o.fullscreen && (!replay || !replay->screen))
     std::tie(game.screenWidth, game.screenHeight) =

@@ -14,6 +14,7 @@
 
 #include "audio_wav.h"
 #include "build_info.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/core/log.h"
 
@@ -74,7 +75,7 @@ protected:
     ASSERT_NE(backend, nullptr) << (log.lines.empty() ? "" : log.lines.front());
     log.lines.clear();
   }
-  int Volume(int sourceId) const { return Mix_Volume(backend->Channel(sourceId), -1); }
+  int Volume(int sourceId) const { return backend->MixerVolume(sourceId); }
 
   ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
   LogCapture log;
@@ -176,4 +177,37 @@ TEST(AudioBackendNoDevice, FactoryReturnsNullWithOneLogLine) {
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0].rfind("No audio device: ", 0), 0u) << log.lines[0];
   EXPECT_NE(log.lines[0].find("; the game runs silently"), std::string::npos) << log.lines[0];
+}
+
+// The mixer is loaded at the first open: a missing library, or one that is
+// not SDL_mixer, leaves the game silent with the reason named.
+TEST(MixerLibrary, OpensOnlyALibraryWithEveryFunction) {
+  struct Case {
+    std::vector<const char*> names;
+    bool opens;
+    const char* problem;  // the start of the reason when it does not open
+  };
+  const Case cases[] = {
+      {{"libSDL2_mixer-2.0.so.0"}, true, ""},
+      {{"libno-such-mixer.so.0", "libSDL2_mixer-2.0.so.0"}, true, ""},  // the next name serves
+      {{"libno-such-mixer.so.0"}, false, "SDL_mixer could not be loaded: "},
+      {{"libSDL2-2.0.so.0"}, false, "SDL_mixer has no Mix_OpenAudio"},  // loads, but is not the mixer
+      {{}, false, "SDL_mixer could not be loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names.empty() ? "(no names)" : c.names.back());
+    MixerLibrary mix{};
+    std::string problem;
+    EXPECT_EQ(OpenMixerLibrary(c.names, mix, problem), c.opens) << problem;
+    if (c.opens) {
+      EXPECT_NE(mix.Volume, nullptr);
+      EXPECT_NE(mix.OpenAudio, nullptr);
+    } else {
+      EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
+    }
+  }
+  // The game's own load gives the same library every time.
+  const MixerLibrary* first = LoadMixerLibrary();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(LoadMixerLibrary(), first);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/audio/mixer_library.h"
 #include "platform/core/log.h"
 
 namespace eng {
@@ -28,11 +29,17 @@ void NoDevice() {
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string assetDir) {
+  std::string problem;
+  const MixerLibrary* mix = LoadMixerLibrary(&problem);
+  if (!mix) {
+    log::Error(problem + "; the game runs silently");
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     NoDevice();
     return nullptr;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kDeviceChannels, kBufferFrames) != 0) {
+  if (mix->OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kDeviceChannels, kBufferFrames) != 0) {
     NoDevice();
     // Shutting SDL's audio down again after a failed open takes about 100 ms
     // (its drivers wind down), on every start of a machine without sound.
@@ -46,22 +53,22 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string assetDir) {
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  mix->QuerySpec(&frequency, &format, &channels);
   const int bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-  return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(std::move(assetDir), frequency, bytesPerFrame));
+  return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(*mix, std::move(assetDir), frequency, bytesPerFrame));
 }
 
-SdlMixerBackend::SdlMixerBackend(std::string assetDir, int frequency, int bytesPerFrame)
-    : assetDir_(std::move(assetDir)), frequency_(frequency), bytesPerFrame_(bytesPerFrame) {
-  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)));
+SdlMixerBackend::SdlMixerBackend(const MixerLibrary& mix, std::string assetDir, int frequency, int bytesPerFrame)
+    : mix_(mix), assetDir_(std::move(assetDir)), frequency_(frequency), bytesPerFrame_(bytesPerFrame) {
+  channels_.resize(static_cast<size_t>(mix_.AllocateChannels(kFirstChannels)));
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-  Mix_HaltChannel(-1);
+  mix_.HaltChannel(-1);
   for (auto& [name, chunk] : chunks_) {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) mix_.FreeChunk(chunk);
   }
-  Mix_CloseAudio();
+  mix_.CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -77,7 +84,7 @@ Mix_Chunk* SdlMixerBackend::Chunk(const std::string& clip) {
     const fs::path path = fs::path(assetDir_) / (clip + ext);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) continue;
-    chunk = Mix_LoadWAV(path.string().c_str());
+    chunk = mix_.LoadWAV_RW(SDL_RWFromFile(path.string().c_str(), "rb"), 1);
     if (!chunk) problem = path.string() + " could not be read: " + SDL_GetError();
     break;
   }
@@ -99,9 +106,13 @@ int SdlMixerBackend::Channel(int sourceId) const {
   return found == sourceChannel_.end() ? -1 : found->second;
 }
 
+int SdlMixerBackend::MixerVolume(int sourceId) const {
+  return mix_.Volume(Channel(sourceId), -1);
+}
+
 bool SdlMixerBackend::IsPlaying(int sourceId) const {
   const int channel = Channel(sourceId);
-  return channel >= 0 && Mix_Playing(channel) != 0;
+  return channel >= 0 && mix_.Playing(channel) != 0;
 }
 
 int SdlMixerBackend::TakeChannel(int sourceId) {
@@ -110,7 +121,7 @@ int SdlMixerBackend::TakeChannel(int sourceId) {
 
   int channel = -1;
   for (size_t i = 0; i < channels_.size(); ++i) {
-    if (channels_[i].owner == 0 || !Mix_Playing(static_cast<int>(i))) {
+    if (channels_[i].owner == 0 || !mix_.Playing(static_cast<int>(i))) {
       channel = static_cast<int>(i);
       break;
     }
@@ -118,7 +129,7 @@ int SdlMixerBackend::TakeChannel(int sourceId) {
   if (channel < 0) {
     const int count = static_cast<int>(channels_.size());
     if (count >= kMaxChannels) return -1;
-    channels_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(count * 2, kMaxChannels))));
+    channels_.resize(static_cast<size_t>(mix_.AllocateChannels(std::min(count * 2, kMaxChannels))));
     if (static_cast<int>(channels_.size()) <= count) return -1;
     channel = count;
   }
@@ -138,9 +149,9 @@ void SdlMixerBackend::Play(int sourceId, const std::string& clip, float volume, 
   }
   const int channel = TakeChannel(sourceId);
   if (channel < 0) return;
-  Mix_Volume(channel, ToMixVolume(volume));
+  mix_.Volume(channel, ToMixVolume(volume));
   // Playing on a busy channel replaces its chunk and clears any expiry.
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+  if (mix_.PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
     log::Error("audio clip \"" + clip + "\" could not be played: " + SDL_GetError());
     return;
   }
@@ -152,30 +163,30 @@ void SdlMixerBackend::Play(int sourceId, const std::string& clip, float volume, 
 
 void SdlMixerBackend::Stop(int sourceId) {
   const int channel = Channel(sourceId);
-  if (channel >= 0) Mix_HaltChannel(channel);
+  if (channel >= 0) mix_.HaltChannel(channel);
 }
 
 void SdlMixerBackend::SetVolume(int sourceId, float volume) {
   const int channel = Channel(sourceId);
-  if (channel >= 0) Mix_Volume(channel, ToMixVolume(volume));
+  if (channel >= 0) mix_.Volume(channel, ToMixVolume(volume));
 }
 
 void SdlMixerBackend::SetLoop(int sourceId, bool loop) {
   const int channel = Channel(sourceId);
-  if (channel < 0 || !Mix_Playing(channel)) return;  // heard at the next Play
+  if (channel < 0 || !mix_.Playing(channel)) return;  // heard at the next Play
   const ChannelState& state = channels_[static_cast<size_t>(channel)];
   if (!state.loop || !state.chunk) return;  // a playing one-shot ends as it is
   if (loop) {
-    Mix_ExpireChannel(channel, 0);  // takes back an earlier "stop after this pass"
+    mix_.ExpireChannel(channel, 0);  // takes back an earlier "stop after this pass"
     return;
   }
   const auto passMs = static_cast<std::uint64_t>(ChunkSeconds(*state.chunk) * 1000.0f);
   if (passMs == 0) {
-    Mix_HaltChannel(channel);
+    mix_.HaltChannel(channel);
     return;
   }
   const std::uint64_t intoPass = (SDL_GetTicks64() - state.startTicks) % passMs;
-  Mix_ExpireChannel(channel, static_cast<int>(std::max<std::uint64_t>(1, passMs - intoPass)));
+  mix_.ExpireChannel(channel, static_cast<int>(std::max<std::uint64_t>(1, passMs - intoPass)));
 }
 
 float SdlMixerBackend::ClipLength(const std::string& clip) {

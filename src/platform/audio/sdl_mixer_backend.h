@@ -11,6 +11,9 @@
 // finish and then stops; turning it on again before that end keeps a looping
 // clip looping; a one-shot that is already playing stays a one-shot until
 // its next Play.
+//
+// SDL_mixer itself is loaded at the first Open (mixer_library.h); without it
+// the game runs silently, as without a device.
 
 #include <SDL_mixer.h>
 
@@ -21,13 +24,15 @@
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/mixer_library.h"
 
 namespace eng {
 
 class SdlMixerBackend : public AudioBackend {
 public:
-  // Opens the audio device. With no device (no driver, a server, CI) it
-  // writes one log line and returns null, and the game runs silently.
+  // Opens the audio device. With no device (no driver, a server, CI) or
+  // no SDL_mixer it writes one log line and returns null, and the game runs
+  // silently.
   static std::unique_ptr<SdlMixerBackend> Open(std::string assetDir);
   ~SdlMixerBackend() override;
 
@@ -45,9 +50,12 @@ public:
   // The mixer channel the source holds, or -1.
   int Channel(int sourceId) const;
   int ChannelCount() const { return static_cast<int>(channels_.size()); }
+  // The mixer's volume of the source's channel (0-128); without a channel,
+  // the mean of all channels'.
+  int MixerVolume(int sourceId) const;
 
 private:
-  SdlMixerBackend(std::string assetDir, int frequency, int bytesPerFrame);
+  SdlMixerBackend(const MixerLibrary& mix, std::string assetDir, int frequency, int bytesPerFrame);
 
   // The clip's chunk, loaded on first use; null (logged once) when missing.
   Mix_Chunk* Chunk(const std::string& clip);
@@ -56,6 +64,7 @@ private:
   int TakeChannel(int sourceId);
   float ChunkSeconds(const Mix_Chunk& chunk) const;
 
+  const MixerLibrary& mix_;
   std::string assetDir_;
   int frequency_;      // device frames per second
   int bytesPerFrame_;  // device bytes per frame, all channels
