@@ -1,6 +1,7 @@
 #pragma once
 // Small builders shared by the UI tests: a screen canvas, elements placed by
-// anchors, and pointer presses fed through Input frame by frame.
+// anchors, and pointer presses fed through Input frame by frame. The bodies
+// are compiled once, in platform/ui_fixture.cpp.
 
 #include <gtest/gtest.h>
 
@@ -31,58 +32,20 @@ struct Placement {
   eng::Vec2 pivot{0.5f};
 };
 
-inline eng::Canvas& MakeCanvas(eng::Scene& scene, const std::string& name = "Canvas") {
-  eng::GameObject& go = scene.CreateGameObject(name);
-  go.AddComponent<eng::RectTransform>();
-  return *go.AddComponent<eng::Canvas>();
-}
-
-inline eng::RectTransform& MakeElement(eng::Scene& scene, const std::string& name, eng::Transform& parent,
-                                       const Placement& p = {}) {
-  eng::GameObject& go = scene.CreateGameObject(name, &parent);
-  auto* rt = go.AddComponent<eng::RectTransform>();
-  rt->SetAnchors(p.anchorMin, p.anchorMax);
-  rt->SetPivot(p.pivot);
-  rt->SetSizeDelta(p.size);
-  rt->SetAnchoredPosition(p.anchored);
-  return *rt;
-}
-
-inline eng::Image& MakeImage(eng::Scene& scene, const std::string& name, eng::Transform& parent,
-                             const Placement& p = {}) {
-  return *MakeElement(scene, name, parent, p).GetGameObject().AddComponent<eng::Image>();
-}
-
+eng::Canvas& MakeCanvas(eng::Scene& scene, const std::string& name = "Canvas");
+eng::RectTransform& MakeElement(eng::Scene& scene, const std::string& name, eng::Transform& parent,
+                                const Placement& p = {});
+eng::Image& MakeImage(eng::Scene& scene, const std::string& name, eng::Transform& parent, const Placement& p = {});
 // An image with a button on it.
-inline eng::Button& MakeButton(eng::Scene& scene, const std::string& name, eng::Transform& parent,
-                               const Placement& p = {}) {
-  return *MakeImage(scene, name, parent, p).GetGameObject().AddComponent<eng::Button>();
-}
+eng::Button& MakeButton(eng::Scene& scene, const std::string& name, eng::Transform& parent, const Placement& p = {});
 
-inline eng::Vec2 ScreenCenterOf(const eng::RectTransform& rt) { return eng::ui::ScreenRectOf(rt).Center(); }
+eng::Vec2 ScreenCenterOf(const eng::RectTransform& rt);
 
-inline void Frame(eng::Scene& scene) { scene.Frame(1.0f / 60.0f); }
-
+void Frame(eng::Scene& scene);
 // One frame in which the primary mouse button (touch 0) goes down at p.
-inline void Press(eng::Scene& scene, eng::Vec2 p) {
-  scene.GetInput().BeginFrame();
-  scene.GetInput().MouseDown(0, p);
-  Frame(scene);
-}
-
+void Press(eng::Scene& scene, eng::Vec2 p);
 // One frame in which it moves to p and comes up there.
-inline void Release(eng::Scene& scene, eng::Vec2 p) {
-  scene.GetInput().BeginFrame();
-  scene.GetInput().MouseMove(p);
-  scene.GetInput().MouseUp(0, p);
-  Frame(scene);
-  scene.GetInput().BeginFrame();  // the Ended touch goes away
-  Frame(scene);
-}
-
-inline void Tap(eng::Scene& scene, eng::Vec2 p) {
-  Press(scene, p);
-  Release(scene, p);
-}
+void Release(eng::Scene& scene, eng::Vec2 p);
+void Tap(eng::Scene& scene, eng::Vec2 p);
 
 }  // namespace uitest

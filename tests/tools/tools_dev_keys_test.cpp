@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <nlohmann/json.hpp>
 
@@ -31,6 +31,22 @@
 #include "tools/screen_shot.h"
 
 namespace {
+
+// A screenshot's file name: the screen's size, then a lower-case UUID
+// (8-4-4-4-12 hex digits), then ".png". Checked by hand: <regex> alone
+// doubles this file's build time.
+bool IsShotFileName(std::string_view name) {
+  const std::string_view prefix = "1080x1920_", suffix = ".png";
+  if (!name.starts_with(prefix) || !name.ends_with(suffix)) return false;
+  std::string_view id = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  std::size_t at = 0;
+  for (const std::size_t digits : {8, 4, 4, 4, 12}) {
+    if (at > 0 && (at >= id.size() || id[at++] != '-')) return false;
+    for (std::size_t k = 0; k < digits; ++k, ++at)
+      if (at >= id.size() || !((id[at] >= '0' && id[at] <= '9') || (id[at] >= 'a' && id[at] <= 'f'))) return false;
+  }
+  return at == id.size();
+}
 
 // Collects the log while alive.
 struct LogCapture {
@@ -105,7 +121,12 @@ TEST_F(DevKeysTest, MiddleButtonShootsOnlyWithTheFlag) {
 }
 
 TEST_F(DevKeysTest, ScreenshotNamesAndFolders) {
-  const std::regex name(R"(1080x1920_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\.png)");
+  // The name check itself: one good name, then one fault at a time.
+  EXPECT_TRUE(IsShotFileName("1080x1920_01234567-89ab-cdef-0123-456789abcdef.png"));
+  for (const char* bad : {"1080x1920_0123456-89ab-cdef-0123-456789abcdef.png", "1080x1920_01234567-89ab-cdef-0123-456789abcdeF.png",
+                          "1080x1920_01234567-89ab-cdef-0123-456789abcdef0.png", "1080x1920_01234567+89ab-cdef-0123-456789abcdef.png",
+                          "1080x1920_01234567-89ab-cdef-0123-456789abcdef.jpg", "720x1280_01234567-89ab-cdef-0123-456789abcdef.png"})
+    EXPECT_FALSE(IsShotFileName(bad)) << bad;
   TempDir dir;
   const std::string base = dir.path.string();
   struct Case {
@@ -128,7 +149,7 @@ TEST_F(DevKeysTest, ScreenshotNamesAndFolders) {
     for (std::size_t i = 0; i < shots.size(); ++i) {
       const std::filesystem::path shot(shots[i]);
       EXPECT_EQ(shot.parent_path().string(), c.shotFolder);
-      EXPECT_TRUE(std::regex_match(shot.filename().string(), name)) << shot;
+      EXPECT_TRUE(IsShotFileName(shot.filename().string())) << shot;
       EXPECT_EQ(log.lines[i], "***Screenshot" + shot.filename().string() + "***");
     }
     EXPECT_NE(shots[0], shots[1]);
