@@ -477,6 +477,7 @@ async function firstVisit(page, cdp, url) {
                                                          uploadThroughput: -1 });
   // Where the time went: when each file was in, and the start's own marks.
   const timeline = await page.evaluate(() => Object.fromEntries([
+    ...performance.getEntriesByType('navigation').map((e) => ['page', Math.round(e.responseEnd)]),
     ...performance.getEntriesByType('resource').map((e) => [e.name.replace(location.href, '') || 'index.html',
                                                             Math.round(e.responseEnd)]),
     ...performance.getEntriesByType('mark').map((e) => [e.name.replace('tracklayer-', ''), Math.round(e.startTime)]),
