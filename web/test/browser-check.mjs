@@ -17,7 +17,8 @@
 //   after one visit the page starts with the server gone (service worker),
 //   a new build's files replace the old ones whole,
 //   a drag turns the same at device pixel ratio 1 and 3,
-//   later files that fail to download on a first visit come on a later try.
+//   later files that fail to download on a first visit come on a later try,
+//   and a level change meanwhile waits for them behind the load screen.
 // Prints one JSON report (with the frame times of the running level) and
 // exits 1 naming the first failed check.
 //
@@ -548,6 +549,69 @@ async function checkLaterFilesRetry(url) {
   }
 }
 
+// The same on a first visit that reaches "Next level" while the later
+// files still fail (the game's bot plays level 1): the level change waits
+// behind the load screen, asks for a try at once, and is made once they
+// are in.
+async function checkLevelChangeWaits(url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await page.evaluateOnNewDocument(() => { window.tracklayerArguments = ['--bot']; });
+    const cdp = await page.createCDPSession();
+    let hold = true;
+    const asked = [];
+    cdp.on('Fetch.requestPaused', (e) => {
+      asked.push(Date.now());
+      const req = hold
+        ? cdp.send('Fetch.failRequest', { requestId: e.requestId, errorReason: 'InternetDisconnected' })
+        : cdp.send('Fetch.continueRequest', { requestId: e.requestId });
+      req.catch(() => {});
+    });
+    await cdp.send('Fetch.enable', { patterns: [{ urlPattern: '*tracklayer-later.pack*', requestStage: 'Request' }] });
+    await page.goto(url, { waitUntil: 'load', timeout: 60000 });
+    const ready = await waitFor(page, 'the bot\'s level 1', () => {
+      const s = window.tracklayer.status();
+      return s && (s.state === 'Ready' || s.state === 'Playing') ? s.state : null;
+    }, null, 60000);
+    if (ready === 'Ready') {
+      await page.touchscreen.touchStart(180, 260);
+      await page.touchscreen.touchEnd();
+    }
+    const button = await waitFor(page, 'the bot to finish level 1 and "Next level"', () => {
+      const s = window.tracklayer.status();
+      if (!s || s.state !== 'Finish') return null;
+      const c = document.getElementById('canvas');
+      const k = c.clientWidth / c.width;
+      const b = window.tracklayer.uiRects().elements.find((e) => e.name === 'NextLevelBtn');
+      return b ? { x: (b.x + b.w / 2) * k, y: (c.height - b.y - b.h / 2) * k } : null;
+    }, null, 150000);
+    const before = asked.length;
+    await page.touchscreen.touchStart(button.x, button.y);
+    await page.touchscreen.touchEnd();
+    const waiting = await waitFor(page, 'the level change to wait', () => {
+      const shown = getComputedStyle(document.getElementById('loading')).display !== 'none';
+      return shown ? { template: window.tracklayer.status().template, state: window.tracklayer.laterFiles(),
+                       message: document.getElementById('message').textContent } : null;
+    }, null, 10000);
+    await sleep(500);
+    const askedAtOnce = asked.length > before;
+    hold = false;
+    await page.evaluate(() => Module.loadLaterFilesNow());
+    const changed = await waitFor(page, 'level 2 once the files are in', () => {
+      const s = window.tracklayer.status();
+      const shown = getComputedStyle(document.getElementById('loading')).display !== 'none';
+      return s.template === 'Level_02' && !shown ? { template: s.template, state: s.state, level: s.level } : null;
+    }, null, 30000);
+    report.levelChangeWaits = { waiting, askedAtOnce, changed };
+    check('a level change waits for its level behind the load screen', waiting.template === 'Level_01' &&
+          waiting.message === '' && askedAtOnce && changed.template === 'Level_02', report.levelChangeWaits);
+  } finally {
+    await context.close().catch(() => {});
+  }
+}
+
 async function main() {
   const t0 = Date.now();
   webCopy = fs.mkdtempSync(path.join(os.tmpdir(), 'tracklayer-web-'));
@@ -670,6 +734,7 @@ async function main() {
   await checkFallBuzz(page, true);
   await checkFallBuzz(page, false);
   await checkLaterFilesRetry(url);
+  await checkLevelChangeWaits(url);
 
   // Turning the phone (or resizing the window): the canvas follows the page.
   await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
