@@ -43,6 +43,7 @@ void LevelManager::Instantiate(eng::GameObject& levelTemplate) {
   copy.SetName(levelTemplate.Name());
   currentLevel = &copy;
   currentTemplate_ = levelTemplate.Name();
+  levelNumText->SetText("Level " + std::to_string(levelNum));
 }
 
 eng::GameObject& LevelManager::TemplateAt(size_t index) {
@@ -72,10 +73,7 @@ size_t LevelManager::IndexToPlay() const {
   return static_cast<size_t>(levelNum <= count ? levelNum - 1 : eng::random::Range(0, count));
 }
 
-void LevelManager::LoadLevel() {
-  Instantiate(TemplateAt(IndexToPlay()));
-  levelNumText->SetText("Level " + std::to_string(levelNum));
-}
+void LevelManager::LoadLevel() { Instantiate(TemplateAt(IndexToPlay())); }
 
 LevelMessage* LevelManager::GetLevelMessage() const { return currentLevel->GetComponent<LevelMessage>(); }
 
@@ -97,7 +95,6 @@ bool LevelManager::ReplaceLevelAndReset() {
   }
   RetireCurrentLevel();
   Instantiate(*next);
-  levelNumText->SetText("Level " + std::to_string(levelNum));
   GameManager& session = *GameManager::Instance();
   session.Init();
   UIManager::instance->Init();

@@ -75,6 +75,7 @@ public:
   }
 
 private:
+  // The level copy of a template, and the label with the level number.
   void Instantiate(eng::GameObject& levelTemplate);
   // The template at `index`, loaded (and checked as a level) if it was deferred.
   eng::GameObject& TemplateAt(size_t index);
