@@ -19,7 +19,7 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="env;CCACHE_BASEDIR=$ROOT;CCACHE_COMPILERTYPE=clang;$(command -v ccache)")
 fi
 # What is packed: compact level files (all but the first apart, in
-# later.pack), fonts cut to the game's characters.
+# later.pack, with the sound clips), fonts cut to the game's characters.
 STAGE="$ROOT/build/web-stage"
 python3 "$ROOT/scripts/pack-web.py" stage --assets "$ROOT/assets" --fonts /usr/share/fonts/truetype/dejavu --out "$STAGE"
 emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -36,8 +36,9 @@ publish() {  # publish SOURCE NAME
 for f in tracklayer.html tracklayer.js tracklayer.wasm tracklayer.data; do
   publish "$ROOT/build/web-build/$f" "$f"
 done
-# The levels the first picture does not wait for (the page fetches them).
-publish "$STAGE/later.pack" tracklayer-levels.pack
+# The levels and sounds the first picture does not wait for (the page fetches them).
+publish "$STAGE/later.pack" tracklayer-later.pack
+rm -f "$OUT"/tracklayer-levels.pack*  # its older name (levels only)
 # The page is reached as / too.
 publish "$OUT/tracklayer.html" index.html
 python3 "$ROOT/scripts/pack-web.py" finish --web "$OUT" --icon "$ROOT/packaging/tracklayer.svg"

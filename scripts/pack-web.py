@@ -7,11 +7,12 @@
         same values, 40 % fewer bytes to download and parse), and the two
         fonts cut down to the characters the game can show (pyftsubset from
         python3-fonttools; where it is missing the whole fonts are packed).
-        assets/ itself is never changed. The levels but the first of the
-        main scene's list go into one file of their own, later.pack, which
-        the page fetches after its first picture (or, for a player with
-        saves, before the game starts), so a first visit's first picture
-        waits on one level only.
+        assets/ itself is never changed. What the first picture does not
+        need, the levels but the first of the main scene's list and the
+        sound clips, goes into one file of its own, later.pack, which the
+        page fetches after its first picture (or, for a player with saves,
+        before the game starts), so a first visit's first picture waits on
+        one level and no sound.
 
     pack-web.py finish --web build/web --icon packaging/tracklayer.svg
         The installable app around the built files: icons rendered from the
@@ -134,25 +135,34 @@ def first_level(assets):
     die(f"{path}: no LevelManager")
 
 
-def pack_later_levels(assets, out):
-    """Moves every level file but the first out of the staged assets into
-    one pack: a first line of JSON, [[path under assets/, bytes], ...],
-    then the files one after another."""
+# Sound clips come later: the game starts a clip that arrives late once it
+# is in (a loop that should be playing by then starts).
+LATER_CLIPS = (".wav", ".ogg")
+
+
+def pack_later(assets, out):
+    """Moves every level file but the first, and the sound clips, out of
+    the staged assets into one pack: a first line of JSON, [[path under
+    assets/, bytes], ...], then the files one after another. The clips
+    come first, as the first minutes of play want them sooner."""
     keep = first_level(assets)
-    levels = os.path.join(assets, "levels")
+    later = []
+    for folder, suffixes in (("audio", LATER_CLIPS), ("levels", (".json",))):
+        full = os.path.join(assets, folder)
+        for name in sorted(os.listdir(full)) if os.path.isdir(full) else []:
+            rel = folder + "/" + name
+            if rel != keep and name.endswith(suffixes):
+                later.append(rel)
     entries, blobs = [], []
-    for name in sorted(os.listdir(levels)):
-        rel = "levels/" + name
-        if rel == keep or not name.endswith(".json"):
-            continue
-        path = os.path.join(levels, name)
+    for rel in later:
+        path = os.path.join(assets, rel)
         with open(path, "rb") as f:
             blobs.append(f.read())
         entries.append([rel, len(blobs[-1])])
         os.remove(path)
     header = json.dumps(entries, separators=(",", ":")).encode()
     if b"\n" in header:
-        die("a level file name holds a line break")
+        die("a file name to pack holds a line break")
     with open(os.path.join(out, "later.pack"), "wb") as f:
         f.write(header + b"\n" + b"".join(blobs))
     return len(entries)
@@ -163,7 +173,7 @@ def stage(args):
     assets = os.path.join(out, "assets")
     copy_tree(args.assets, assets)
     saved = minify_levels(assets)
-    later = pack_later_levels(assets, out)
+    later = pack_later(assets, out)
     chars = used_characters([args.assets, os.path.join(HERE, "..", "src")])
     subset_fonts(args.fonts, os.path.join(out, "fonts"), chars)
     # The stamp changes only with what is packed, so the link reruns only then.
@@ -181,7 +191,7 @@ def stage(args):
         with open(stamp, "w") as f:
             f.write(digest.hexdigest())
     size = sum(os.path.getsize(os.path.join(out, "fonts", f)) for f in FONTS)
-    print(f"pack-web: staged {assets} (levels {saved // 1024} KiB smaller, {later} of them in later.pack), "
+    print(f"pack-web: staged {assets} (levels {saved // 1024} KiB smaller, {later} files in later.pack), "
           f"fonts {size // 1024} KiB")
 
 
@@ -279,7 +289,7 @@ def finish(args):
     icons = render_icons(args.icon, web)
     write_manifest(web, icons)
     files = ["index.html", "tracklayer.html", "tracklayer.js", "tracklayer.wasm", "tracklayer.data",
-             "tracklayer-levels.pack", "manifest.webmanifest"] + [i["src"] for i in icons]
+             "tracklayer-later.pack", "manifest.webmanifest"] + [i["src"] for i in icons]
     for name in files:
         if not os.path.isfile(os.path.join(web, name)):
             die(f"{os.path.join(web, name)} is missing")

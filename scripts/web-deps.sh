@@ -193,16 +193,9 @@ build_tinygltf() {
   rm -rf "$b"; mkdir -p "$b/hdr"
   [ -d /usr/include/nlohmann ] || die "/usr/include/nlohmann is missing (install nlohmann-json3-dev)"
   ln -s /usr/include/nlohmann "$b/hdr/nlohmann"  # the system's copy, and nothing else of /usr/include
-  # Twice: with JavaScript-emulated exceptions (libtinygltf.a, as older
-  # checkouts sharing this folder link it) and with WebAssembly's own
-  # (libtinygltf-wasm-eh.a, which the game links: one exception model per program).
-  local mode lib
-  for mode in fexceptions fwasm-exceptions; do
-    lib=libtinygltf.a; [ "$mode" = fexceptions ] || lib=libtinygltf-wasm-eh.a
-    em++ -std=c++17 -O2 "-$mode" -DTINYGLTF_NO_STB_IMAGE -DTINYGLTF_NO_STB_IMAGE_WRITE -DTINYGLTF_NO_EXTERNAL_IMAGE \
-      -isystem "$b/hdr" -c "$s/tiny_gltf.cpp" -o "$b/tiny_gltf-$mode.o"
-    rm -f "$PREFIX/lib/$lib"; emar rcs "$PREFIX/lib/$lib" "$b/tiny_gltf-$mode.o"
-  done
+  em++ -std=c++17 -O2 -fexceptions -DTINYGLTF_NO_STB_IMAGE -DTINYGLTF_NO_STB_IMAGE_WRITE -DTINYGLTF_NO_EXTERNAL_IMAGE \
+    -isystem "$b/hdr" -c "$s/tiny_gltf.cpp" -o "$b/tiny_gltf.o"
+  rm -f "$PREFIX/lib/libtinygltf.a"; emar rcs "$PREFIX/lib/libtinygltf.a" "$b/tiny_gltf.o"
   cp "$s/tiny_gltf.h" "$PREFIX/include/"
 }
 build_util-linux() {

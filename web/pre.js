@@ -12,33 +12,42 @@ Module.preRun.push(function () {
   FS.syncfs(true, function (err) {
     if (err) Module.printErr('saved games cannot be read from this browser\'s storage: ' + err);
     // A player with saves may be on any level: the game waits for them all.
-    // A first visit plays the first level, which is in the game's own data.
+    // A first visit plays the first level, which is in the game's own data,
+    // and its sounds start as they come (the mixer asks tracklayerFilesComing).
     const saved = !err && FS.readdir('/libsdl').length > 2;  // more than . and ..
-    if (saved) Module.loadLaterLevels(function () { removeRunDependency('tracklayer-saves'); });
-    else removeRunDependency('tracklayer-saves');
+    if (saved) Module.loadLaterFiles(function () { removeRunDependency('tracklayer-saves'); });
+    else {
+      Module.tracklayerFilesComing = true;
+      removeRunDependency('tracklayer-saves');
+    }
   });
 });
 
-// The levels after the first come in a pack of their own
-// (tracklayer-levels.pack, see scripts/pack-web.py): a first line of JSON,
+// The levels after the first and the sound clips come in a pack of their own
+// (tracklayer-later.pack, see scripts/pack-web.py): a first line of JSON,
 // [[path under /assets, bytes], ...], then the files one after another.
 // Fetched once the first picture is up (the game reads a level when it is
-// first played), or before the game starts for a player with saves.
+// first played, and starts a clip once it is in), or before the game starts
+// for a player with saves. A failed fetch is tried again, 1 s later, then 2,
+// 4, ... up to 30 s apart, for as long as the page lives: a phone that lost
+// its network on a first visit gets the files once it is back.
 // `state` is what the page and its tests watch: none, loading, loaded or
-// failed (then `error` says why; a level not there fails when played).
-Module.laterLevels = { state: 'none', error: '', waiting: [] };
-Module.loadLaterLevels = function (done) {
-  const l = Module.laterLevels;
+// failed (the last try failed, `error` says why, and another is due; those
+// who waited go on without the files, as the game tells a level that is
+// not there yet from a broken one).
+Module.laterFiles = { state: 'none', error: '', tries: 0, waiting: [], timer: 0 };
+Module.loadLaterFiles = function (done) {
+  const l = Module.laterFiles;
   if (done) l.waiting.push(done);
-  if (l.state === 'loading') return;
   if (l.state === 'loaded' || l.state === 'failed') {
     const waiting = l.waiting;
     l.waiting = [];
     waiting.forEach(function (f) { f(); });
-    return;
   }
+  if (l.state !== 'none' && l.state !== 'retry') return;
   l.state = 'loading';
-  fetch('tracklayer-levels.pack', { credentials: 'same-origin' }).then(function (response) {
+  l.tries++;
+  fetch('tracklayer-later.pack', { credentials: 'same-origin' }).then(function (response) {
     if (!response.ok) throw new Error('HTTP ' + response.status);
     return response.arrayBuffer();
   }).then(function (buffer) {
@@ -46,20 +55,43 @@ Module.loadLaterLevels = function (done) {
     const end = bytes.indexOf(10);
     if (end < 0) throw new Error('no list of files');
     const files = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end)));
-    let at = end + 1;
+    // Checked whole before any is written: a pack cut short leaves no file half there.
     // (No destructuring: emscripten's optimiser here reads older JavaScript.)
+    let at = end + 1;
+    for (let i = 0; i < files.length; ++i) at += files[i][1];
+    if (at > bytes.length) throw new Error('the pack is cut short');
+    at = end + 1;
     for (let i = 0; i < files.length; ++i) {
-      const path = files[i][0], size = files[i][1];
-      if (at + size > bytes.length) throw new Error(path + ' is cut short');
-      FS.writeFile('/assets/' + path, bytes.subarray(at, at + size));
+      const path = '/assets/' + files[i][0], size = files[i][1];
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes.subarray(at, at + size));
       at += size;
     }
     l.state = 'loaded';
+    l.error = '';
+    Module.tracklayerFilesComing = false;
+    // The game loads what it could not (a clip, a level it waits for); before
+    // it runs it has asked for nothing.
+    if (Module.calledRun && Module._tracklayer_files_arrived) Module._tracklayer_files_arrived();
   }).catch(function (e) {
     l.state = 'failed';
     l.error = String(e);
-    Module.printErr('the levels after the first cannot be loaded: ' + e);
-  }).finally(function () { Module.loadLaterLevels(); });
+    Module.tracklayerFilesComing = true;
+    const wait = Math.min(30000, 1000 * Math.pow(2, Math.min(l.tries - 1, 5)));
+    Module.printErr('the levels after the first and the sounds cannot be loaded (' + e + '): trying again in ' +
+                    wait / 1000 + ' s');
+    l.timer = setTimeout(Module.loadLaterFilesNow, wait);
+  }).finally(function () { Module.loadLaterFiles(); });
+};
+// The game wants the files now (a level change waits for them): a try due
+// later is made at once.
+Module.loadLaterFilesNow = function () {
+  const l = Module.laterFiles;
+  if (l.state !== 'failed') return;
+  clearTimeout(l.timer);
+  l.timer = 0;
+  l.state = 'retry';
+  Module.loadLaterFiles();
 };
 
 // One copy at a time: a call while one runs asks for one more afterwards, so

@@ -1,10 +1,12 @@
 #include "session/level_manager.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "cargo/carriage.h"
 #include "foundation/event_center.h"
 #include "foundation/name_code.h"
+#include "platform/core/late_files.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -41,6 +43,7 @@ void LevelManager::Instantiate(eng::GameObject& levelTemplate) {
   copy.SetName(levelTemplate.Name());
   currentLevel = &copy;
   currentTemplate_ = levelTemplate.Name();
+  levelNumText->SetText("Level " + std::to_string(levelNum));
 }
 
 eng::GameObject& LevelManager::TemplateAt(size_t index) {
@@ -64,19 +67,34 @@ void LevelManager::RetireCurrentLevel() {
   GetScene().Destroy(*currentLevel);
 }
 
-void LevelManager::LoadLevel() {
+size_t LevelManager::IndexToPlay() const {
   const int count = static_cast<int>(levels.size());
   if (count == 0) throw std::out_of_range("LevelManager: the level list is empty");
-  const int index = levelNum <= count ? levelNum - 1 : eng::random::Range(0, count);
-  Instantiate(TemplateAt(static_cast<size_t>(index)));
-  levelNumText->SetText("Level " + std::to_string(levelNum));
+  return static_cast<size_t>(levelNum <= count ? levelNum - 1 : eng::random::Range(0, count));
 }
+
+void LevelManager::LoadLevel() { Instantiate(TemplateAt(IndexToPlay())); }
 
 LevelMessage* LevelManager::GetLevelMessage() const { return currentLevel->GetComponent<LevelMessage>(); }
 
-void LevelManager::ReplaceLevelAndReset() {
+bool LevelManager::ReplaceLevelAndReset() {
+  // The next template first, before anything changes: in the browser its
+  // file may not be here yet.
+  eng::GameObject* next = nullptr;
+  try {
+    next = &TemplateAt(IndexToPlay());
+  } catch (const eng::SceneLoadError&) {
+    if (!eng::FilesStillComing()) throw;
+    if (!waitingForFiles_) {
+      eng::log::Info("LevelManager: level " + std::to_string(levelNum) + " is still on its way; the change waits for it");
+      eng::ShowLoadScreen(true);
+      eng::AskForLateFiles();
+    }
+    waitingForFiles_ = true;
+    return false;
+  }
   RetireCurrentLevel();
-  LoadLevel();
+  Instantiate(*next);
   GameManager& session = *GameManager::Instance();
   session.Init();
   UIManager::instance->Init();
@@ -91,9 +109,11 @@ void LevelManager::ReplaceLevelAndReset() {
   // Follower 0 is the locomotive; the carriages after it are emptied.
   for (size_t i = 1; i < player->splineControllers.size(); ++i)
     if (Carriage* carriage = player->splineControllers[i]->GetGameObject().GetComponent<Carriage>()) carriage->ClearGem();
+  return true;
 }
 
 void LevelManager::NextLevel() {
+  if (waitingForFiles_) return;
   // The last number repeats: it draws a template at random anyway.
   levelNum = levelNum < kMaxLevelNum ? std::max(1, levelNum + 1) : kMaxLevelNum;
   eng::Prefs().SetInt(NameCode::LevelNum, levelNum);
@@ -101,8 +121,20 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::RestartLevel() {
-  ReplaceLevelAndReset();
+  if (waitingForFiles_) return;
+  if (!ReplaceLevelAndReset()) {
+    restartWhenIn_ = true;
+    return;
+  }
   EventCenter::Instance()->EventTrigger(NameCode::GameReStartEvent);
+}
+
+void LevelManager::Update() {
+  if (!waitingForFiles_ || eng::FilesStillComing()) return;
+  waitingForFiles_ = false;
+  eng::ShowLoadScreen(false);
+  const bool restart = std::exchange(restartWhenIn_, false);
+  if (ReplaceLevelAndReset() && restart) EventCenter::Instance()->EventTrigger(NameCode::GameReStartEvent);
 }
 
 void LevelManager::ReStartLevel() {

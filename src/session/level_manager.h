@@ -3,7 +3,9 @@
 // template of the list (from 1), any number beyond the list gets a template
 // drawn at random. Also the two level changes the result panels offer.
 // Where the scene loads its templates on demand, a level's template is
-// read (and checked) the first time it is played.
+// read (and checked) the first time it is played; in the browser its file
+// may still be on its way then (platform/core/late_files.h), and the level
+// change waits for it behind the load screen, changing nothing until then.
 
 #include <string>
 #include <vector>
@@ -29,9 +31,15 @@ public:
   void LoadLevel();
   LevelMessage* GetLevelMessage() const;
 
-  // The result panels' operations.
+  // The result panels' operations. While a change waits for its level's
+  // file, another is not taken.
   void NextLevel() override;
   void RestartLevel() override;
+  // Finishes a level change that waited, once no file is still coming (and
+  // throws the load error then if its level still cannot be read).
+  void Update() override;
+  // A level change waits for its level's file.
+  bool WaitingForFiles() const { return waitingForFiles_; }
   // Re-instantiates the current copy's template, found by name; resets nothing
   // else. A copy whose name matches no template is replaced by the level of
   // the current number, and the mismatch is thrown after.
@@ -67,11 +75,15 @@ public:
   }
 
 private:
+  // The level copy of a template, and the label with the level number.
   void Instantiate(eng::GameObject& levelTemplate);
   // The template at `index`, loaded (and checked as a level) if it was deferred.
   eng::GameObject& TemplateAt(size_t index);
-  // Steps shared by both level changes, after the level number is settled.
-  void ReplaceLevelAndReset();
+  // The template index the level number plays (drawn beyond the list).
+  size_t IndexToPlay() const;
+  // Steps shared by both level changes, after the level number is settled;
+  // false when the change waits for its level's file instead.
+  bool ReplaceLevelAndReset();
   // Deactivates the current copy and destroys it at the end of the frame.
   void RetireCurrentLevel();
 
@@ -80,4 +92,6 @@ private:
   eng::Ref<eng::GameObject> currentLevel;
   int levelNum = 1;
   std::string currentTemplate_;
+  bool waitingForFiles_ = false;
+  bool restartWhenIn_ = false;  // the change that waits is a restart (its event follows)
 };

@@ -12,6 +12,7 @@
 
 #include "app/game_host.h"
 #include "build_info.h"
+#include "platform/core/late_files.h"
 #include "platform/loop/headless_loop.h"
 #include "session/level_manager.h"
 #include "platform/core/load_context.h"
@@ -199,5 +200,58 @@ TEST(DataCheck, LevelsReadOnDemandAreCheckedWhenFirstPlayed) {
       EXPECT_EQ(err, "");
     }
     for (const std::string& part : c.mustContain) EXPECT_NE(err.find(part), std::string::npos) << err;
+  }
+}
+
+// In the browser the later levels may still be on their way at a level
+// change: it waits, changing nothing (a second tap is not a second change),
+// and is made once they are in; if they come without that level, the change
+// fails as for a level that is missing, and the level played stays.
+TEST(DataCheck, ALevelChangeWaitsForALevelStillOnItsWay) {
+  const struct {
+    const char* what;
+    bool arrives;
+  } kCases[] = {{"the level arrives", true}, {"the files come without it", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    DataCopy data;
+    const std::string file = data.dir.File("levels/level_02.json");
+    std::filesystem::rename(file, file + ".away");
+    app::GameOptions options;
+    options.inMemoryPrefs = true;
+    options.dataDir = data.dir.path.string();
+    options.templatesOnDemand = true;
+    app::GameHost host(options);
+    eng::HeadlessLoop loop(host.GetScene(), 1.0f / 60.0f);
+    loop.Step();
+    struct Coming {  // nothing is coming once the case ends, whatever fails
+      Coming() { eng::SetFilesStillComing(true); }
+      ~Coming() { eng::SetFilesStillComing(false); }
+    } coming;
+    LevelManager& levels = *LevelManager::Instance();
+    levels.NextLevel();
+    loop.Step();
+    levels.NextLevel();
+    loop.Step();
+    EXPECT_TRUE(levels.WaitingForFiles());
+    EXPECT_EQ(levels.CurrentTemplateName(), "Level_01");
+    EXPECT_EQ(levels.LevelNum(), 2);
+    const int errorsBefore = host.GetScene().StepErrorCount();
+
+    if (c.arrives) std::filesystem::rename(file + ".away", file);
+    eng::NoteFilesArrived();
+    loop.Step();
+    EXPECT_FALSE(levels.WaitingForFiles());
+    if (c.arrives) {
+      EXPECT_EQ(levels.CurrentTemplateName(), "Level_02");
+      EXPECT_EQ(host.GetScene().StepErrorCount(), errorsBefore);
+    } else {
+      EXPECT_EQ(levels.CurrentTemplateName(), "Level_01");
+      ASSERT_EQ(host.GetScene().StepErrorCount(), errorsBefore + 1);
+      EXPECT_NE(host.GetScene().StepErrors().back().message.find("level_02.json"), std::string::npos)
+          << host.GetScene().StepErrors().back().message;
+    }
+    loop.Step();
+    EXPECT_EQ(levels.LevelNum(), 2);
   }
 }

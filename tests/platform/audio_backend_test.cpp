@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,8 +16,10 @@
 #include "audio_wav.h"
 #include "build_info.h"
 #include "platform/audio/mixer_library.h"
+#include "platform/core/late_files.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/core/log.h"
+#include "temp_dir.h"
 
 using namespace eng;
 
@@ -153,6 +156,72 @@ TEST_F(AudioBackendTest, MissingClipPlaysNothingAndIsLoggedOnce) {
   backend->Play(3, "", 1.0f, false);  // a source without a clip is silent, not an error
   EXPECT_FLOAT_EQ(backend->ClipLength(""), 0.0f);
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// The browser's sounds come after the first picture: what was asked for
+// before they were in sounds as it would have once they arrive (loops that
+// are still meant to play start; one-shots that are over stay over), and
+// a clip still missing then is an error as always.
+TEST(AudioBackendLateFiles, ClipsThatArriveLaterLoadThenAndTheirLoopsStart) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  LogCapture log;
+  TempDir dir("tl_late_clips");
+  auto backend = SdlMixerBackend::Open(dir.path.string());
+  ASSERT_NE(backend, nullptr);
+  struct Coming {  // nothing is coming once the test ends, whatever fails
+    Coming() { SetFilesStillComing(true); }
+    ~Coming() { SetFilesStillComing(false); }
+  } coming;
+  log.lines.clear();
+
+  struct Asked {
+    int source;
+    const char* clip;
+    bool loop;
+    const char* then;  // what happened to the source before the files came
+    bool playsAfter;
+    int volumeAfter;   // of 128, when it plays
+  };
+  const Asked asked[] = {
+      {1, "engine", true, "", true, 64},
+      {2, "coin", false, "", false, 0},         // a one-shot whose moment has gone
+      {3, "win", true, "stopped", false, 0},
+      {4, "whoosh", true, "loop off", false, 0},
+      {5, "smash", true, "volume 0.75", true, 96},
+  };
+  for (const Asked& a : asked) {
+    backend->Play(a.source, a.clip, 0.5f, a.loop);
+    EXPECT_FALSE(backend->IsPlaying(a.source)) << a.clip;
+    if (std::string(a.then) == "stopped") backend->Stop(a.source);
+    if (std::string(a.then) == "loop off") backend->SetLoop(a.source, false);
+    if (std::string(a.then) == "volume 0.75") backend->SetVolume(a.source, 0.75f);
+  }
+  EXPECT_FLOAT_EQ(backend->ClipLength("coin"), 0.0f);
+  ASSERT_FALSE(log.lines.empty());
+  for (const std::string& line : log.lines) EXPECT_NE(line.find("is not here yet"), std::string::npos) << line;
+
+  for (const Asked& a : asked) {
+    std::filesystem::copy_file(audio_test::AudioDir() + "/" + a.clip + ".wav", dir.File(std::string(a.clip) + ".wav"));
+  }
+  log.lines.clear();
+  SetFilesStillComing(false);
+  NoteFilesArrived();
+  for (const Asked& a : asked) {
+    SCOPED_TRACE(std::string(a.clip) + " " + a.then);
+    EXPECT_EQ(backend->IsPlaying(a.source), a.playsAfter);
+    if (a.playsAfter) {
+      EXPECT_EQ(backend->MixerVolume(a.source), a.volumeAfter);
+    }
+  }
+  EXPECT_GT(backend->ClipLength("coin"), 0.0f);
+  backend->Play(2, "coin", 1.0f, false);
+  EXPECT_TRUE(backend->IsPlaying(2));
+  EXPECT_TRUE(log.lines.empty());
+
+  // Nothing more is coming: a clip still not there is the usual error.
+  backend->Play(6, "no_such_clip", 1.0f, true);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("plays nothing"), std::string::npos) << log.lines[0];
 }
 
 TEST_F(AudioBackendTest, MoreSourcesThanTheFirstChannelsAllPlay) {

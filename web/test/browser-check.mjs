@@ -16,7 +16,9 @@
 //   hiding the page stops frames and sound and saves; showing it resumes,
 //   after one visit the page starts with the server gone (service worker),
 //   a new build's files replace the old ones whole,
-//   a drag turns the same at device pixel ratio 1 and 3.
+//   a drag turns the same at device pixel ratio 1 and 3,
+//   later files that fail to download on a first visit come on a later try,
+//   and a level change meanwhile waits for them behind the load screen.
 // Prints one JSON report (with the frame times of the running level) and
 // exits 1 naming the first failed check.
 //
@@ -476,6 +478,7 @@ async function firstVisit(page, cdp, url) {
                                                          uploadThroughput: -1 });
   // Where the time went: when each file was in, and the start's own marks.
   const timeline = await page.evaluate(() => Object.fromEntries([
+    ...performance.getEntriesByType('navigation').map((e) => ['page', Math.round(e.responseEnd)]),
     ...performance.getEntriesByType('resource').map((e) => [e.name.replace(location.href, '') || 'index.html',
                                                             Math.round(e.responseEnd)]),
     ...performance.getEntriesByType('mark').map((e) => [e.name.replace('tracklayer-', ''), Math.round(e.startTime)]),
@@ -486,17 +489,127 @@ async function firstVisit(page, cdp, url) {
   check('the first visit downloads at most 3 MB', bytes > 0 && bytes <= MAX_WIRE_BYTES, { bytes, files });
   // The first picture waits on the first level only; the others follow it.
   const levels = await waitFor(page, 'the later levels', () => {
-    const state = window.tracklayer.laterLevels();
+    const state = window.tracklayer.laterFiles();
     return state === 'none' || state === 'loading' ? null : { state, files: FS.readdir('/assets/levels').filter((f) => f.endsWith('.json')) };
   }, null, 60000);
   const packIn = await page.evaluate(() => {
-    const e = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/tracklayer-levels.pack'));
+    const e = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/tracklayer-later.pack'));
     return e ? e.responseEnd : null;
   });
   report.firstVisit.laterLevelsMs = packIn === null ? null : Math.round(packIn);
   check('the first frame does not wait on the later levels', levels.state === 'loaded' && packIn !== null &&
         packIn > firstFrameMs && levels.files.length === LEVEL_COUNT,
         { state: levels.state, files: levels.files.length, packIn, firstFrameMs });
+}
+
+// A first visit whose later files fail to download (the network gone for a
+// moment): the page fetches them again, a second later and then two, and
+// once they are in, the game has every level and every sound. A fresh
+// browser profile: no service worker, no saves.
+async function checkLaterFilesRetry(url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => {
+      // The two refused fetches are logged by the browser itself.
+      if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) errors.push(m.text());
+    });
+    const cdp = await page.createCDPSession();
+    const refuse = 2;
+    const asked = [];
+    cdp.on('Fetch.requestPaused', (e) => {
+      asked.push(Date.now());
+      const req = asked.length <= refuse
+        ? cdp.send('Fetch.failRequest', { requestId: e.requestId, errorReason: 'InternetDisconnected' })
+        : cdp.send('Fetch.continueRequest', { requestId: e.requestId });
+      req.catch(() => {});
+    });
+    await cdp.send('Fetch.enable', { patterns: [{ urlPattern: '*tracklayer-later.pack*', requestStage: 'Request' }] });
+    await page.goto(url, { waitUntil: 'load', timeout: 60000 });
+    const waiting = await waitFor(page, 'the first failed try', () => window.tracklayer.laterFiles() === 'failed' ?
+      { coming: Module.tracklayerFilesComing, shown: document.getElementById('message').textContent } : null, null, 60000);
+    const done = await waitFor(page, 'the later files on a later try', () => {
+      if (window.tracklayer.laterFiles() !== 'loaded') return null;
+      const has = (dir, ext) => FS.readdir(dir).filter((f) => f.endsWith(ext)).length;
+      return { tries: window.tracklayer.laterFileTries(), levels: has('/assets/levels', '.json'),
+               sounds: has('/assets/audio', '.wav'), coming: Module.tracklayerFilesComing,
+               state: window.tracklayer.status().state };
+    }, null, 30000);
+    const gaps = asked.slice(1).map((t, i) => t - asked[i]);
+    report.laterFilesRetry = { refused: refuse, ...done, gapsMs: gaps, whileWaiting: waiting };
+    check('later files that fail to download are fetched again', done.tries === refuse + 1 &&
+          done.levels === LEVEL_COUNT && done.sounds > 0 && waiting.coming === true && done.coming === false &&
+          waiting.shown === '' && gaps.length === refuse && gaps[0] >= 900 && gaps[1] >= 1800 &&
+          errors.length === 0, { ...report.laterFilesRetry, errors });
+  } finally {
+    await context.close().catch(() => {});
+  }
+}
+
+// The same on a first visit that reaches "Next level" while the later
+// files still fail (the game's bot plays level 1): the level change waits
+// behind the load screen, asks for a try at once, and is made once they
+// are in.
+async function checkLevelChangeWaits(url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await page.evaluateOnNewDocument(() => { window.tracklayerArguments = ['--bot']; });
+    const cdp = await page.createCDPSession();
+    let hold = true;
+    const asked = [];
+    cdp.on('Fetch.requestPaused', (e) => {
+      asked.push(Date.now());
+      const req = hold
+        ? cdp.send('Fetch.failRequest', { requestId: e.requestId, errorReason: 'InternetDisconnected' })
+        : cdp.send('Fetch.continueRequest', { requestId: e.requestId });
+      req.catch(() => {});
+    });
+    await cdp.send('Fetch.enable', { patterns: [{ urlPattern: '*tracklayer-later.pack*', requestStage: 'Request' }] });
+    await page.goto(url, { waitUntil: 'load', timeout: 60000 });
+    const ready = await waitFor(page, 'the bot\'s level 1', () => {
+      const s = window.tracklayer.status();
+      return s && (s.state === 'Ready' || s.state === 'Playing') ? s.state : null;
+    }, null, 60000);
+    if (ready === 'Ready') {
+      await page.touchscreen.touchStart(180, 260);
+      await page.touchscreen.touchEnd();
+    }
+    const button = await waitFor(page, 'the bot to finish level 1 and "Next level"', () => {
+      const s = window.tracklayer.status();
+      if (!s || s.state !== 'Finish') return null;
+      const c = document.getElementById('canvas');
+      const k = c.clientWidth / c.width;
+      const b = window.tracklayer.uiRects().elements.find((e) => e.name === 'NextLevelBtn');
+      return b ? { x: (b.x + b.w / 2) * k, y: (c.height - b.y - b.h / 2) * k } : null;
+    }, null, 150000);
+    const before = asked.length;
+    await page.touchscreen.touchStart(button.x, button.y);
+    await page.touchscreen.touchEnd();
+    const waiting = await waitFor(page, 'the level change to wait', () => {
+      const shown = getComputedStyle(document.getElementById('loading')).display !== 'none';
+      return shown ? { template: window.tracklayer.status().template, state: window.tracklayer.laterFiles(),
+                       message: document.getElementById('message').textContent } : null;
+    }, null, 10000);
+    await sleep(500);
+    const askedAtOnce = asked.length > before;
+    hold = false;
+    await page.evaluate(() => Module.loadLaterFilesNow());
+    const changed = await waitFor(page, 'level 2 once the files are in', () => {
+      const s = window.tracklayer.status();
+      const shown = getComputedStyle(document.getElementById('loading')).display !== 'none';
+      return s.template === 'Level_02' && !shown ? { template: s.template, state: s.state, level: s.level } : null;
+    }, null, 30000);
+    report.levelChangeWaits = { waiting, askedAtOnce, changed };
+    check('a level change waits for its level behind the load screen', waiting.template === 'Level_01' &&
+          waiting.message === '' && askedAtOnce && changed.template === 'Level_02', report.levelChangeWaits);
+  } finally {
+    await context.close().catch(() => {});
+  }
 }
 
 async function main() {
@@ -609,7 +722,7 @@ async function main() {
   }, null, 60000);
   check('every save reached IndexedDB', kept.failed === 0 && kept.syncs > 0, kept);
   // A player with saves may be on any level: the game started with them all.
-  const levelsAtStart = await page.evaluate(() => window.tracklayer.laterLevels());
+  const levelsAtStart = await page.evaluate(() => window.tracklayer.laterFiles());
   check('with saves the game starts with every level', levelsAtStart === 'loaded', levelsAtStart);
   check('a reload keeps the coin balance', after.money === kept.money && kept.money > 0,
         { before: kept.money, after: after.money });
@@ -620,6 +733,8 @@ async function main() {
   await checkDensity(page, turnAt1);
   await checkFallBuzz(page, true);
   await checkFallBuzz(page, false);
+  await checkLaterFilesRetry(url);
+  await checkLevelChangeWaits(url);
 
   // Turning the phone (or resizing the window): the canvas follows the page.
   await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true });

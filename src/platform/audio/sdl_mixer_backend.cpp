@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/audio/mixer_library.h"
+#include "platform/core/late_files.h"
 #include "platform/core/log.h"
 
 namespace eng {
@@ -61,9 +63,11 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string assetDir) {
 SdlMixerBackend::SdlMixerBackend(const MixerLibrary& mix, std::string assetDir, int frequency, int bytesPerFrame)
     : mix_(mix), assetDir_(std::move(assetDir)), frequency_(frequency), bytesPerFrame_(bytesPerFrame) {
   channels_.resize(static_cast<size_t>(mix_.AllocateChannels(kFirstChannels)));
+  arrivalListener_ = AddFilesArrivedListener([this] { FilesArrived(); });
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
+  RemoveFilesArrivedListener(arrivalListener_);
   mix_.HaltChannel(-1);
   for (auto& [name, chunk] : chunks_) {
     if (chunk) mix_.FreeChunk(chunk);
@@ -88,11 +92,14 @@ Mix_Chunk* SdlMixerBackend::Chunk(const std::string& clip) {
     if (!chunk) problem = path.string() + " could not be read: " + SDL_GetError();
     break;
   }
-  if (!chunk) {
+  if (!chunk && problem.empty() && FilesStillComing()) {
+    log::Info("audio clip \"" + clip + "\" is not here yet: it plays once the files still coming are in");
+  } else if (!chunk) {
     if (problem.empty()) problem = "no " + clip + ".wav or " + clip + ".ogg in " + assetDir_;
     log::Error("audio clip \"" + clip + "\": " + problem + "; it plays nothing");
   }
-  chunks_.emplace(clip, chunk);  // a failure is remembered too, so it is logged once
+  // A failure is remembered too, so it is logged once (until files arrive).
+  chunks_.emplace(clip, chunk);
   return chunk;
 }
 
@@ -145,8 +152,10 @@ void SdlMixerBackend::Play(int sourceId, const std::string& clip, float volume, 
   Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) {
     Stop(sourceId);  // replacing what it played with nothing
+    if (loop && !clip.empty()) silentLoops_[sourceId] = SilentLoop{clip, volume};
     return;
   }
+  silentLoops_.erase(sourceId);
   const int channel = TakeChannel(sourceId);
   if (channel < 0) return;
   mix_.Volume(channel, ToMixVolume(volume));
@@ -162,16 +171,19 @@ void SdlMixerBackend::Play(int sourceId, const std::string& clip, float volume, 
 }
 
 void SdlMixerBackend::Stop(int sourceId) {
+  silentLoops_.erase(sourceId);
   const int channel = Channel(sourceId);
   if (channel >= 0) mix_.HaltChannel(channel);
 }
 
 void SdlMixerBackend::SetVolume(int sourceId, float volume) {
+  if (auto silent = silentLoops_.find(sourceId); silent != silentLoops_.end()) silent->second.volume = volume;
   const int channel = Channel(sourceId);
   if (channel >= 0) mix_.Volume(channel, ToMixVolume(volume));
 }
 
 void SdlMixerBackend::SetLoop(int sourceId, bool loop) {
+  if (!loop) silentLoops_.erase(sourceId);  // a pass it never sounded has ended
   const int channel = Channel(sourceId);
   if (channel < 0 || !mix_.Playing(channel)) return;  // heard at the next Play
   const ChannelState& state = channels_[static_cast<size_t>(channel)];
@@ -192,6 +204,16 @@ void SdlMixerBackend::SetLoop(int sourceId, bool loop) {
 float SdlMixerBackend::ClipLength(const std::string& clip) {
   Mix_Chunk* chunk = Chunk(clip);
   return chunk ? ChunkSeconds(*chunk) : 0.0f;
+}
+
+void SdlMixerBackend::FilesArrived() {
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    it = it->second ? std::next(it) : chunks_.erase(it);
+  }
+  // (Play changes the list: each one is taken out first.)
+  auto waiting = std::move(silentLoops_);
+  silentLoops_.clear();
+  for (auto& [sourceId, silent] : waiting) Play(sourceId, silent.clip, silent.volume, true);
 }
 
 std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string assetDir) {

@@ -2,7 +2,10 @@
 // The audible backend: SDL_mixer on the default audio device.
 //
 // Clips are files under the asset folder, NAME.wav or NAME.ogg, loaded on
-// first use and kept until the backend goes. Each source plays on a mixer
+// first use and kept until the backend goes. A clip that is not there plays
+// nothing; when files arrive later (late_files.h) it is tried again, and a
+// looping source that asked for it in the meantime starts then, as it would
+// have at its Play. Each source plays on a mixer
 // channel of its own; a source keeps its channel while it plays and gives it
 // up to another source once it is silent. Channels grow on demand.
 //
@@ -44,6 +47,9 @@ public:
   void SetVolume(int sourceId, float volume) override;
   void SetLoop(int sourceId, bool loop) override;
   float ClipLength(const std::string& clip) override;
+  // Files that were not there have arrived (platform/core/late_files.h):
+  // what could not be loaded is tried again.
+  void FilesArrived();
 
   // Whether the mixer is still sounding the source's clip.
   bool IsPlaying(int sourceId) const;
@@ -80,6 +86,14 @@ private:
   };
   std::vector<ChannelState> channels_;
   std::unordered_map<int, int> sourceChannel_;  // source id -> channel
+  // Looping sources whose clip was missing at their Play: what they would
+  // sound, started once the files arrive.
+  struct SilentLoop {
+    std::string clip;
+    float volume = 1.0f;
+  };
+  std::unordered_map<int, SilentLoop> silentLoops_;  // source id -> its loop
+  int arrivalListener_ = 0;
 };
 
 // The same as SdlMixerBackend::Open, as the plain interface.
