@@ -5,12 +5,12 @@
 # and a second clone of the same tree would make the very same files again.
 #
 # The key is a hash of everything the build reads: every file under src/,
-# assets/, cmake/, packaging/, web/ (but its test) and scripts/ (but the
-# checks), the libraries of scripts/web-deps.sh, the fonts it packs, the
-# installed packages with their versions, the tools it runs and the
-# emscripten settings of the environment. A hit copies that build into
-# build/web; a miss builds and files the result under the key. The newest
-# few builds are kept. TRACKLAYER_WEB_CACHE=off always builds.
+# assets/, cmake/, packaging/ and web/ (but its test), the scripts of the
+# browser build (scripts/*web*), the libraries of scripts/web-deps.sh, the
+# fonts it packs, the installed packages with their versions, the tools it
+# runs and the emscripten settings of the environment. A hit copies that
+# build into build/web; a miss builds and files the result under the key.
+# The newest few builds are kept. TRACKLAYER_WEB_CACHE=off always builds.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="$ROOT/build/web"
@@ -26,8 +26,8 @@ fi
 
 inputs() {
   echo "web build cache 1"
-  (cd "$ROOT" && find src assets cmake packaging web scripts -type f \
-     -not -path 'web/test/*' -not -path 'scripts/checks/*' -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
+  (cd "$ROOT" && find src assets cmake packaging web scripts -type f -not -path 'web/test/*' \
+     \( -not -path 'scripts/*' -o -name '*web*' \) -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
   (cd "$DEPS/prefix" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
   sha256sum /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf 2>&1
   dpkg-query -W -f='${Package} ${Version} ${Architecture}\n' 2>/dev/null | LC_ALL=C sort
@@ -66,4 +66,5 @@ else
   rm -rf "$part"
 fi
 # The newest builds stay; the others go.
-ls -1dt "$CACHE"/*/ 2>/dev/null | tail -n +$((KEEP + 1)) | while IFS= read -r old; do rm -rf "$old"; done
+find "$CACHE" -mindepth 1 -maxdepth 1 -type d -not -name '.*' -printf '%T@ %p\n' | sort -rn |
+  tail -n +$((KEEP + 1)) | cut -d' ' -f2- | while IFS= read -r old; do rm -rf "$old"; done
