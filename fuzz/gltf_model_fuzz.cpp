@@ -19,11 +19,14 @@
 
 namespace {
 
-// Made once; kept on the heap so that it outlives the exit handler that removes it.
+// Made once, under TMPDIR (a folder in memory in the fuzz check: every
+// input is written and removed again); kept on the heap so that it outlives
+// the exit handler that removes it.
 const std::string& Folder() {
   static const std::string* folder = [] {
-    char pattern[] = "/tmp/tl_gltf_fuzz_XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tl_gltf_fuzz_XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
     auto* dir = new std::string(pattern);
     // Three positions and their three 16-bit indices.
     const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};

@@ -226,11 +226,13 @@ CONFIG
 
 start=$(date +%s)
 mkdir -p "$PREFIX/lib" "$PREFIX/include" "$DEPS/build"
+# Asked once: each emcc start takes a third of a second.
+emcc_version=$(emcc -dumpversion)
 for entry in "${PACKAGES[@]}"; do
   pkg="${entry%%:*}"; want="${entry#*:}"
   stamp="$DEPS/build/$pkg.done"
   # The stamp holds the version and the recipe: changing either rebuilds.
-  recipe="$want $({ declare -f unpack "build_$pkg"; } | sha1sum | cut -c1-12) $(emcc -dumpversion)"
+  recipe="$want $({ declare -f unpack "build_$pkg"; } | sha1sum | cut -c1-12) $emcc_version"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then continue; fi
   fetch "$pkg" "$want"
   # A fresh copy of the source each time: some builds write into it.

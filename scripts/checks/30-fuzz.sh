@@ -25,8 +25,8 @@ scripts/fuzz.sh --build >/dev/null
 mkdir -p build/fuzz/logs
 cores=$(nproc)
 pids=()
-# The store target writes a file for every input: in memory where there is
-# a folder for it, as the disk adds nothing but waiting.
+# The store and model targets write a file for every input: in memory where
+# there is a folder for it, as the disk adds nothing but waiting.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   TMPDIR=$(mktemp -d /dev/shm/tracklayer-fuzz.XXXXXX)
   export TMPDIR
