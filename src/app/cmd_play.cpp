@@ -73,6 +73,8 @@ const char* kUsage =
     "                      a recording of other level data exits 4 with a warning\n"
     "  --force             with --input: replay a recording of other level data anyway\n"
     "  --bot               the bot plays, as sim --bot; a touch, click or key takes over\n"
+    "  --speed N           N logic frames for every 1/60 s of real time, 1 to 8 (default 1): a\n"
+    "                      fast-forward for tests and demos\n"
     "  --screenshot FILE   write a PNG of the last frame\n"
     "  --quality NAME      auto (steps the picture down and up to hold 60 frames a second), high\n"
     "                      or low (default: the settings panel's choice, auto at first)\n"
@@ -143,7 +145,7 @@ struct PlaySession {
       clock.Reset();
       return true;
     }
-    due = std::min(due + clock.Tick(), static_cast<double>(kMaxCatchUp * kLogicFrame));
+    due = std::min(due + clock.Tick() * speed, static_cast<double>(kMaxCatchUp * speed * kLogicFrame));
     bool last = false;
     while (due >= kLogicFrame - 1e-6 && !last) {
       logic->Step();
@@ -202,6 +204,7 @@ struct PlaySession {
   std::optional<eng::HeadlessLoop> logic;
   FrameClock clock;
   double due = kLogicFrame;  // the first picture shows the first frame
+  int speed = 1;  // logic frames per 1/60 s of real time
   int frame = 0;
   std::optional<int> frames;
   std::optional<std::string> screenshot;
@@ -221,6 +224,7 @@ struct PlayOptions {
   std::optional<std::string> inputPath;
   bool useBot = false;
   bool printFirstSwap = false;
+  int speed = 1;
   PlayQualityOptions quality;
   bool force = false;       // replay a recording of other level data anyway
   std::string dataDigest;   // what the session plays, for --record and --input
@@ -242,6 +246,10 @@ PlayOptions ParsePlayOptions(OptionParser& opts) {
   o.recordPath = opts.Value("--record");
   o.inputPath = opts.Value("--input");
   o.useBot = opts.Flag("--bot");
+  if (auto speed = opts.Int("--speed", 1)) {
+    if (*speed > 8) throw UsageError{"--speed must be from 1 to 8, not " + std::to_string(*speed)};
+    o.speed = *speed;
+  }
   o.printFirstSwap = opts.Flag("--first-swap-clock");
   eng::PrintStartMarks(opts.Flag("--start-marks"));
   o.frameFilePath = opts.Value("--frame-file");
@@ -314,6 +322,7 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
   play.frames = o.frames;
   play.screenshot = o.screenshot;
   play.printFirstSwap = o.printFirstSwap;
+  play.speed = o.speed;
   // Gamepads rumble for the coins; released before the window closes SDL.
   play.haptics.emplace();
 

@@ -347,6 +347,23 @@ TEST_F(WindowPlay, TheBotPlaysInTheWindow) {
   EXPECT_GT(r["railsLaid"].get<int>(), 5) << r.dump();
 }
 
+// --speed 4 runs four logic frames a shown frame (more when frames run late,
+// never fewer), so 400 frames take about a quarter of the pictures; a speed
+// past 8 is refused before any window opens.
+TEST_F(WindowPlay, SpeedRunsSeveralLogicFramesAPicture) {
+  const std::string report = dir_ + "/report.json";
+  std::string failure;
+  const int status = PlayInWindow(*display_, dir_, {"--bot", "--frames", "400", "--speed", "4", "--report", report},
+                                  [](WindowDriver&) {}, &failure);
+  ASSERT_EQ(status, 0) << failure;
+  const nlohmann::json r = ReadJson(report);
+  ASSERT_TRUE(r.is_object()) << "no report";
+  EXPECT_EQ(r["frames"].get<int>(), 400) << r.dump();
+  EXPECT_LE(r["frames_shown"]["intervals"].get<int>(), 105) << r["frames_shown"].dump();
+  const int refused = std::system((std::string(build_info::kTracklayer) + " play --speed 9 2>/dev/null").c_str());
+  EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << refused;
+}
+
 // A hang-up (the terminal closed, the session logged out), a terminate and
 // an interrupt end the session as closing the window does: the recording is
 // written.

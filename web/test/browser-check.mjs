@@ -550,7 +550,7 @@ async function checkLaterFilesRetry(url) {
 }
 
 // The same on a first visit that reaches "Next level" while the later
-// files still fail (the game's bot plays level 1): the level change waits
+// files still fail (the game's bot plays level 1, fast-forwarded): the level change waits
 // behind the load screen, asks for a try at once, and is made once they
 // are in.
 async function checkLevelChangeWaits(url) {
@@ -558,7 +558,7 @@ async function checkLevelChangeWaits(url) {
   try {
     const page = await context.newPage();
     await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-    await page.evaluateOnNewDocument(() => { window.tracklayerArguments = ['--bot']; });
+    await page.evaluateOnNewDocument(() => { window.tracklayerArguments = ['--bot', '--speed', '4']; });
     const cdp = await page.createCDPSession();
     let hold = true;
     const asked = [];
