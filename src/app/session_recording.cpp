@@ -13,7 +13,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "app/command.h"
+#include "platform/core/json_text_io.h"
 #include "platform/core/scene.h"
 
 namespace app {
@@ -82,10 +85,10 @@ void SessionRecorder::Write(const std::string& path) const {
   // One event a line: readable, and diffs of two recordings line up.
   out << "{\n";
   for (const char* key : {"seed", "frames", "screen", "data", "prefs"})
-    if (doc.contains(key)) out << "  \"" << key << "\": " << doc[key].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << ",\n";
+    if (doc.contains(key)) out << "  \"" << key << "\": " << eng::DumpJson(doc[key], -1, true) << ",\n";
   out << "  \"events\": [";
   const auto& events = doc["events"];
-  for (size_t i = 0; i < events.size(); ++i) out << (i ? ",\n    " : "\n    ") << events[i].dump();
+  for (size_t i = 0; i < events.size(); ++i) out << (i ? ",\n    " : "\n    ") << eng::DumpJson(events[i]);
   out << "\n  ]\n}\n";
   out.close();
   if (!out) throw std::runtime_error(path + ": cannot write the recording");
@@ -98,7 +101,7 @@ SessionReplay SessionReplay::Load(const std::string& path) {
   text << in.rdbuf();
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text.str());
+    doc = eng::ParseJson(text.str());
   } catch (const nlohmann::json::parse_error& e) {
     throw std::runtime_error(path + ": not valid JSON: " + e.what());
   }

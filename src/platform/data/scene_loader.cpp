@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_text_io.h"
 #include "platform/core/layers.h"
 #include "platform/core/registry.h"
 #include "platform/core/target.h"
@@ -217,7 +218,7 @@ nlohmann::json ReadJsonFile(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    return nlohmann::json::parse(text.str());
+    return ParseJson(text.str());
   } catch (const nlohmann::json::parse_error& e) {
     throw SceneLoadError(path + ": not valid JSON: " + e.what());
   }
