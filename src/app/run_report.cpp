@@ -65,8 +65,11 @@ void RunReport::AfterFrame() {
     const eng::PreferenceStore& store = eng::Prefs();
     const int failures = store.WriteFailureCount();
     if (failures > seenSaveFailures_ && !saveFailing_ && docs_->saveErrors.size() < eng::Scene::kMaxKeptStepErrors)
-      docs_->saveErrors.push_back({{"frame", scene_.GetTime().FrameCount()}, {"object", ""}, {"component", "PreferenceStore"},
-                             {"step", "save"}, {"message", store.LastWriteError()}});
+      docs_->saveErrors.push_back({{"frame", scene_.GetTime().FrameCount()},
+                                   {"object", ""},
+                                   {"component", "PreferenceStore"},
+                                   {"step", "save"},
+                                   {"message", store.LastWriteError()}});
     seenSaveFailures_ = failures;
     saveFailing_ = store.Failing();
   }

@@ -51,7 +51,8 @@ void InputRecorder::NoteScreen(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  events_->push_back({{"frame", scene_.GetTime().FrameCount() + 1}, {"type", "screen"}, {"width", width}, {"height", height}});
+  events_->push_back(
+      {{"frame", scene_.GetTime().FrameCount() + 1}, {"type", "screen"}, {"width", width}, {"height", height}});
 }
 
 void InputRecorder::Note(const InputEvent& e) {
