@@ -1,12 +1,10 @@
+// The printers. The two parsers, the largest part, have a file each
+// (json_parse.cpp, json_parse_ordered.cpp), so no one file takes long to build.
 #include "platform/core/json_text_io.h"
 
 #include <nlohmann/json.hpp>
 
 namespace eng {
-
-nlohmann::json ParseJson(const std::string& text) { return nlohmann::json::parse(text); }
-
-nlohmann::ordered_json ParseOrderedJson(const std::string& text) { return nlohmann::ordered_json::parse(text); }
 
 std::string DumpJson(const nlohmann::json& value, int indent, bool replaceBadUtf8) {
   using Handler = nlohmann::json::error_handler_t;

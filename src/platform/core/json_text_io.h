@@ -1,9 +1,10 @@
 #pragma once
 // JSON text to values and back. The library's parser and printer are the
 // largest templates it has, and each file that called them compiled its own
-// copy; they are compiled once, here, for the two value types the game uses
-// (json, whose objects sort their keys, and ordered_json, which keeps the
-// document's order). The results and the errors thrown are the library's own.
+// copy; they are compiled once (json_parse.cpp, json_parse_ordered.cpp,
+// json_text_io.cpp) for the two value types the game uses (json, whose
+// objects sort their keys, and ordered_json, which keeps the document's
+// order). The results and the errors thrown are the library's own.
 
 #include <string>
 
