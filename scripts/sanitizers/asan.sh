@@ -6,7 +6,7 @@
 asan_build() {
   if [ ! -f build/asan/build.ninja ]; then
     CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DTRACKLAYER_SANITIZE=address,undefined >/dev/null
+      -DTRACKLAYER_SANITIZE=address,undefined -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
   fi
   cmake --build build/asan -j "$1"
 }

@@ -29,6 +29,7 @@
 #include "app/game_host.h"
 #include "app/option_parser.h"
 #include "app/play_quality.h"
+#include "platform/core/json_text_io.h"
 #include "platform/core/load_context.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/gl.h"
@@ -292,7 +293,7 @@ int RunBenchRender(const Args& args) {
   out["triangles"] = stats.world.triangles;
   out["shadows"] = shadows;
   out["gl_renderer"] = glRenderer;
-  std::printf("%s\n", out.dump().c_str());
+  std::printf("%s\n", eng::DumpJson(out).c_str());
   return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/command.h"
 #include "platform/core/float_text.h"
+#include "platform/core/json_text_io.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/prefs.h"
 
@@ -139,7 +140,7 @@ int Execute(eng::PreferenceStore& store, const Command& command) {
       }
     }
     // Bytes that are not UTF-8 become U+FFFD instead of failing the dump.
-    Print(all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    Print(eng::DumpJson(all, 2, true));
     return 0;
   }
   store.DeleteAll();  // erase-all

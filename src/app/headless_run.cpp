@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "app/level_runner.h"
 #include "app/quit_signals.h"
 #include "app/run_report.h"

@@ -4,7 +4,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/event_center.h"
+#include "platform/core/json_text_io.h"
 #include "platform/prefs/prefs.h"
 #include "player/create_rail.h"
 #include "player/player_controller.h"
@@ -15,18 +18,26 @@
 
 namespace app {
 
+struct RunReport::Documents {
+  nlohmann::json moments = nlohmann::json::array();
+  nlohmann::json extra = nlohmann::json::object();
+  // Failed saves: each run of them is one entry of `errors`, every one counts.
+  nlohmann::json saveErrors = nlohmann::json::array();
+};
+
 namespace {
 nlohmann::json Vec(const eng::Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 }  // namespace
 
-RunReport::RunReport(eng::Scene& scene, Events events) : scene_(scene), traced_(events == Events::Traced) {
+RunReport::RunReport(eng::Scene& scene, Events events)
+    : scene_(scene), traced_(events == Events::Traced), docs_(std::make_unique<Documents>()) {
   if (!traced_) return;
   events_.reserve(4096);
   eventNames_.reserve(64);
   Moments::SetListener([this](const std::string& kind, const std::string& key, const std::string& value) {
     nlohmann::json m = {{"frame", scene_.GetTime().FrameCount()}, {"kind", kind}};
     if (!key.empty()) m[key] = value;
-    moments_.push_back(std::move(m));
+    docs_->moments.push_back(std::move(m));
   });
   EventCenter::SetTrace([this](const std::string& name) {
     events_.push_back(Happening{Happening::Kind::Event, scene_.GetTime().FrameCount(), EventIndex(name)});
@@ -40,6 +51,8 @@ RunReport::~RunReport() {
   EventCenter::SetTrace({});
 }
 
+void RunReport::SetExtra(const std::string& key, nlohmann::json value) { docs_->extra[key] = std::move(value); }
+
 int RunReport::EventIndex(const std::string& name) {
   for (std::size_t i = 0; i < eventNames_.size(); ++i)
     if (eventNames_[i] == name) return static_cast<int>(i);
@@ -51,9 +64,12 @@ void RunReport::AfterFrame() {
   if (eng::HasPrefs()) {
     const eng::PreferenceStore& store = eng::Prefs();
     const int failures = store.WriteFailureCount();
-    if (failures > seenSaveFailures_ && !saveFailing_ && saveErrors_.size() < eng::Scene::kMaxKeptStepErrors)
-      saveErrors_.push_back({{"frame", scene_.GetTime().FrameCount()}, {"object", ""}, {"component", "PreferenceStore"},
-                             {"step", "save"}, {"message", store.LastWriteError()}});
+    if (failures > seenSaveFailures_ && !saveFailing_ && docs_->saveErrors.size() < eng::Scene::kMaxKeptStepErrors)
+      docs_->saveErrors.push_back({{"frame", scene_.GetTime().FrameCount()},
+                                   {"object", ""},
+                                   {"component", "PreferenceStore"},
+                                   {"step", "save"},
+                                   {"message", store.LastWriteError()}});
     seenSaveFailures_ = failures;
     saveFailing_ = store.Failing();
   }
@@ -105,21 +121,21 @@ nlohmann::json RunReport::ToJson() const {
       }
     }
     r["events"] = std::move(events);
-    r["moments"] = moments_;
+    r["moments"] = docs_->moments;
   }
   nlohmann::json errors = nlohmann::json::array();
   for (const eng::StepError& e : scene_.StepErrors())
     errors.push_back({{"frame", e.frame}, {"object", e.object}, {"component", e.component}, {"step", e.step},
                       {"message", e.message}});
-  for (const nlohmann::json& e : saveErrors_) errors.push_back(e);
+  for (const nlohmann::json& e : docs_->saveErrors) errors.push_back(e);
   r["errors"] = errors;
   r["errorCount"] = scene_.StepErrorCount() + seenSaveFailures_;
-  for (const auto& [key, value] : extra_.items()) r[key] = value;
+  for (const auto& [key, value] : docs_->extra.items()) r[key] = value;
   return r;
 }
 
 void RunReport::Write(const std::string& path) const {
-  const std::string text = ToJson().dump(2) + "\n";
+  const std::string text = eng::DumpJson(ToJson(), 2) + "\n";
   if (path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

@@ -5,10 +5,11 @@
 // frame, and the moments a player sees (panels, failures, the last sale).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/scene.h"
 #include "foundation/game_state.h"
@@ -27,7 +28,7 @@ public:
   void AfterFrame();
   nlohmann::json ToJson() const;
   // A further top-level entry of the report.
-  void SetExtra(const std::string& key, nlohmann::json value) { extra_[key] = std::move(value); }
+  void SetExtra(const std::string& key, nlohmann::json value);
   // Writes to a file, or standard output for "-". Throws std::runtime_error.
   void Write(const std::string& path) const;
 
@@ -45,14 +46,14 @@ private:
   eng::Scene& scene_;
   std::vector<Happening> events_;
   std::vector<std::string> eventNames_;  // each traced event name once
-  nlohmann::json moments_ = nlohmann::json::array();
   bool traced_;
-  nlohmann::json extra_ = nlohmann::json::object();
   bool haveState_ = false;
   GameStateEnum lastState_ = GameStateEnum::Ready;
   int lastMoney_ = 0;
-  // Failed saves: each run of them is one entry of `errors`, every one counts.
-  nlohmann::json saveErrors_ = nlohmann::json::array();
+  // The moments, the further entries and the failed saves, as JSON: kept
+  // out of this header so that its includers need not parse the library.
+  struct Documents;
+  std::unique_ptr<Documents> docs_;
   int seenSaveFailures_ = 0;
   bool saveFailing_ = false;  // a fresh record's balance: the first entry is the first change
 };

@@ -4,6 +4,7 @@
 
 #include "feedback/vibrator_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_text_io.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_system.h"
@@ -30,10 +31,10 @@ std::string ScreenUiRectsJson(eng::Scene& scene) {
                         {"parent", parent ? parent->GetGameObject().Name() : ""},
                         {"x", r.min.x}, {"y", r.min.y}, {"w", r.size.x}, {"h", r.size.y}});
   }
-  return nlohmann::json{{"screen", {scene.ScreenWidth(), scene.ScreenHeight()}},
-                        {"safeArea", {{"left", safe.left}, {"bottom", safe.bottom}, {"right", safe.right}, {"top", safe.top}}},
-                        {"elements", elements}}
-      .dump();
+  return eng::DumpJson(nlohmann::json{
+      {"screen", {scene.ScreenWidth(), scene.ScreenHeight()}},
+      {"safeArea", {{"left", safe.left}, {"bottom", safe.bottom}, {"right", safe.right}, {"top", safe.top}}},
+      {"elements", elements}});
 }
 
 #ifdef __EMSCRIPTEN__

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/float_text.h"
+#include "platform/core/json_text_io.h"
 
 namespace game_data {
 
@@ -98,7 +99,7 @@ void ToJson(const GameData& data, std::string& out) {
 bool FromJson(const std::string& text, GameData& out, std::string& reason) {
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
+    doc = eng::ParseJson(text);
   } catch (const nlohmann::json::exception& e) {
     // Syntax errors and numbers no double can hold (1e400) alike.
     reason = std::string("not valid JSON: ") + e.what();

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text_io.h"
 #include "platform/core/load_context.h"
 #include "platform/data/scene_loader.h"
 #include "tools/fence_wall.h"
@@ -24,7 +25,7 @@ Document ReadOrdered(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    return Document::parse(text.str());
+    return eng::ParseOrderedJson(text.str());
   } catch (const nlohmann::json::parse_error& e) {
     throw eng::SceneLoadError(path + ": " + e.what());
   }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text_io.h"
+
 namespace {
 
 bool IsFlat(const nlohmann::ordered_json& v) { return !v.is_object() && !v.is_array(); }
@@ -17,7 +19,7 @@ std::string FlatObject(const nlohmann::ordered_json& value) {
   std::string out = "{";
   bool first = true;
   for (const auto& [key, v] : value.items()) {
-    out += (first ? "" : ", ") + nlohmann::ordered_json(key).dump() + ": " + v.dump();
+    out += (first ? "" : ", ") + eng::DumpJson(nlohmann::ordered_json(key)) + ": " + eng::DumpJson(v);
     first = false;
   }
   return out + "}";
@@ -37,14 +39,14 @@ std::string CompactJsonText(const nlohmann::ordered_json& value, int indent) {
     for (const auto& [key, v] : value.items()) {
       if (!first) out += ",\n";
       first = false;
-      out += pad + "  " + nlohmann::ordered_json(key).dump() + ": " + CompactJsonText(v, indent + 1);
+      out += pad + "  " + eng::DumpJson(nlohmann::ordered_json(key)) + ": " + CompactJsonText(v, indent + 1);
     }
     return out + "\n" + pad + "}";
   }
   if (value.is_array()) {
     if (AllFlat(value)) {
       std::string out = "[";
-      for (std::size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + value[i].dump();
+      for (std::size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + eng::DumpJson(value[i]);
       return out + "]";
     }
     std::string out = "[\n";
@@ -55,5 +57,5 @@ std::string CompactJsonText(const nlohmann::ordered_json& value, int indent) {
     }
     return out + "\n" + pad + "]";
   }
-  return value.dump();
+  return eng::DumpJson(value);
 }

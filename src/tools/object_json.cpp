@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text_io.h"
 #include "platform/core/layers.h"
 #include "platform/core/registry.h"
 
@@ -26,7 +27,7 @@ nlohmann::ordered_json Rounded(const nlohmann::json& v) {
     for (const auto& [key, e] : v.items()) out[key] = Rounded(e);
     return out;
   }
-  return nlohmann::ordered_json::parse(v.dump());
+  return eng::ParseOrderedJson(eng::DumpJson(v));
 }
 
 nlohmann::json Vec(const eng::Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }

@@ -60,6 +60,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
+  // Out of line, as is Insert below: the type builder's inline calls stay a
+  // call each, not the list's growth compiled again for every field.
+  void AddField(std::string fieldName, const FieldOps* fieldOps, MemberSlot slot);
 };
 
 class ComponentRegistry {
@@ -76,7 +79,8 @@ public:
   std::vector<std::string> Names() const;
 
 private:
-  TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
+  TypeInfo& Insert(std::string name, std::type_index type, std::unique_ptr<Component> (*create)(),
+                   std::uint32_t callbacks);
 
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, TypeInfo*> byName_;

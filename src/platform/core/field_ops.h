@@ -4,7 +4,7 @@
 // Declaring fields needs only this header: the tables of the plain types
 // (numbers, strings, vectors, Quat, references to objects and transforms)
 // and of the value types with their own codec are defined once, in the
-// source file that reads them (field_codec.cpp, mesh_library.cpp, ...).
+// source file that reads them (field_codec.cpp, render_field_codecs.cpp, ...).
 // Enums, component references, lists and reflected records get their
 // tables here, written against a few helpers that take the JSON by
 // reference, so a registration file never parses the JSON library.

@@ -27,12 +27,22 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
   return nullptr;
 }
 
+void TypeInfo::AddField(std::string fieldName, const FieldOps* fieldOps, MemberSlot slot) {
+  fields.push_back(FieldInfo{std::move(fieldName), fieldOps, slot});
+}
+
 ComponentRegistry& ComponentRegistry::Instance() {
   static ComponentRegistry registry;
   return registry;
 }
 
-TypeInfo& ComponentRegistry::Insert(std::unique_ptr<TypeInfo> info) {
+TypeInfo& ComponentRegistry::Insert(std::string name, std::type_index type, std::unique_ptr<Component> (*create)(),
+                                     std::uint32_t callbacks) {
+  auto info = std::make_unique<TypeInfo>();
+  info->name = std::move(name);
+  info->type = type;
+  info->create = create;
+  info->callbacks = callbacks;
   if (byName_.count(info->name)) throw std::logic_error("component type registered twice: " + info->name);
   TypeInfo& ref = *info;
   byName_[ref.name] = &ref;

@@ -38,7 +38,7 @@ public:
   template <class M, class C>
   TypeBuilder& Field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "field must belong to the type or a base");
-    info_.fields.push_back(FieldInfo{std::move(name), &FieldOpsOf<M>::kOps, SlotOf<Component, T>(member)});
+    info_.AddField(std::move(name), &FieldOpsOf<M>::kOps, SlotOf<Component, T>(member));
     return *this;
   }
   // The member `inner` of the record member `outer`, as a field of its own.
@@ -46,7 +46,7 @@ public:
   TypeBuilder& Field(std::string name, R C::*outer, M S::*inner) {
     static_assert(std::is_base_of_v<C, T>, "field must belong to the type or a base");
     static_assert(std::is_base_of_v<S, R>, "inner field must belong to the record");
-    info_.fields.push_back(FieldInfo{std::move(name), &FieldOpsOf<M>::kOps, NestedSlotOf<Component, T>(outer, inner)});
+    info_.AddField(std::move(name), &FieldOpsOf<M>::kOps, NestedSlotOf<Component, T>(outer, inner));
     return *this;
   }
 
@@ -57,12 +57,9 @@ private:
 template <class T>
 TypeBuilder<T> ComponentRegistry::Add(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
-  auto info = std::make_unique<TypeInfo>();
-  info->name = std::move(name);
-  info->type = std::type_index(typeid(T));
-  info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-  info->callbacks = CallbacksOf<T>();
-  TypeInfo& ref = Insert(std::move(info));
+  TypeInfo& ref = Insert(
+      std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+      CallbacksOf<T>());
   TypeBuilder<T> builder(ref);
   if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) T::Reflect(builder);
   return builder;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/load_context.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 

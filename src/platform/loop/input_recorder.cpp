@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/scene.h"
 
 namespace eng {
@@ -36,17 +38,21 @@ const char* ScriptType(Type t) {
 
 }  // namespace
 
-InputRecorder::InputRecorder(Scene& scene) : scene_(scene) {
+InputRecorder::InputRecorder(Scene& scene)
+    : scene_(scene), events_(std::make_unique<nlohmann::json>(nlohmann::json::array())) {
   scene_.GetInput().SetObserver([this](const InputEvent& e) { Note(e); });
 }
 
 InputRecorder::~InputRecorder() { scene_.GetInput().SetObserver({}); }
 
+const nlohmann::json& InputRecorder::Events() const { return *events_; }
+
 void InputRecorder::NoteScreen(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  events_.push_back({{"frame", scene_.GetTime().FrameCount() + 1}, {"type", "screen"}, {"width", width}, {"height", height}});
+  events_->push_back(
+      {{"frame", scene_.GetTime().FrameCount() + 1}, {"type", "screen"}, {"width", width}, {"height", height}});
 }
 
 void InputRecorder::Note(const InputEvent& e) {
@@ -68,8 +74,8 @@ void InputRecorder::Note(const InputEvent& e) {
   // Only the last of a run of moves (of one finger) or of one axis within a
   // frame matters: the state keeps the position and the summed movement, so
   // one event stands for the run and the file stays small.
-  if (!events_.empty()) {
-    nlohmann::json& last = events_.back();
+  if (!events_->empty()) {
+    nlohmann::json& last = events_->back();
     const bool sameRun = last["frame"] == frame && last["type"] == j["type"] &&
                          (j["type"] == "move" ? last.value("finger", -1) == j.value("finger", -1)
                                               : j["type"] == "padaxis" && last["axis"] == j["axis"]);
@@ -78,7 +84,7 @@ void InputRecorder::Note(const InputEvent& e) {
       return;
     }
   }
-  events_.push_back(std::move(j));
+  events_->push_back(std::move(j));
 }
 
 }  // namespace eng

@@ -8,7 +8,9 @@
 //   ... frames run ...
 //   doc["events"] = recorder.Events();
 
-#include <nlohmann/json.hpp>
+#include <memory>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/input_event.h"
 
@@ -25,13 +27,13 @@ public:
 
   // Notes the screen size for the next frame when it differs from the last noted.
   void NoteScreen(int width, int height);
-  const nlohmann::json& Events() const { return events_; }
+  const nlohmann::json& Events() const;
 
 private:
   void Note(const InputEvent& e);
 
   Scene& scene_;
-  nlohmann::json events_ = nlohmann::json::array();
+  std::unique_ptr<nlohmann::json> events_;  // an array; JSON stays out of this header
   int width_ = 0, height_ = 0;
 };
 

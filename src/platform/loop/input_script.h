@@ -78,6 +78,8 @@ public:
   int ScreenHeight() const { return screenHeight_; }
 
 private:
+  // Drags are expanded into one move per 1/60 s (or per frame).
+  static constexpr double kDragStep = 1.0 / 60.0;
   // A drag under way: its press has been fed; `next` is the move to come
   // (1..steps), steps + 1 its release.
   struct ActiveDrag {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/core/field_codec.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/primitives.h"
@@ -86,25 +85,5 @@ MeshName::MeshName(std::string_view meshName) : name(meshName), id(MeshLibrary::
   if (id < 0)
     throw std::invalid_argument("unknown mesh \"" + name + "\" (known: " + MeshLibrary::NameList() + ")");
 }
-
-nlohmann::json FieldCodec<MeshName>::Write(const MeshName& m) { return m.name; }
-
-void FieldCodec<MeshName>::Read(const nlohmann::json& j, MeshName& m, LoadContext& ctx) {
-  if (!j.is_string()) ctx.Fail("expected a mesh name (" + MeshLibrary::NameList() + ")");
-  const std::string name = j.get<std::string>();
-  int id = MeshLibrary::Find(name);
-  if (id < 0 && MeshLibrary::IsModelPath(name)) {
-    try {
-      id = MeshLibrary::LoadModel(name);
-    } catch (const ModelError& e) {
-      ctx.Fail(e.what());
-    }
-  }
-  if (id < 0) ctx.Fail("unknown mesh \"" + name + "\" (known: " + MeshLibrary::NameList() + ")");
-  m.name = name;
-  m.id = id;
-}
-
-template struct FieldOpsOf<MeshName>;
 
 }  // namespace eng

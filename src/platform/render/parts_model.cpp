@@ -4,8 +4,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/core/field_codec.h"
-
 namespace eng {
 namespace {
 
@@ -33,18 +31,5 @@ std::string PartsModelLibrary::NameList() {
   for (const auto& [name, model] : Models()) out += (out.empty() ? "" : ", ") + name;
   return out.empty() ? "none" : out;
 }
-
-void FieldCodec<PartsModelName>::Read(const nlohmann::json& j, PartsModelName& m, LoadContext& ctx) {
-  if (!j.is_string()) ctx.Fail("expected a parts model name (" + PartsModelLibrary::NameList() + ")");
-  const std::string name = j.get<std::string>();
-  const PartsModel* model = PartsModelLibrary::Find(name);
-  if (!model) ctx.Fail("unknown parts model \"" + name + "\" (known: " + PartsModelLibrary::NameList() + ")");
-  m.name = name;
-  m.model = model;
-}
-
-nlohmann::json FieldCodec<PartsModelName>::Write(const PartsModelName& m) { return m.name; }
-
-template struct FieldOpsOf<PartsModelName>;
 
 }  // namespace eng
