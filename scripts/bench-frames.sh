@@ -31,28 +31,23 @@ mine=$(taskset -pc $$ | sed 's/.*: *//')
 all=${ALL_CPUS:-$mine}
 two=${TWO_CPUS:-$(python3 -c 'import os; print(",".join(str(c) for c in sorted(os.sched_getaffinity(0))[:2]))')}
 dir=$(mktemp -d /tmp/tracklayer-bench-frames.XXXXXX)
-xvfb=
+. "$(dirname "$0")/lib/virtual-display.sh"
 cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  [ -n "$VD_PID" ] && kill "$VD_PID" 2>/dev/null && wait "$VD_PID" 2>/dev/null
   rm -rf "$dir"
 }
 trap cleanup EXIT
 
 # run NAME CPUS WxH: one run of the game on its own X server, both on CPUS.
 run() {
-  number=$(( 200 + $$ % 600 ))
-  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-  taskset -c "$2" Xvfb ":$number" -screen 0 1100x1940x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-  xvfb=$!
-  i=0
-  while [ ! -e "/tmp/.X11-unix/X$number" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
-  [ -e "/tmp/.X11-unix/X$number" ] || { echo "bench-frames: Xvfb :$number did not come up" >&2; exit 1; }
+  start_virtual_display bench-frames "$dir/xvfb.log" 1100x1940x24 "$2"
+  number=$VD_NUMBER
   rm -f "$dir/report.json"
   DISPLAY=":$number" taskset -c "$2" "$bin" play --bot --frames "$frames" --size "$3" --quality "$quality" \
     --prefs "$dir/prefs.sqlite3" --report "$dir/report.json" >"$dir/play.log" 2>&1 ||
     { echo "bench-frames: play failed ($1):" >&2; cat "$dir/play.log" >&2; exit 1; }
-  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true
-  xvfb=
+  kill "$VD_PID" 2>/dev/null; wait "$VD_PID" 2>/dev/null || true
+  VD_PID=
   python3 - "$dir/report.json" "$1" "$2" "$3" <<'PY'
 import json, sys
 path, name, cpus, size = sys.argv[1:]

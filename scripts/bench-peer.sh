@@ -66,15 +66,10 @@ import os; c = sorted(os.sched_getaffinity(0)); print(','.join(map(str, c[:2])))
 [ -n "$cpus12" ] || cpus12=$mine
 dir=$(mktemp -d /tmp/tracklayer-bench-peer.XXXXXX)
 
-number=$(( 200 + $$ % 600 ))
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 800x1100x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
-i=0
-while [ ! -e "/tmp/.X11-unix/X$number" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
-[ -e "/tmp/.X11-unix/X$number" ] || { echo "bench-peer: Xvfb :$number did not come up" >&2; exit 1; }
-export DISPLAY=":$number"
+. "$script_dir/lib/virtual-display.sh"
+trap 'kill "$VD_PID" 2>/dev/null; wait "$VD_PID" 2>/dev/null; rm -rf "$dir"' EXIT
+start_virtual_display bench-peer "$dir/xvfb.log" 800x1100x24
+export DISPLAY=":$VD_NUMBER"
 
 [ -z "$shots" ] || mkdir -p "$shots"
 "$export_scene" --out "$dir/scene.json" ${shots:+--screenshot "$shots/ours-captured.png"}

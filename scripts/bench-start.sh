@@ -24,15 +24,11 @@ bare=$(dirname "$bin")/tracklayer_bare_window
 [ -x "$bare" ] || { echo "bench-start: no bare window at $bare (build the tracklayer_bare_window target)" >&2; exit 1; }
 dir=$(mktemp -d /tmp/tracklayer-bench-start.XXXXXX)
 
-# A display number no server holds, kept by our own server for the whole run.
-number=$(( 200 + $$ % 600 ))
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 800x1100x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
-i=0
-while [ ! -e "/tmp/.X11-unix/X$number" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
-[ -e "/tmp/.X11-unix/X$number" ] || { echo "bench-start: Xvfb :$number did not come up" >&2; exit 1; }
+# Our own X server, kept for the whole run.
+. "$(dirname "$0")/lib/virtual-display.sh"
+trap 'kill "$VD_PID" 2>/dev/null; wait "$VD_PID" 2>/dev/null; rm -rf "$dir"' EXIT
+start_virtual_display bench-start "$dir/xvfb.log" 800x1100x24
+number=$VD_NUMBER
 
 # The sound device is whatever the machine has; the store is a file of
 # this run's own, made by the warm-up runs.
