@@ -111,13 +111,16 @@ public:
   // Waits until the next swap is due, a 60 Hz frame after the last one, and
   // returns the seconds waited. Paced from swap to swap, not from the
   // frame's start: then a frame that costs a little more than the one
-  // before is still shown on time, as long as it fits in the frame.
+  // before is still shown on time, as long as it fits in the frame. From
+  // the start of each swap, not its end: a large window's swap (a copy of
+  // the whole picture to the display) takes a millisecond or two, which
+  // counted from its end would land every frame that much past 1/60 s.
   double WaitForSwap() const {
     const Uint64 before = SDL_GetPerformanceCounter();
     eng::WaitOutFrame(static_cast<double>(before - lastSwap_) / frequency_);
     return static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency_;
   }
-  void Swapped() { lastSwap_ = SDL_GetPerformanceCounter(); }
+  void SwapStarts() { lastSwap_ = SDL_GetPerformanceCounter(); }
   void Reset() { last_ = SDL_GetPerformanceCounter(); }
 
 private:
@@ -163,8 +166,8 @@ struct PlaySession {
     // The rasteriser starts on the frame while this thread waits for its time.
     window->Flush();
     const double waited = last ? 0.0 : clock.WaitForSwap();
+    clock.SwapStarts();
     window->Swap();
-    clock.Swapped();
     quality->AfterSwap(waited);
     // The page marks its first frame itself, after the frame function.
     if (!shownOne && !eng::kInBrowser) eng::MarkStart("first-frame");

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace eng {
 
@@ -18,8 +19,11 @@ void RunMainLoop(const std::function<bool()>& frame) {
 void IdleWhileHidden() { SDL_Delay(50); }
 
 void WaitOutFrame(double spentSeconds) {
-  const double rest = 1.0 / 60.0 - spentSeconds;
-  if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000.0));
+  // To the microsecond, less a millisecond for a late wake-up and the
+  // swap's start, so a loaded machine still shows the frame within 1/60 s.
+  // (SDL_Delay's whole milliseconds woke anywhere from 1 to 2 ms early.)
+  const double rest = 1.0 / 60.0 - 0.001 - spentSeconds;
+  if (rest > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
 }
 
 bool HasWorkerThreads() { return true; }
