@@ -76,16 +76,9 @@ void QualityGovernor::SetMode(QualityMode mode) {
   roomNeeded_ = options_.roomWindows;
 }
 
-double QualityGovernor::WindowP90() {
+double QualityGovernor::WindowAt(std::size_t tenths) {
   sorted_.assign(window_.begin(), window_.end());
-  const std::size_t at = std::min(sorted_.size() - 1, sorted_.size() * 9 / 10);
-  std::nth_element(sorted_.begin(), sorted_.begin() + static_cast<std::ptrdiff_t>(at), sorted_.end());
-  return sorted_[at];
-}
-
-double QualityGovernor::WindowMedian() {
-  sorted_.assign(window_.begin(), window_.end());
-  const std::size_t at = sorted_.size() / 2;
+  const std::size_t at = std::min(sorted_.size() - 1, sorted_.size() * tenths / 10);
   std::nth_element(sorted_.begin(), sorted_.begin() + static_cast<std::ptrdiff_t>(at), sorted_.end());
   return sorted_[at];
 }
@@ -112,7 +105,7 @@ bool QualityGovernor::AddFrame(double workMs) {
   const int before = step_;
   if (onTrial_ && static_cast<int>(window_.size()) == options_.trialFrames) {
     onTrial_ = false;
-    const double median = WindowMedian();
+    const double median = WindowAt(5);
     if (median > options_.budgetMs * options_.lateShare) {
       roomNeeded_ = std::min(options_.maxRoomWindows, roomNeeded_ * 2);
       lastUpFrame_ = -1;
@@ -121,7 +114,7 @@ bool QualityGovernor::AddFrame(double workMs) {
     }
   }
   if (static_cast<int>(window_.size()) < options_.windowFrames) return false;
-  const double p90 = WindowP90();
+  const double p90 = WindowAt(9);
   window_.clear();
   if (p90 > options_.budgetMs * options_.lateShare) {
     // A step up that does not fit is taken back at once: wait twice as long before the next try.

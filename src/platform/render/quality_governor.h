@@ -18,6 +18,7 @@
 // Pure logic: no clock, no OpenGL. Auto governs; High and Low hold the top
 // or the floor.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -85,8 +86,9 @@ public:
 
 private:
   void Move(int to, double p90);
-  double WindowP90();
-  double WindowMedian();
+  // The window's work at `tenths` of the way up its sorted frames (5: the
+  // median, 9: the 90th percentile).
+  double WindowAt(std::size_t tenths);
 
   QualityMode mode_;
   QualityGovernorOptions options_;
