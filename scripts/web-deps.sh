@@ -173,7 +173,10 @@ build_sqlite3() {
   # heap and SQLite needs no shared memory, which the browser's file system lacks.
   # The rest leaves out what the store never calls (JSON, UTF-16, shared
   # cache, tracing, ...): options that keep the prebuilt parser valid.
-  emcc -O2 -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 \
+  # Compiled for size: the store runs a handful of statements on a few rows,
+  # and the browser compiles each function the first time it runs, so at
+  # the start the smaller code is the quicker (and a tenth less to download).
+  emcc -Oz -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 \
     -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 \
     -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_DEPRECATED \
     -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
