@@ -146,14 +146,15 @@ build_freetype() {
   # Only the modules DejaVu's TrueType glyphs go through (the TrueType
   # driver, its sfnt tables, the auto-hinter and the anti-aliased
   # rasteriser): the drivers of other font formats, PostScript glyph names
-  # and the other renderers then stay out of the link.
+  # and the other renderers then stay out of the link. For size, as SQLite:
+  # the start renders one atlas of glyphs, no quicker with the bigger code.
   cat >"$SRC/freetype/include/freetype/config/ftmodule.h" <<'MODULES'
 FT_USE_MODULE( FT_Module_Class, autofit_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
-  cmake_build freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
+  cmake_build freetype -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
     -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
     -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
 }
