@@ -102,7 +102,11 @@ Module.loadLaterFilesNow = function () {
 Module.saveSync = { running: false, pending: false, done: 0, failed: 0 };
 Module.tracklayerSyncFiles = function () {
   const s = Module.saveSync;
-  if (s.running) { s.pending = true; return; }
+  // Before the first frame only the start itself writes (a new store's
+  // empty table: nothing a player could lose), and walking the files for
+  // the copy was a part of a throttled start: that copy waits for the
+  // first picture (the page's onFirstFrame asks again).
+  if (s.running || !Module.firstFrameAt) { s.pending = true; return; }
   s.running = true;
   FS.syncfs(false, function (err) {
     s.running = false;
