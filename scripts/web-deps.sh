@@ -143,7 +143,18 @@ build_libpng1.6() {
     -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
 }
 build_freetype() {
-  cmake_build freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
+  # Only the modules DejaVu's TrueType glyphs go through (the TrueType
+  # driver, its sfnt tables, the auto-hinter and the anti-aliased
+  # rasteriser): the drivers of other font formats, PostScript glyph names
+  # and the other renderers then stay out of the link. For size, as SQLite:
+  # the start renders one atlas of glyphs, no quicker with the bigger code.
+  cat >"$SRC/freetype/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+  cmake_build freetype -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
     -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
     -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
 }
@@ -161,8 +172,18 @@ build_sqlite3() {
   fi
   # Exclusive locking: one page holds the file, so the WAL index lives in the
   # heap and SQLite needs no shared memory, which the browser's file system lacks.
-  emcc -O2 -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 \
-    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_DEFAULT_LOCKING_MODE=1
+  # The rest leaves out what the store never calls (JSON, UTF-16, shared
+  # cache, tracing, ...): options that keep the prebuilt parser valid.
+  # Compiled for size: the store runs a handful of statements on a few rows,
+  # and the browser compiles each function the first time it runs, so at
+  # the start the smaller code is the quicker (and a tenth less to download).
+  emcc -Oz -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 \
+    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 \
+    -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_DEPRECATED \
+    -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
+    -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_DESERIALIZE -DSQLITE_OMIT_AUTHORIZATION \
+    -DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_MAX_EXPR_DEPTH=0 \
+    -DSQLITE_TEMP_STORE=3
   emar rcs "$PREFIX/lib/libsqlite3.a" "$b/sqlite3.o"
   cp "$b/sqlite3.h" "$PREFIX/include/"
 }

@@ -3,9 +3,11 @@
 //
 // SDL's per-user data folder in the browser is /libsdl/<org>/<app>/, so the
 // store's default path needs no change: /libsdl is mounted on IDBFS and read
-// back from IndexedDB before main() starts.
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+// back from IndexedDB before main() starts. That begins as soon as this
+// script has run (its file system is up then), beside the download of the
+// game's code rather than after it: opening the database, which a first
+// visit creates, was a good part of a throttled phone's start.
+Promise.resolve().then(function () {
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('tracklayer-saves');
@@ -100,7 +102,11 @@ Module.loadLaterFilesNow = function () {
 Module.saveSync = { running: false, pending: false, done: 0, failed: 0 };
 Module.tracklayerSyncFiles = function () {
   const s = Module.saveSync;
-  if (s.running) { s.pending = true; return; }
+  // Before the first frame only the start itself writes (a new store's
+  // empty table: nothing a player could lose), and walking the files for
+  // the copy was a part of a throttled start: that copy waits for the
+  // first picture (the page's onFirstFrame asks again).
+  if (s.running || !Module.firstFrameAt) { s.pending = true; return; }
   s.running = true;
   FS.syncfs(false, function (err) {
     s.running = false;

@@ -38,7 +38,9 @@
 #include "app/session_recording.h"
 #include "app/web_status.h"
 #include "art/palette.h"
+#include "platform/audio/deferred_audio.h"
 #include "platform/audio/sdl_mixer_backend.h"
+#include "platform/core/late_files.h"
 #include "platform/data/scene_loader.h"
 #include "platform/loop/headless_loop.h"
 #include "platform/render/icon_atlas.h"
@@ -136,6 +138,7 @@ struct PlaySession {
   // the game should stop.
   bool Frame() {
     if (QuitSignalled()) return false;  // as if the window had closed
+    if (deferredAudio && shownOne) OpenAudio();
     quality->BeginFrame();
     std::vector<eng::InputEvent>& pending = live->Pending();
     const size_t before = pending.size();
@@ -176,6 +179,15 @@ struct PlaySession {
     return !last;
   }
 
+  // Opens the audio device and makes it the sources' backend. Where it was
+  // put off (see StartPlay), the loops asked for meanwhile start on it.
+  void OpenAudio() {
+    audio = eng::OpenSdlMixerBackend(audioDir);
+    if (deferredAudio && audio) deferredAudio->HandTo(*audio);
+    eng::SetAudioBackend(audio.get());
+    deferredAudio.reset();
+  }
+
   // After each swap: the first one (the loading picture, or the first frame)
   // is the start's end.
   void Shown() {
@@ -194,6 +206,9 @@ struct PlaySession {
   std::unique_ptr<eng::Window> window;
   std::optional<SessionReplay> replay;
   std::unique_ptr<eng::AudioBackend> audio;
+  std::string audioDir;
+  // The sources' backend until the device opens after the first frame.
+  std::unique_ptr<eng::DeferredAudio> deferredAudio;
   std::optional<HapticsHost> haptics;
   std::unique_ptr<GameHost> host;
   std::optional<eng::SceneRenderer> renderer;
@@ -347,10 +362,17 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
   // Sound is optional: without a device or SDL_mixer the game runs silently
   // (one log line). Opened after the first picture (loading the mixer's
   // libraries is no part of it) and before the scene loads, so sources that
-  // play on awake are heard.
-  const std::string audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
-  play.audio = eng::OpenSdlMixerBackend(audioDir);
-  eng::SetAudioBackend(play.audio.get());
+  // play on awake are heard. While the clips are still on their way (the
+  // browser's first visit) none could sound yet: the device (the page's
+  // audio context, a tenth of the start on a phone) then opens after the
+  // first frame, and the loops asked for meanwhile start on it.
+  play.audioDir = (game.dataDir.empty() ? eng::AssetRoot() : game.dataDir) + "/audio";
+  if (eng::FilesStillComing()) {
+    play.deferredAudio = std::make_unique<eng::DeferredAudio>();
+    eng::SetAudioBackend(play.deferredAudio.get());
+  } else {
+    play.OpenAudio();
+  }
   // A fullscreen size is known now that the window is open.
   if (o.fullscreen && (!replay || !replay->screen))
     std::tie(game.screenWidth, game.screenHeight) =

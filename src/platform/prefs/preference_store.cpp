@@ -215,7 +215,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
   // Before SQLite sees the files: it would apply a journal to whatever file
   // it finds. A missing file has no journal of its own either.
   Identity file;
-  if (!StatIdentity(path.c_str(), file.device, file.inode)) file = Identity{};
+  // Missing now, under the lock, it is this open that creates the file.
+  const bool created = !StatIdentity(path.c_str(), file.device, file.inode);
+  if (created) file = Identity{};
   store->CheckJournalBelongs(file);
   UseRecycledSqliteMemory();
   const int rc = sqlite3_open_v2(path.c_str(), &store->db_, flags, nullptr);
@@ -223,7 +225,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
   if (sqlite3_db_readonly(store->db_, "main") == 1) throw PrefsError(Describe(path, "is read-only"));
   if (!StatIdentity(path.c_str(), file.device, file.inode)) throw PrefsError(Describe(path, "vanished while it was opened"));
   store->RecordIdentity(file);
-  store->Start();
+  store->Start(created);
   return store;
 }
 
@@ -233,45 +235,51 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
   const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, ":memory:"));
   if (rc != SQLITE_OK) store->Fail("cannot be opened");
-  store->Start();
+  store->Start(true);
   return store;
 }
 
-void PreferenceStore::Start() {
+void PreferenceStore::Start(bool created) {
   sqlite3_busy_timeout(db_, 5000);  // the game and the prefs command may share the file
 
-  // Everything up to the journal switch only reads, so a foreign or damaged
-  // file is left exactly as it was.
   bool ok = false;
-  const long long appId = QueryInt(db_, "PRAGMA application_id", &ok);
-  if (!ok) Fail("cannot be read");
-  const long long version = QueryInt(db_, "PRAGMA user_version", &ok);
-  if (!ok) Fail("cannot be read");
-  const long long objects = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", &ok);
-  if (!ok) Fail("cannot be read");
+  // A file this open created is empty, with no header that could be
+  // damaged: the reads and the check could find nothing (on a phone's first
+  // visit their SQL was a part of the start).
+  bool empty = created;
+  if (!created) {
+    // Everything up to the journal switch only reads, so a foreign or damaged
+    // file is left exactly as it was.
+    const long long appId = QueryInt(db_, "PRAGMA application_id", &ok);
+    if (!ok) Fail("cannot be read");
+    const long long version = QueryInt(db_, "PRAGMA user_version", &ok);
+    if (!ok) Fail("cannot be read");
+    const long long objects = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", &ok);
+    if (!ok) Fail("cannot be read");
 
-  // An empty database holds nothing to lose: it is a new file, or one whose
-  // first set-up was cut short.
-  const bool empty = appId == 0 && version == 0 && objects == 0;
-  if (!empty) {
-    if (appId != kApplicationId) {
-      throw PrefsError(Describe(path_, "is an SQLite database but not a Tracklayer preference store"));
+    // An empty database holds nothing to lose: it is a new file, or one whose
+    // first set-up was cut short.
+    empty = appId == 0 && version == 0 && objects == 0;
+    if (!empty) {
+      if (appId != kApplicationId) {
+        throw PrefsError(Describe(path_, "is an SQLite database but not a Tracklayer preference store"));
+      }
+      if (version != kSchemaVersion) {
+        throw PrefsError(Describe(path_, "has store version " + std::to_string(version) +
+                                             ", this build reads version " + std::to_string(kSchemaVersion)));
+      }
     }
-    if (version != kSchemaVersion) {
-      throw PrefsError(Describe(path_, "has store version " + std::to_string(version) +
-                                           ", this build reads version " + std::to_string(kSchemaVersion)));
-    }
+    // Reads every page, so a truncated or overwritten file is caught here and
+    // not halfway through a game; an "empty" one too, since a damaged header
+    // can read as empty and the set-up would then write into the damage. One
+    // problem is enough for the message. The full check, not the quick one:
+    // only it finds an index that disagrees with its table (a key the index
+    // lost), and the store is a handful of rows.
+    std::string check = QueryText(db_, "PRAGMA integrity_check(1)", &ok);
+    if (!ok) Fail("cannot be checked");
+    std::replace(check.begin(), check.end(), '\n', ' ');
+    if (check != "ok") throw PrefsError(Describe(path_, "is a damaged database (" + check + ")"));
   }
-  // Reads every page, so a truncated or overwritten file is caught here and
-  // not halfway through a game; an "empty" one too, since a damaged header
-  // can read as empty and the set-up would then write into the damage. One
-  // problem is enough for the message. The full check, not the quick one:
-  // only it finds an index that disagrees with its table (a key the index
-  // lost), and the store is a handful of rows.
-  std::string check = QueryText(db_, "PRAGMA integrity_check(1)", &ok);
-  if (!ok) Fail("cannot be checked");
-  std::replace(check.begin(), check.end(), '\n', ' ');
-  if (check != "ok") throw PrefsError(Describe(path_, "is a damaged database (" + check + ")"));
 
   const std::string mode = QueryText(db_, "PRAGMA journal_mode = WAL", &ok);
   if (!ok) Fail("cannot switch to a WAL journal");
@@ -289,10 +297,11 @@ void PreferenceStore::Start() {
   if (empty) {
     // One transaction, so a cut-short set-up leaves an empty database again.
     // The count is repeated under the write lock in case another process set
-    // the file up in the meantime.
+    // the file up in the meantime (one this open created was behind the
+    // store's lock from before it existed).
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("cannot be set up");
-    const long long nowObjects = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", &ok);
-    if (!ok) Fail("cannot be set up");
+    const long long nowObjects = created ? 0 : QueryInt(db_, "SELECT count(*) FROM sqlite_schema", &ok);
+    if (!created && !ok) Fail("cannot be set up");
     if (nowObjects == 0 && sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr) != SQLITE_OK) {
       Fail("cannot be set up");
     }

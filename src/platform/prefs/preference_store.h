@@ -167,7 +167,8 @@ private:
 
   PreferenceStore(sqlite3* db, std::string path);
   // Checks the file, sets the journal up, creates the table in an empty file.
-  void Start();
+  // `created`: this open made the file (an in-memory store too), so it is empty.
+  void Start(bool created);
   void Prepare();
   [[noreturn]] void Fail(std::string_view what) const;
   // Runs the lookup statement for `key`; true when a row is ready to read.
