@@ -74,13 +74,13 @@ public:
   }
 };
 
-struct Registered {
-  Registered() {
+struct LoaderComponentsRegistered {
+  LoaderComponentsRegistered() {
     if (!ComponentRegistry::Instance().Find("TestProbe")) ComponentRegistry::Instance().Add<Probe>("TestProbe");
     if (!ComponentRegistry::Instance().Find("TestHolder")) ComponentRegistry::Instance().Add<Holder>("TestHolder");
   }
 };
-const Registered kRegistered;
+const LoaderComponentsRegistered kLoaderComponents;
 
 std::string LoadError(const json& doc) {
   Scene scene;
