@@ -11,9 +11,10 @@
 # each source on its own and so catch an include it forgot.
 #
 # CMake's own UNITY_BUILD names the sources by their full path, which differs
-# between clones and would make every batch a ccache miss in a new clone; the
-# batches here name them relative to the build folder instead. A source with
-# compile definitions of its own (asset_root.cpp) stays alone.
+# between clones: in a new clone ccache then finds a batch only after running
+# the preprocessor on it again. The batches here name them relative to the
+# build folder, so a new clone takes them straight from the cache. A source
+# with compile definitions of its own (asset_root.cpp) stays alone.
 
 set(TRACKLAYER_UNITY_BATCH 0 CACHE STRING "Sources compiled together in one unity file (0: each alone)")
 
