@@ -62,3 +62,6 @@ elseif(CMAKE_BUILD_TYPE STREQUAL "Debug")
 else()
   set(TL_TIME_SCALE 1)
 endif()
+
+# The clang checks compile their sources in batches (off unless asked for).
+include(${CMAKE_CURRENT_LIST_DIR}/unity.cmake)

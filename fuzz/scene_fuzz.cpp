@@ -4,6 +4,10 @@
 // Other exceptions from a component's creation step are the game's own
 // refusals of bad data; only sanitizer reports and crashes count.
 
+#include <map>
+#include <mutex>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "app/register_game.h"
@@ -14,11 +18,34 @@
 #include "platform/prefs/prefs.h"
 #include "session/scene_check.h"
 
+namespace {
+
+// Most inputs name shipped levels and templates, and each was read and
+// parsed again for every input (half the target's time): a shipped file is
+// parsed once, then handed out from here. Files outside the asset folder,
+// and failed reads, go to the disk every time.
+nlohmann::json ReadShippedOnce(const std::string& path) {
+  static std::mutex mutex;
+  static std::map<std::string, nlohmann::json> parsed;
+  const std::string& root = eng::AssetRoot();
+  if (!path.starts_with(root + "/")) return eng::ReadJsonFileFromDisk(path);
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto it = parsed.find(path); it != parsed.end()) return it->second;
+  }
+  nlohmann::json doc = eng::ReadJsonFileFromDisk(path);
+  const std::lock_guard<std::mutex> lock(mutex);
+  return parsed.emplace(path, std::move(doc)).first->second;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::QuietLog();
   static const bool ready = [] {
     RegisterAllComponents();
     eng::SetPrefs(eng::PreferenceStore::OpenInMemory());
+    eng::SetJsonFileReader(&ReadShippedOnce);
     return true;
   }();
   (void)ready;

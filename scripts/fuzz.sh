@@ -16,8 +16,9 @@ usage() { echo "usage: scripts/fuzz.sh TARGET SECONDS [RUNS] (TARGET: $TARGETS) 
 
 build() {
   if [ ! -f build/fuzz/build.ninja ]; then
+    # Sixteen sources a compile (cmake/unity.cmake): half the CPU of one each.
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DTRACKLAYER_FUZZ=ON -DTRACKLAYER_SANITIZE=address,undefined >/dev/null
+      -DTRACKLAYER_FUZZ=ON -DTRACKLAYER_SANITIZE=address,undefined -DTRACKLAYER_UNITY_BATCH=16 >/dev/null
   fi
   local jobs; jobs=$(nproc)
   local names=""; for t in $TARGETS; do names="$names ${t}_fuzz"; done

@@ -2,11 +2,14 @@
 # scripts/load-test.sh): how build/asan is made, and the settings it runs with.
 
 # asan_build JOBS: configures build/asan once (clang Debug with AddressSanitizer
-# and UndefinedBehaviorSanitizer) and brings it up to date.
+# and UndefinedBehaviorSanitizer) and brings it up to date. Sixteen sources a
+# compile (cmake/unity.cmake) and no benchmarks, which no check runs here:
+# half the CPU of a build of every file alone.
 asan_build() {
   if [ ! -f build/asan/build.ninja ]; then
     CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DTRACKLAYER_SANITIZE=address,undefined -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
+      -DTRACKLAYER_SANITIZE=address,undefined -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+      -DTRACKLAYER_UNITY_BATCH=16 -DTRACKLAYER_BENCH=OFF >/dev/null
   fi
   cmake --build build/asan -j "$1"
 }

@@ -50,7 +50,7 @@ namespace app {
 
 namespace {
 
-const char* kUsage =
+const char* kBenchRenderUsage =
     "usage: tracklayer bench-render [OPTIONS]\n"
     "\n"
     "Draws a running level in a hidden window and prints frame times as JSON:\n"
@@ -113,7 +113,7 @@ void TopUpRails(int total) {
 int RunBenchRender(const Args& args) {
   OptionParser opts("bench-render", args);
   if (opts.Flag("--help")) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kBenchRenderUsage, stdout);
     return 0;
   }
   const auto size = opts.Size("--size").value_or(std::make_pair(540, 960));

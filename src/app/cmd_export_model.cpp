@@ -15,7 +15,7 @@
 namespace app {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kExportModelUsage =
     "usage: tracklayer export-model --mesh NAME --out FILE.glb\n"
     "  Writes the library mesh NAME (rail, locomotive, crate, ...) as binary glTF.\n"
     "  --mesh NAME   the mesh to write\n"
@@ -27,7 +27,7 @@ constexpr const char* kUsage =
 int RunExportModel(const Args& args) {
   OptionParser opts("export-model", args);
   if (opts.Flag("--help")) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kExportModelUsage, stdout);
     return 0;
   }
   const std::optional<std::string> mesh = opts.Value("--mesh");

@@ -56,7 +56,7 @@ namespace app {
 
 namespace {
 
-const char* kUsage =
+const char* kPlayUsage =
     "usage: tracklayer [play] [OPTIONS]\n"
     "\n"
     "Plays the game in a window. Tap, click or press Enter to start; drag, or hold the arrow keys\n"
@@ -425,7 +425,7 @@ std::optional<std::string> StartPlay(PlaySession& play, PlayOptions& o, std::opt
 int RunPlay(const Args& args) {
   OptionParser opts("play", args);
   if (opts.Flag("--help")) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kPlayUsage, stdout);
     return 0;
   }
   PlayOptions o = ParsePlayOptions(opts);

@@ -21,7 +21,7 @@ namespace app {
 
 namespace {
 
-const char* kUsage =
+const char* kPrefsUsage =
     "usage: tracklayer prefs [--prefs FILE] COMMAND\n"
     "\n"
     "commands:\n"
@@ -156,7 +156,7 @@ int RunPrefs(const Args& args) {
   for (; i < args.size() && !args[i].empty() && args[i][0] == '-'; ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(kPrefsUsage, stdout);
       return 0;
     }
     if (arg != "--prefs") Usage("unknown option '" + arg + "'");

@@ -22,7 +22,7 @@ namespace app {
 
 namespace {
 
-const char* kUsage =
+const char* kSimUsage =
     "usage: tracklayer sim [OPTIONS]\n"
     "\n"
     "Runs the main scene headless and writes a JSON report.\n"
@@ -61,7 +61,7 @@ std::optional<GameStateEnum> StateByName(const std::string& name) {
 int RunSim(const Args& args) {
   OptionParser opts("sim", args);
   if (opts.Flag("--help")) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kSimUsage, stdout);
     return 0;
   }
   GameOptions game;

@@ -24,7 +24,7 @@ namespace app {
 
 namespace {
 
-const char* kUsage =
+const char* kToolsUsage =
     "usage: tracklayer tools fence LEVEL.json [--out FILE]\n"
     "       tracklayer tools run-command OBJECT COMPONENT COMMAND [--scene NAME|FILE] [--prefs FILE]\n"
     "\n"
@@ -110,7 +110,7 @@ int RunCommand(const Parsed& p) {
 
 int RunTools(const Args& args) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    std::fputs(kUsage, args.empty() ? stderr : stdout);
+    std::fputs(kToolsUsage, args.empty() ? stderr : stdout);
     return args.empty() ? 2 : 0;
   }
   const std::string sub = args[0];

@@ -16,15 +16,15 @@
 
 namespace {
 
-struct Result {
+struct BenchRun {
   int code = -1;
   std::string out;
 };
 
 // Runs the command line through the shell, standard error folded into the output.
-Result RunBench(const std::string& arguments, const std::string& env = "") {
+BenchRun RunBench(const std::string& arguments, const std::string& env = "") {
   const std::string command = env + " '" + std::string(build_info::kTracklayer) + "' bench-render " + arguments + " 2>&1";
-  Result r;
+  BenchRun r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   char buffer[4096];
@@ -46,14 +46,14 @@ TEST(RenderBenchCommand, RefusesBadArguments) {
                         Case{"--rails -3", "--rails"}, Case{"--fast", "unknown argument '--fast'"},
                         Case{"--quality medium", "--quality must be auto, high or low, not \"medium\""}}) {
     SCOPED_TRACE(c.arguments);
-    const Result r = RunBench(c.arguments);
+    const BenchRun r = RunBench(c.arguments);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
   }
 }
 
 TEST(RenderBenchCommand, WithoutADisplaySaysSo) {
-  const Result r = RunBench("--frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  const BenchRun r = RunBench("--frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("tracklayer bench-render: no display"), std::string::npos) << r.out;
 }
@@ -61,7 +61,7 @@ TEST(RenderBenchCommand, WithoutADisplaySaysSo) {
 TEST(RenderBenchCommand, PrintsOneJsonReport) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "needs a display (DISPLAY)";
-  const Result r = RunBench("--size 180x320 --frames 4 --rails 300 --warmup 30");
+  const BenchRun r = RunBench("--size 180x320 --frames 4 --rails 300 --warmup 30");
   ASSERT_EQ(r.code, 0) << r.out;
   // The report is the last line; drivers may chatter before it.
   const size_t start = r.out.rfind('{', r.out.rfind("\"size\""));
@@ -89,7 +89,7 @@ TEST(RenderBenchCommand, DrawsAtPlaysQualitySteps) {
   };
   for (const Case& c : {Case{"high", 4, "soft", 1.0}, Case{"low", 0, "hard", 0.67}}) {
     SCOPED_TRACE(c.name);
-    const Result r = RunBench(std::string("--size 180x320 --frames 2 --rails 100 --warmup 10 --quality ") + c.name);
+    const BenchRun r = RunBench(std::string("--size 180x320 --frames 2 --rails 100 --warmup 10 --quality ") + c.name);
     ASSERT_EQ(r.code, 0) << r.out;
     const nlohmann::json report = nlohmann::json::parse(r.out.substr(r.out.rfind('{', r.out.rfind("\"size\""))));
     EXPECT_EQ(report["quality"]["name"], c.name);

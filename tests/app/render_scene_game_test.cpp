@@ -24,7 +24,7 @@ using namespace eng;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
+constexpr int kGameW = 540, kGameH = 960;
 
 class RenderSceneGame : public SceneGlTest {
 protected:
@@ -33,10 +33,10 @@ protected:
     if (IsSkipped()) return;
     app::GameOptions options;
     options.inMemoryPrefs = true;
-    options.screenWidth = kW;
-    options.screenHeight = kH;
+    options.screenWidth = kGameW;
+    options.screenHeight = kGameH;
     host_ = std::make_unique<app::GameHost>(options);
-    target_ = std::make_unique<RenderTarget>(kW, kH);
+    target_ = std::make_unique<RenderTarget>(kGameW, kGameH);
     renderer_ = std::make_unique<SceneRenderer>(host_->GetScene());
   }
   void TearDown() override {
@@ -45,7 +45,7 @@ protected:
   }
 
   Bitmap Draw(const char* pictureName) {
-    renderer_->Render(kW, kH, target_->Framebuffer());
+    renderer_->Render(kGameW, kGameH, target_->Framebuffer());
     Bitmap img = target_->Read();
     if (const std::string path = pictureName ? PicturePath(pictureName) : ""; !path.empty()) WritePng(path, img);
     return img;

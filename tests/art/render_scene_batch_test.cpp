@@ -32,7 +32,7 @@ using namespace eng;
 
 namespace {
 
-constexpr int kW = 160, kH = 240;
+constexpr int kBatchW = 160, kBatchH = 240;
 
 class RenderSceneBatch : public SceneGlTest {
 protected:
@@ -42,14 +42,14 @@ protected:
     RegisterPlatformComponents();
     art::RegisterArt();  // the props and their mesh names
     scene_ = std::make_unique<Scene>("Batch");
-    scene_->SetScreenSize(kW, kH);
+    scene_->SetScreenSize(kBatchW, kBatchH);
     // High above the start of the track, looking down along it.
     GameObject& cam = scene_->CreateGameObject("Camera");
     cam.SetTag(Camera::kMainTag);
     cam.GetTransform().SetPosition(Vec3(0, 30, -10));
     cam.GetTransform().SetEulerAngles(Vec3(60, 0, 0));
     cam.AddComponent<Camera>()->farClip = 500.0f;
-    target_ = std::make_unique<RenderTarget>(kW, kH);
+    target_ = std::make_unique<RenderTarget>(kBatchW, kBatchH);
     renderer_ = std::make_unique<SceneRenderer>(*scene_, SceneRendererOptions{.shadows = false});
   }
   void TearDown() override {
@@ -67,7 +67,7 @@ protected:
     return go;
   }
   const SceneRenderStats& Render() {
-    renderer_->Render(kW, kH, target_->Framebuffer());
+    renderer_->Render(kBatchW, kBatchH, target_->Framebuffer());
     return renderer_->Stats();
   }
 
@@ -157,10 +157,10 @@ TEST_F(RenderSceneBatch, UiDrawsShownElementsInTheirColours) {
   addPanel("Card", Vec2(250, 0), Color(0, 0, 1, 1), "card");
   GameObject& hidden = addPanel("Hidden", Vec2(250, 600), Color(0, 1, 0, 1), "pill");
   hidden.GetTransform().SetLocalScale(Vec3(0.0f));
-  renderer_->Render(kW, kH, target_->Framebuffer());
+  renderer_->Render(kBatchW, kBatchH, target_->Framebuffer());
   const Bitmap img = target_->Read();
   // The 1080 x 1920 layout at 160 x 240: a scale of 1/8 around the centre.
-  const Vec2 centre(kW * 0.5f, kH * 0.5f);
+  const Vec2 centre(kBatchW * 0.5f, kBatchH * 0.5f);
   EXPECT_TRUE(Near(PixelAt(img, centre.x - 250 / 8.0f, centre.y), Color(1, 0, 0, 1)));
   EXPECT_TRUE(Near(PixelAt(img, centre.x + 250 / 8.0f, centre.y), Color(0, 0, 1, 1)));
   EXPECT_FALSE(Near(PixelAt(img, centre.x + 250 / 8.0f, centre.y + 600 / 8.0f), Color(0, 1, 0, 1), 0.3f));
@@ -203,11 +203,11 @@ TEST_F(RenderSceneBatch, ParticlesWorldCanvasesAndPngSprites) {
   icon.AddComponent<RectTransform>()->SetSizeDelta(Vec2(240, 240));
   icon.AddComponent<Image>()->SetSprite("swatch");
 
-  renderer_->Render(kW, kH, target_->Framebuffer());
+  renderer_->Render(kBatchW, kBatchH, target_->Framebuffer());
   SetAssetRoot(previousRoot);
   const Bitmap img = target_->Read();
   EXPECT_EQ(renderer_->Stats().world.particles, 12);
-  EXPECT_TRUE(Near(PixelAt(img, kW * 0.5f, kH * 0.5f), Color(0, 1, 1, 1)));
+  EXPECT_TRUE(Near(PixelAt(img, kBatchW * 0.5f, kBatchH * 0.5f), Color(0, 1, 1, 1)));
   const Vec3 onBoard = Camera::Main(*scene_)->WorldToScreenPoint(Vec3(-3, 0, 8));
   EXPECT_TRUE(Near(PixelAt(img, onBoard.x, onBoard.y), Color(1, 0, 0, 1), 0.1f));
 }

@@ -10,7 +10,7 @@
 #include "platform/prefs/prefs.h"
 
 namespace {
-constexpr int kTemplateCount = 30;
+constexpr int kShippedTemplateCount = 30;
 }  // namespace
 
 // Every level with everything bought (the fastest runner, where bends are
@@ -27,7 +27,7 @@ class ShippedLevels : public GameFixture, public testing::WithParamInterface<Shi
 
 static std::vector<ShippedLevelCase> ShippedLevelCases() {
   std::vector<ShippedLevelCase> cases = {{1, false}, {2, false}};
-  for (int n = 1; n <= kTemplateCount; ++n) cases.push_back({n, true});
+  for (int n = 1; n <= kShippedTemplateCount; ++n) cases.push_back({n, true});
   return cases;
 }
 

@@ -8,9 +8,9 @@
 using eng::Vec2;
 
 namespace {
-float Yaw(const PlayerController& p) { return p.GetTransform().EulerAngles().y; }
-// Yaw difference the short way round, so 359.9 and -0.1 compare equal.
-float YawError(float yaw, float expected) { return std::abs(eng::math::DeltaAngle(expected, yaw)); }
+float HeadingOf(const PlayerController& p) { return p.GetTransform().EulerAngles().y; }
+// Heading difference the short way round, so 359.9 and -0.1 compare equal.
+float HeadingError(float yaw, float expected) { return std::abs(eng::math::DeltaAngle(expected, yaw)); }
 }  // namespace
 
 class RunStart : public GameFixture {};
@@ -123,11 +123,11 @@ TEST_F(Steering, ADragSetsTheTargetAtMostNinetyAheadOfTheHeading) {
     Player().GetTransform().SetRotation(eng::math::Euler(0, c.startYaw, 0));
     Vec2 p = EmptySpot();
     Press(p);
-    EXPECT_LT(YawError(Yaw(Player()), c.startYaw), 1e-3f) << "the press frame turned";
+    EXPECT_LT(HeadingError(HeadingOf(Player()), c.startYaw), 1e-3f) << "the press frame turned";
     for (size_t i = 0; i < c.drags.size(); ++i) {
       p.x += c.drags[i];
       MoveTo(p);
-      EXPECT_LT(YawError(Yaw(Player()), c.yaws[i]), 1e-2f) << "drag " << i << ": yaw " << Yaw(Player());
+      EXPECT_LT(HeadingError(HeadingOf(Player()), c.yaws[i]), 1e-2f) << "drag " << i << ": yaw " << HeadingOf(Player());
     }
     Release();
     TearDown();
@@ -144,11 +144,11 @@ TEST_F(Steering, APressBeforeTheRunSteersFromTheFirstPlayingFrame) {
   MoveTo(p);
   Step(5);
   ASSERT_EQ(Session().gameState, GameStateEnum::Ready);
-  EXPECT_LT(YawError(Yaw(Player()), 0), 1e-3f);
+  EXPECT_LT(HeadingError(HeadingOf(Player()), 0), 1e-3f);
   // The state turns Playing while the finger stays down.
   Session().gameState = GameStateEnum::Playing;
   Step();
-  EXPECT_LT(YawError(Yaw(Player()), 50), 1e-2f) << Yaw(Player());
+  EXPECT_LT(HeadingError(HeadingOf(Player()), 50), 1e-2f) << HeadingOf(Player());
 }
 
 TEST_F(Steering, ReleasingStopsTheTurn) {
@@ -161,13 +161,13 @@ TEST_F(Steering, ReleasingStopsTheTurn) {
   p.x += 60;
   MoveTo(p);
   Step(10);
-  const float turning = Yaw(Player());
+  const float turning = HeadingOf(Player());
   ASSERT_GT(turning, 1.0f);
   ASSERT_LT(turning, 40.0f);
   Release();
-  const float released = Yaw(Player());
+  const float released = HeadingOf(Player());
   Step(30);
-  EXPECT_NEAR(Yaw(Player()), released, 1e-3f);
+  EXPECT_NEAR(HeadingOf(Player()), released, 1e-3f);
   EXPECT_EQ(Session().gameState, GameStateEnum::Playing);
 }
 
@@ -194,22 +194,22 @@ TEST_F(Steering, AfterTheLiftTheRunnerEasesBackTowardTheRoute) {
     p.x += 40;
     MoveTo(p);
     Step(40);  // held still: the runner closes on the drag's target
-    heldYaw[ease > 0] = Yaw(Player());
+    heldYaw[ease > 0] = HeadingOf(Player());
     Release();
-    const float lifted = Yaw(Player());
-    ASSERT_GT(YawError(lifted, routeYaw()), 20.0f) << "the slip did not leave the route";
+    const float lifted = HeadingOf(Player());
+    ASSERT_GT(HeadingError(lifted, routeYaw()), 20.0f) << "the slip did not leave the route";
     Step(static_cast<int>(Player().routeEaseDelay * 60.0f) - 2);
-    EXPECT_LT(YawError(Yaw(Player()), lifted), 1e-3f) << "turned before the delay";
-    const float before = YawError(Yaw(Player()), routeYaw());
-    float last = Yaw(Player()), fastest = 0.0f;
+    EXPECT_LT(HeadingError(HeadingOf(Player()), lifted), 1e-3f) << "turned before the delay";
+    const float before = HeadingError(HeadingOf(Player()), routeYaw());
+    float last = HeadingOf(Player()), fastest = 0.0f;
     for (int i = 0; i < 120; ++i) {
       Step();
-      fastest = std::max(fastest, YawError(Yaw(Player()), last));
-      last = Yaw(Player());
+      fastest = std::max(fastest, HeadingError(HeadingOf(Player()), last));
+      last = HeadingOf(Player());
     }
-    const float after = YawError(Yaw(Player()), routeYaw());
+    const float after = HeadingError(HeadingOf(Player()), routeYaw());
     if (ease == 0.0f) {
-      EXPECT_LT(YawError(Yaw(Player()), lifted), 1e-3f);
+      EXPECT_LT(HeadingError(HeadingOf(Player()), lifted), 1e-3f);
     } else {
       EXPECT_LT(after, 0.5f * before) << before << " -> " << after;
       EXPECT_LT(fastest, 1.0f) << "degrees in one frame: not gentle";

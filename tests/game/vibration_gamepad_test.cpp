@@ -19,7 +19,7 @@ namespace {
 
 using eng::RumblePulse;
 
-class RecordingRumble final : public eng::Rumble {
+class RecordingPadRumble final : public eng::Rumble {
 public:
   int Play(const RumblePulse& pulse) override {
     pulses.push_back(pulse);
@@ -37,7 +37,7 @@ protected:
   void TearDown() override { VibratorManager::SetHaptics({}); }
 
   ScopedPrefs prefs_;
-  std::shared_ptr<RecordingRumble> rumble_ = std::make_shared<RecordingRumble>();
+  std::shared_ptr<RecordingPadRumble> rumble_ = std::make_shared<RecordingPadRumble>();
 };
 
 // One pulse per kind: the phone's strength (of 255) and length; a waveform

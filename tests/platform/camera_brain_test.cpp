@@ -13,7 +13,7 @@ using namespace eng;
 
 namespace {
 
-constexpr float kDt = 0.0625f;  // exact in binary, so blend times add up exactly
+constexpr float kBrainDt = 0.0625f;  // exact in binary, so blend times add up exactly
 
 float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
 
@@ -38,7 +38,7 @@ protected:
     return v;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene.Frame(kDt);
+    for (int i = 0; i < n; ++i) scene.Frame(kBrainDt);
   }
   Vec3 Position() const { return camera->GetTransform().Position(); }
   float Yaw() const { return camera->GetTransform().EulerAngles().y; }

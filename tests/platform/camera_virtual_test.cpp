@@ -14,9 +14,9 @@ using namespace eng;
 
 namespace {
 
-constexpr float kDt = 0.0625f;
+constexpr float kVcamDt = 0.0625f;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps) {
+void ExpectPointNear(const Vec3& a, const Vec3& b, float eps) {
   EXPECT_NEAR(a.x, b.x, eps);
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
@@ -55,24 +55,24 @@ TEST_F(Follow, OffsetIsTakenInTheChosenFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.frame));
     vcam->followFrame = c.frame;
-    scene.Frame(kDt);
-    ExpectNear(vcam->GetTransform().Position(), c.expected, 1e-4f);
-    ExpectNear(camera->GetTransform().Position(), c.expected, 1e-4f);
+    scene.Frame(kVcamDt);
+    ExpectPointNear(vcam->GetTransform().Position(), c.expected, 1e-4f);
+    ExpectPointNear(camera->GetTransform().Position(), c.expected, 1e-4f);
   }
 }
 
 TEST_F(Follow, LookAtAimsAtTheTargetPlusOffset) {
   const Quat before = vcam->GetTransform().Rotation();
-  scene.Frame(kDt);
+  scene.Frame(kVcamDt);
   EXPECT_EQ(vcam->GetTransform().Rotation(), before);  // following alone does not turn
 
   vcam->lookAt = target;
   vcam->aimOffset = {0, 1, 0};
   target->SetPosition({3, 0, 9});
-  scene.Frame(kDt);
+  scene.Frame(kVcamDt);
   const Vec3 eye = vcam->GetTransform().Position();
-  ExpectNear(eye, {3, 2, 5}, 1e-4f);
-  ExpectNear(camera->GetTransform().Forward(), glm::normalize(Vec3(3, 1, 9) - eye), 1e-4f);
+  ExpectPointNear(eye, {3, 2, 5}, 1e-4f);
+  ExpectPointNear(camera->GetTransform().Forward(), glm::normalize(Vec3(3, 1, 9) - eye), 1e-4f);
   // The aim point projects to the centre of the screen.
   const Vec3 s = camera->WorldToScreenPoint({3, 1, 9});
   EXPECT_NEAR(s.x, scene.ScreenWidth() * 0.5f, 1e-2f);
@@ -81,13 +81,13 @@ TEST_F(Follow, LookAtAimsAtTheTargetPlusOffset) {
 
 TEST_F(Follow, DampingEasesTowardTheTargetAfterTheFirstPlacement) {
   vcam->followDamping = 0.5f;
-  scene.Frame(kDt);
-  ExpectNear(vcam->GetTransform().Position(), {3, 2, 1}, 1e-4f);  // snapped at first
+  scene.Frame(kVcamDt);
+  ExpectPointNear(vcam->GetTransform().Position(), {3, 2, 1}, 1e-4f);  // snapped at first
   target->SetPosition({13, 0, 5});
-  scene.Frame(kDt);
-  const float step = 10.0f * (1.0f - std::exp(-kDt / 0.5f));
+  scene.Frame(kVcamDt);
+  const float step = 10.0f * (1.0f - std::exp(-kVcamDt / 0.5f));
   EXPECT_NEAR(vcam->GetTransform().Position().x, 3.0f + step, 1e-4f);
-  for (int i = 0; i < 100; ++i) scene.Frame(kDt);
+  for (int i = 0; i < 100; ++i) scene.Frame(kVcamDt);
   EXPECT_NEAR(vcam->GetTransform().Position().x, 13.0f, 1e-3f);
 }
 
@@ -102,8 +102,8 @@ TEST_F(Follow, YawDampingSwingsTheOffsetRoundOnAnArc) {
     float firstStep;  // heading of the offset one frame after the turn
   } cases[] = {
       {90, 180, 0.0f, 180},
-      {90, 180, 0.5f, 90 + 90 * (1 - std::exp(-kDt / 0.5f))},
-      {350, 20, 0.5f, 350 + 30 * (1 - std::exp(-kDt / 0.5f))},  // through north, not back round
+      {90, 180, 0.5f, 90 + 90 * (1 - std::exp(-kVcamDt / 0.5f))},
+      {350, 20, 0.5f, 350 + 30 * (1 - std::exp(-kVcamDt / 0.5f))},  // through north, not back round
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << ", damping " << c.damping);
@@ -111,14 +111,14 @@ TEST_F(Follow, YawDampingSwingsTheOffsetRoundOnAnArc) {
     vcam->yawDamping = c.damping;
     vcam->SnapToTarget();
     target->SetRotation(math::Euler(0, c.from, 0));
-    scene.Frame(kDt);
+    scene.Frame(kVcamDt);
     const Vec3 centre(3, 2, 5);
-    ExpectNear(vcam->GetTransform().Position(), centre + math::Euler(0, c.from, 0) * Vec3(0, 0, -4), 1e-4f);
+    ExpectPointNear(vcam->GetTransform().Position(), centre + math::Euler(0, c.from, 0) * Vec3(0, 0, -4), 1e-4f);
     target->SetRotation(math::Euler(0, c.to, 0));
-    scene.Frame(kDt);
-    ExpectNear(vcam->GetTransform().Position(), centre + math::Euler(0, c.firstStep, 0) * Vec3(0, 0, -4), 1e-3f);
-    for (int i = 0; i < 200; ++i) scene.Frame(kDt);
-    ExpectNear(vcam->GetTransform().Position(), centre + math::Euler(0, c.to, 0) * Vec3(0, 0, -4), 1e-3f);
+    scene.Frame(kVcamDt);
+    ExpectPointNear(vcam->GetTransform().Position(), centre + math::Euler(0, c.firstStep, 0) * Vec3(0, 0, -4), 1e-3f);
+    for (int i = 0; i < 200; ++i) scene.Frame(kVcamDt);
+    ExpectPointNear(vcam->GetTransform().Position(), centre + math::Euler(0, c.to, 0) * Vec3(0, 0, -4), 1e-3f);
   }
 }
 
@@ -126,13 +126,13 @@ TEST_F(Follow, WithoutTargetsTheOwnTransformIsTheLens) {
   vcam->follow = nullptr;
   vcam->GetTransform().SetPositionAndRotation({7, 8, 9}, math::Euler(0, 180, 0));
   vcam->fieldOfView = 35.0f;
-  scene.Frame(kDt);
-  ExpectNear(camera->GetTransform().Position(), {7, 8, 9}, 1e-5f);
-  ExpectNear(camera->GetTransform().Forward(), {0, 0, -1}, 1e-5f);
+  scene.Frame(kVcamDt);
+  ExpectPointNear(camera->GetTransform().Position(), {7, 8, 9}, 1e-5f);
+  ExpectPointNear(camera->GetTransform().Forward(), {0, 0, -1}, 1e-5f);
   EXPECT_FLOAT_EQ(camera->fieldOfView, 35.0f);
   // A destroyed target leaves the camera where it was.
   vcam->follow = target;
   scene.DestroyImmediate(target->GetGameObject());
-  scene.Frame(kDt);
-  ExpectNear(vcam->GetTransform().Position(), {7, 8, 9}, 1e-5f);
+  scene.Frame(kVcamDt);
+  ExpectPointNear(vcam->GetTransform().Position(), {7, 8, 9}, 1e-5f);
 }

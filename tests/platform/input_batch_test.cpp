@@ -15,9 +15,9 @@ using Type = InputEvent::Type;
 
 namespace {
 
-InputEvent Mouse(Type type, int button = 0, eng::Vec2 at = {100, 100}) { return {.type = type, .id = button, .position = at}; }
-InputEvent Touch(Type type, int finger, eng::Vec2 at = {100, 100}) { return {.type = type, .id = finger, .position = at}; }
-InputEvent KeyEvent(Type type, eng::Key key) { return {.type = type, .key = key}; }
+InputEvent MouseInput(Type type, int button = 0, eng::Vec2 at = {100, 100}) { return {.type = type, .id = button, .position = at}; }
+InputEvent TouchInput(Type type, int finger, eng::Vec2 at = {100, 100}) { return {.type = type, .id = finger, .position = at}; }
+InputEvent KeyInput(Type type, eng::Key key) { return {.type = type, .key = key}; }
 InputEvent Pad(Type type, eng::PadButton b = eng::PadButton::A) { return {.type = type, .padButton = b}; }
 InputEvent Stick(float value) { return {.type = Type::PadAxis, .padAxis = eng::PadAxis::LeftX, .value = value}; }
 
@@ -43,30 +43,30 @@ TEST(InputBatch, AFrameTakesEventsUpToOneThatUndoesAnEarlierPress) {
     size_t taken;
   } cases[] = {
       {"nothing queued", {}, 0},
-      {"a key pressed and released", {KeyEvent(Type::KeyDown, right), KeyEvent(Type::KeyUp, right)}, 1},
-      {"a key released and pressed again", {KeyEvent(Type::KeyUp, right), KeyEvent(Type::KeyDown, right)}, 1},
-      {"two keys pressed", {KeyEvent(Type::KeyDown, left), KeyEvent(Type::KeyDown, right)}, 2},
-      {"one key pressed, another released", {KeyEvent(Type::KeyDown, left), KeyEvent(Type::KeyUp, right)}, 2},
-      {"a click", {Mouse(Type::MouseDown), Mouse(Type::MouseUp)}, 1},
+      {"a key pressed and released", {KeyInput(Type::KeyDown, right), KeyInput(Type::KeyUp, right)}, 1},
+      {"a key released and pressed again", {KeyInput(Type::KeyUp, right), KeyInput(Type::KeyDown, right)}, 1},
+      {"two keys pressed", {KeyInput(Type::KeyDown, left), KeyInput(Type::KeyDown, right)}, 2},
+      {"one key pressed, another released", {KeyInput(Type::KeyDown, left), KeyInput(Type::KeyUp, right)}, 2},
+      {"a click", {MouseInput(Type::MouseDown), MouseInput(Type::MouseUp)}, 1},
       {"a drag: the move waits for the frame after the press",
-       {Mouse(Type::MouseDown), Mouse(Type::MouseMove), Mouse(Type::MouseMove), Mouse(Type::MouseUp)}, 1},
-      {"moves before a press", {Mouse(Type::MouseMove), Mouse(Type::MouseMove), Mouse(Type::MouseDown)}, 3},
-      {"a move, then the release: the move is seen held", {Mouse(Type::MouseMove), Mouse(Type::MouseUp)}, 1},
-      {"a finger moving, then lifted", {Touch(Type::TouchMove, 2), Touch(Type::TouchUp, 2)}, 1},
-      {"a finger moving, another lifted", {Touch(Type::TouchMove, 2), Touch(Type::TouchUp, 1)}, 2},
-      {"keys released while the mouse moves", {Mouse(Type::MouseMove), KeyEvent(Type::KeyUp, right)}, 2},
-      {"the right button held while the pointer moves", {Mouse(Type::MouseDown, 1), Mouse(Type::MouseMove)}, 1},
-      {"finger 0 down, the mouse button it drives up", {Touch(Type::TouchDown, 0), Mouse(Type::MouseUp, 0)}, 1},
-      {"the mouse button down, finger 0 it drives moving", {Mouse(Type::MouseDown, 0), Touch(Type::TouchMove, 0)}, 1},
-      {"a second finger tapped", {Touch(Type::TouchDown, 1), Touch(Type::TouchUp, 1)}, 1},
-      {"one finger down while another moves", {Touch(Type::TouchDown, 1), Touch(Type::TouchMove, 2)}, 2},
+       {MouseInput(Type::MouseDown), MouseInput(Type::MouseMove), MouseInput(Type::MouseMove), MouseInput(Type::MouseUp)}, 1},
+      {"moves before a press", {MouseInput(Type::MouseMove), MouseInput(Type::MouseMove), MouseInput(Type::MouseDown)}, 3},
+      {"a move, then the release: the move is seen held", {MouseInput(Type::MouseMove), MouseInput(Type::MouseUp)}, 1},
+      {"a finger moving, then lifted", {TouchInput(Type::TouchMove, 2), TouchInput(Type::TouchUp, 2)}, 1},
+      {"a finger moving, another lifted", {TouchInput(Type::TouchMove, 2), TouchInput(Type::TouchUp, 1)}, 2},
+      {"keys released while the mouse moves", {MouseInput(Type::MouseMove), KeyInput(Type::KeyUp, right)}, 2},
+      {"the right button held while the pointer moves", {MouseInput(Type::MouseDown, 1), MouseInput(Type::MouseMove)}, 1},
+      {"finger 0 down, the mouse button it drives up", {TouchInput(Type::TouchDown, 0), MouseInput(Type::MouseUp, 0)}, 1},
+      {"the mouse button down, finger 0 it drives moving", {MouseInput(Type::MouseDown, 0), TouchInput(Type::TouchMove, 0)}, 1},
+      {"a second finger tapped", {TouchInput(Type::TouchDown, 1), TouchInput(Type::TouchUp, 1)}, 1},
+      {"one finger down while another moves", {TouchInput(Type::TouchDown, 1), TouchInput(Type::TouchMove, 2)}, 2},
       {"a gamepad button tapped", {Pad(Type::PadDown), Pad(Type::PadUp)}, 1},
       {"two gamepad buttons", {Pad(Type::PadDown), Pad(Type::PadUp, eng::PadButton::B)}, 2},
       {"the stick moving never splits", {Pad(Type::PadDown), Stick(0.5f), Stick(-0.5f), Stick(0.0f)}, 4},
-      {"focus lost after a press", {KeyEvent(Type::KeyDown, eng::Key::Return), {.type = Type::FocusLost}}, 1},
-      {"focus lost with nothing pressed", {Mouse(Type::MouseMove), {.type = Type::FocusLost}}, 2},
+      {"focus lost after a press", {KeyInput(Type::KeyDown, eng::Key::Return), {.type = Type::FocusLost}}, 1},
+      {"focus lost with nothing pressed", {MouseInput(Type::MouseMove), {.type = Type::FocusLost}}, 2},
       {"a gamepad pulled after its button went down", {Pad(Type::PadDown), {.type = Type::PadRemoved}}, 1},
-      {"a gamepad pulled after a key press", {KeyEvent(Type::KeyDown, left), {.type = Type::PadRemoved}}, 2},
+      {"a gamepad pulled after a key press", {KeyInput(Type::KeyDown, left), {.type = Type::PadRemoved}}, 2},
   };
   for (const auto& c : cases) EXPECT_EQ(eng::EventsForOneFrame(c.queued), c.taken) << c.name;
 }
@@ -74,7 +74,7 @@ TEST(InputBatch, AFrameTakesEventsUpToOneThatUndoesAnEarlierPress) {
 TEST(InputBatch, ATapShorterThanAFrameIsHeldForOneFrame) {
   eng::Input input;
   int frames = 0;
-  FeedFrames({KeyEvent(Type::KeyDown, eng::Key::Right), KeyEvent(Type::KeyUp, eng::Key::Right)}, input, [&](int frame) {
+  FeedFrames({KeyInput(Type::KeyDown, eng::Key::Right), KeyInput(Type::KeyUp, eng::Key::Right)}, input, [&](int frame) {
     frames = frame;
     EXPECT_EQ(input.GetKey(eng::Key::Right), frame == 1) << "frame " << frame;
     EXPECT_EQ(input.GetKeyDown(eng::Key::Right), frame == 1) << "frame " << frame;
@@ -85,8 +85,8 @@ TEST(InputBatch, ATapShorterThanAFrameIsHeldForOneFrame) {
 TEST(InputBatch, ADragInsideOneFrameStartsWhereThePointerWentDown) {
   eng::Input input;
   std::vector<eng::Vec2> seen;
-  FeedFrames({Mouse(Type::MouseDown, 0, {100, 500}), Mouse(Type::MouseMove, 0, {160, 500}),
-              Mouse(Type::MouseMove, 0, {230, 500}), Mouse(Type::MouseUp, 0, {230, 500})},
+  FeedFrames({MouseInput(Type::MouseDown, 0, {100, 500}), MouseInput(Type::MouseMove, 0, {160, 500}),
+              MouseInput(Type::MouseMove, 0, {230, 500}), MouseInput(Type::MouseUp, 0, {230, 500})},
              input, [&](int frame) {
                seen.push_back(input.MousePosition());
                EXPECT_EQ(input.GetMouseButtonDown(0), frame == 1) << "frame " << frame;

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
+std::string ReadStoreBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -182,7 +182,7 @@ TEST(PreferenceStore, RefusesFilesThatAreNotAHealthyStoreAndLeavesThemAlone) {
       {"overwritten page header",
        [](const std::string& path) {
          WriteLargeStore(path);
-         std::string bytes = ReadBytes(path);  // page 2 starts at 4096: garble its b-tree header
+         std::string bytes = ReadStoreBytes(path);  // page 2 starts at 4096: garble its b-tree header
          std::fill(bytes.begin() + 4096, bytes.begin() + 4096 + 64, '\x55');
          WriteBytes(path, bytes);
        },
@@ -207,9 +207,9 @@ TEST(PreferenceStore, RefusesFilesThatAreNotAHealthyStoreAndLeavesThemAlone) {
          // Found by fuzzing: every page sound, so only the full check sees it.
          // The key index (page 3) is put back as it was before the last key.
          PreferenceStore::Open(path)->SetInt("a", 1);
-         const std::string before = ReadBytes(path);
+         const std::string before = ReadStoreBytes(path);
          PreferenceStore::Open(path)->SetInt("b", 2);
-         std::string bytes = ReadBytes(path);
+         std::string bytes = ReadStoreBytes(path);
          ASSERT_EQ(bytes.size(), before.size());
          std::copy(before.begin() + 8192, before.begin() + 12288, bytes.begin() + 8192);
          WriteBytes(path, bytes);
@@ -232,7 +232,7 @@ TEST(PreferenceStore, RefusesFilesThatAreNotAHealthyStoreAndLeavesThemAlone) {
     TempDir dir("tl_prefs");
     const std::string path = dir.File("prefs.sqlite3");
     c.make(path);
-    const std::string before = ReadBytes(path);
+    const std::string before = ReadStoreBytes(path);
     ASSERT_FALSE(before.empty());
     try {
       PreferenceStore::Open(path);
@@ -241,7 +241,7 @@ TEST(PreferenceStore, RefusesFilesThatAreNotAHealthyStoreAndLeavesThemAlone) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(ReadBytes(path) == before) << "file was changed";
+    EXPECT_TRUE(ReadStoreBytes(path) == before) << "file was changed";
   }
 }
 

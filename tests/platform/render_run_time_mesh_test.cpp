@@ -92,7 +92,7 @@ TEST(RunTimeMesh, AuthoredMeshFilterLoads) {
   EXPECT_EQ(f->TriangleCount(), 1u);
 }
 
-struct Recorder : Component, GizmoDrawer {
+struct ColorRecorder : Component, GizmoDrawer {
   Color set{-1.0f};  // a colour to set before drawing, or none
   void OnEnable() override { GetScene().GetSystem<Gizmos>().Add(*this); }
   void OnDisable() override { GetScene().GetSystem<Gizmos>().Remove(*this); }
@@ -104,8 +104,8 @@ struct Recorder : Component, GizmoDrawer {
 
 TEST(GizmoShapes, EachDrawerStartsInWhite) {
   Scene scene("GizmoTest");
-  scene.CreateGameObject("Red").AddComponent<Recorder>()->set = Color(1, 0, 0, 1);
-  scene.CreateGameObject("Plain").AddComponent<Recorder>();
+  scene.CreateGameObject("Red").AddComponent<ColorRecorder>()->set = Color(1, 0, 0, 1);
+  scene.CreateGameObject("Plain").AddComponent<ColorRecorder>();
   Gizmos& g = scene.GetSystem<Gizmos>();
   g.Collect();
   ASSERT_EQ(g.Spheres().size(), 2u);
@@ -194,7 +194,7 @@ TEST_F(RunTimeMeshGl, GizmosDrawOverTheSceneWhileOn) {
   Square(red);
   GameObject& marker = scene_->CreateGameObject("Marker");
   marker.GetTransform().SetPosition(Vec3(0, 0, 3));  // behind the square
-  marker.AddComponent<Recorder>()->set = green;
+  marker.AddComponent<ColorRecorder>()->set = green;
   Gizmos& g = scene_->GetSystem<Gizmos>();
   EXPECT_TRUE(Near(Centre(), red)) << "gizmos are off by default";
   g.SetEnabled(true);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <map>
 #include <fstream>
 #include <string>
 #include <nlohmann/json.hpp>
@@ -74,13 +76,13 @@ public:
   }
 };
 
-struct Registered {
-  Registered() {
+struct LoaderComponentsRegistered {
+  LoaderComponentsRegistered() {
     if (!ComponentRegistry::Instance().Find("TestProbe")) ComponentRegistry::Instance().Add<Probe>("TestProbe");
     if (!ComponentRegistry::Instance().Find("TestHolder")) ComponentRegistry::Instance().Add<Holder>("TestHolder");
   }
 };
-const Registered kRegistered;
+const LoaderComponentsRegistered kLoaderComponents;
 
 std::string LoadError(const json& doc) {
   Scene scene;
@@ -301,6 +303,60 @@ TEST(SceneLoader, TemplatesNamedTogetherLoadAsOneByOne) {
       EXPECT_NE(std::string(e.what()).find("missing.json: cannot open file"), std::string::npos) << e.what();
     }
     EXPECT_EQ(other.Find("F"), nullptr);
+  }
+  SetAssetRoot(oldRoot);
+}
+
+namespace {
+
+// Documents held in memory, for the reader below (a plain function, as the
+// loader takes one).
+std::map<std::string, std::string>& HeldDocuments() {
+  static std::map<std::string, std::string> docs;
+  return docs;
+}
+std::atomic<int> g_heldReads{0};
+json ReadHeldDocument(const std::string& path) {
+  ++g_heldReads;
+  const auto it = HeldDocuments().find(path);
+  if (it == HeldDocuments().end()) throw SceneLoadError(path + ": not held");
+  return json::parse(it->second);
+}
+
+}  // namespace
+
+// A reader set in place of the disk serves the scene document and every
+// template it names, those parsed ahead on the workers too; unset, the
+// disk is read again.
+TEST(SceneLoader, ASetReaderServesEveryDocumentUntilUnset) {
+  TempDir temp("tl_reader");
+  const std::string dir = temp.path.string();
+  const std::string oldRoot = AssetRoot();
+  SetAssetRoot(dir);
+  HeldDocuments() = {
+      {dir + "/main.json", R"({"objects": [ {"name": "M", "components": [ {"type": "TestProbe",
+          "list": [{"asset": "a.json"}, {"asset": "b.json"}]} ]} ]})"},
+      {dir + "/a.json", R"({"objects": [ {"name": "a", "components": [ {"type": "TestProbe", "number": 3} ]} ]})"},
+      {dir + "/b.json", R"({"objects": [ {"name": "b"} ]})"},
+  };
+  g_heldReads = 0;
+  EXPECT_EQ(SetJsonFileReader(&ReadHeldDocument), nullptr);
+  {
+    Scene scene;
+    const auto roots = LoadScene(scene, "main.json");
+    const Probe* probe = roots.at(0)->GetComponent<Probe>();
+    ASSERT_EQ(probe->list.size(), 2u);
+    EXPECT_EQ(probe->list[0]->GetComponent<Probe>()->number, 3);
+    EXPECT_EQ(probe->list[1]->Name(), "b");
+    EXPECT_EQ(g_heldReads, 3);
+  }
+  EXPECT_EQ(SetJsonFileReader(nullptr), &ReadHeldDocument);
+  Scene scene;
+  try {
+    LoadScene(scene, "main.json");
+    ADD_FAILURE();
+  } catch (const SceneLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("main.json: cannot open file"), std::string::npos) << e.what();
   }
   SetAssetRoot(oldRoot);
 }

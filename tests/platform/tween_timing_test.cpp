@@ -28,7 +28,7 @@ protected:
   float value = 0.0f;
 };
 
-class Host : public Component {};
+class TweenHost : public Component {};
 
 }  // namespace
 
@@ -183,7 +183,7 @@ Routine Swing(Transform* t, std::vector<int>* resumedFrames) {
 }  // namespace
 
 TEST_F(TweenTiming, ARoutineWaitingForATweenResumesTheFrameAfterItCompletes) {
-  auto* host = scene.CreateGameObject("hand").AddComponent<Host>();
+  auto* host = scene.CreateGameObject("hand").AddComponent<TweenHost>();
   Transform& t = host->GetTransform();
   Frames(3, 1.0f / 60.0f);
   std::vector<int> resumed;

@@ -10,11 +10,11 @@ using namespace eng;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kTweenFrame = 1.0f / 60.0f;
 
 class TransformTween : public ::testing::Test {
 protected:
-  void Frames(int n, float dt = kFrame) {
+  void Frames(int n, float dt = kTweenFrame) {
     for (int i = 0; i < n; ++i) scene.Frame(dt);
   }
   static void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
@@ -45,12 +45,12 @@ TEST_F(TransformTween, MoveFollowsOutQuadAndLandsExactlyInTheFrameOneSecondAccum
     completedFrame = scene.GetTime().FrameCount();
   });
   for (int frame = 1; frame < 60; ++frame) {
-    scene.Frame(kFrame);
+    scene.Frame(kTweenFrame);
     ASSERT_NEAR(t.Position().z, 3.0f + 10.0f * EaseValue(Ease::OutQuad, frame / 60.0f), 1e-4f) << frame;
   }
   EXPECT_TRUE(move.IsActive());
   EXPECT_EQ(completedFrame, -1);
-  scene.Frame(kFrame);
+  scene.Frame(kTweenFrame);
   EXPECT_EQ(completedFrame, 60);
   EXPECT_EQ(t.Position(), Vec3(1.0f, 2.0f, 13.0f));  // snapped, not approximately
   EXPECT_TRUE(move.IsComplete());

@@ -24,7 +24,7 @@ using eng::Vec3;
 
 namespace {
 
-constexpr float kW = 0.5f;  // LineWidth
+constexpr float kLineWidth = 0.5f;
 
 class DrawMeshLineTest : public ::testing::Test {
 protected:
@@ -114,8 +114,8 @@ TEST_F(DrawMeshLineTest, FirstPointGetsAJointSphere) {
   ExpectNear(line_->Points()[0], Vec3(2, 0, 3), "point");
   ASSERT_EQ(Pieces(), 1);
   eng::GameObject& sphere = Piece(0);
-  ExpectNear(sphere.GetTransform().Position(), Vec3(2, kW, 3), "sphere");
-  EXPECT_NEAR(sphere.GetTransform().LocalScale().x, kW * 2.828427f, 1e-6f);
+  ExpectNear(sphere.GetTransform().Position(), Vec3(2, kLineWidth, 3), "sphere");
+  EXPECT_NEAR(sphere.GetTransform().LocalScale().x, kLineWidth * 2.828427f, 1e-6f);
   EXPECT_EQ(sphere.Layer(), 0);
   EXPECT_NE(sphere.GetComponent<eng::SphereCollider>(), nullptr);
   EXPECT_NE(sphere.GetComponent<eng::MeshRenderer>(), nullptr);
@@ -126,15 +126,15 @@ TEST_F(DrawMeshLineTest, SegmentIsFourQuadsOfATubeAndAJoint) {
   DrawThrough({Vec3(-4, 0, 2), Vec3(4, 0, 2)});
   ASSERT_EQ(line_->Points().size(), 2u);
   ASSERT_EQ(Pieces(), 6);  // the first joint, then four quads and the joint at B
-  const float up = 2 * kW;
+  const float up = 2 * kLineWidth;
   struct Face {
     const char* name;
     Vec3 v[4];
   } faces[] = {
-      {"1_1", {{-4, 0, 2 + kW}, {-4, 0, 2 - kW}, {4, 0, 2 - kW}, {4, 0, 2 + kW}}},
-      {"1_2", {{-4, up, 2 + kW}, {-4, up, 2 - kW}, {4, up, 2 - kW}, {4, up, 2 + kW}}},
-      {"1_3", {{-4, up, 2 - kW}, {-4, 0, 2 - kW}, {4, 0, 2 - kW}, {4, up, 2 - kW}}},
-      {"1_4", {{-4, 0, 2 + kW}, {-4, up, 2 + kW}, {4, up, 2 + kW}, {4, 0, 2 + kW}}},
+      {"1_1", {{-4, 0, 2 + kLineWidth}, {-4, 0, 2 - kLineWidth}, {4, 0, 2 - kLineWidth}, {4, 0, 2 + kLineWidth}}},
+      {"1_2", {{-4, up, 2 + kLineWidth}, {-4, up, 2 - kLineWidth}, {4, up, 2 - kLineWidth}, {4, up, 2 + kLineWidth}}},
+      {"1_3", {{-4, up, 2 - kLineWidth}, {-4, 0, 2 - kLineWidth}, {4, 0, 2 - kLineWidth}, {4, up, 2 - kLineWidth}}},
+      {"1_4", {{-4, 0, 2 + kLineWidth}, {-4, up, 2 + kLineWidth}, {4, up, 2 + kLineWidth}, {4, 0, 2 + kLineWidth}}},
   };
   for (int i = 0; i < 4; ++i) {
     eng::GameObject& quad = Piece(1 + i);
@@ -146,7 +146,7 @@ TEST_F(DrawMeshLineTest, SegmentIsFourQuadsOfATubeAndAJoint) {
     EXPECT_EQ(mesh->Triangles(), (std::vector<int>{2, 1, 0, 0, 3, 2}));
     EXPECT_EQ(quad.GetComponent<eng::MeshRenderer>()->material.color, line_->mat);
   }
-  ExpectNear(Piece(5).GetTransform().Position(), Vec3(4, kW, 2), "joint at B");
+  ExpectNear(Piece(5).GetTransform().Position(), Vec3(4, kLineWidth, 2), "joint at B");
 }
 
 TEST_F(DrawMeshLineTest, HeldOverNothingEveryFrameAddsAnotherCopy) {
@@ -158,7 +158,7 @@ TEST_F(DrawMeshLineTest, HeldOverNothingEveryFrameAddsAnotherCopy) {
   HoldAtScreen(sky);
   EXPECT_EQ(line_->Points().size(), 1u);
   EXPECT_EQ(Pieces(), 3) << "one joint sphere a frame";
-  ExpectNear(Piece(2).GetTransform().Position(), Vec3(0, kW, 0), "with no hit the joint goes to the origin");
+  ExpectNear(Piece(2).GetTransform().Position(), Vec3(0, kLineWidth, 0), "with no hit the joint goes to the origin");
   Release();
 
   Escape();

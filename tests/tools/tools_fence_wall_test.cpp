@@ -178,7 +178,7 @@ TEST_F(FenceWallTest, BuildOnLoadBuildsBeforeTheFirstFrame) {
 
 // ---- the fence tool on a level file
 
-const char* kLevel = R"({
+const char* kFencedLevel = R"({
   "objects": [
     {
       "name": "Level",
@@ -208,7 +208,7 @@ std::string Write(const TempDir& dir, const std::string& name, const std::string
 
 TEST_F(FenceWallTest, FenceToolWritesTheWallsIntoTheDocument) {
   TempDir dir;
-  const std::string path = Write(dir, "level.json", kLevel);
+  const std::string path = Write(dir, "level.json", kFencedLevel);
   const nlohmann::ordered_json doc = BuildFenceWallDocument(scene_, path);
   const auto& walls = doc["objects"][0]["children"][1];
   ASSERT_EQ(walls["children"].size(), 2u) << "the stale holder is replaced, not kept beside the new one";
@@ -230,7 +230,7 @@ TEST_F(FenceWallTest, FenceToolWritesTheWallsIntoTheDocument) {
 
 TEST_F(FenceWallTest, FenceToolOutputLoadsAndBuildsToTheSameText) {
   TempDir dir;
-  const std::string once = CompactJsonText(BuildFenceWallDocument(scene_, Write(dir, "a.json", kLevel)));
+  const std::string once = CompactJsonText(BuildFenceWallDocument(scene_, Write(dir, "a.json", kFencedLevel)));
   eng::Scene second("Second");
   const std::string twice = CompactJsonText(BuildFenceWallDocument(second, Write(dir, "b.json", once)));
   EXPECT_EQ(once, twice);
@@ -238,7 +238,7 @@ TEST_F(FenceWallTest, FenceToolOutputLoadsAndBuildsToTheSameText) {
 
 TEST_F(FenceWallTest, FenceToolRefusesABrokenLevel) {
   TempDir dir;
-  std::string broken = kLevel;
+  std::string broken = kFencedLevel;
   broken.replace(broken.find("\"IsClose\""), 9, "\"IsClosed\"");
   EXPECT_THROW(BuildFenceWallDocument(scene_, Write(dir, "bad.json", broken)), eng::SceneLoadError);
   EXPECT_THROW(BuildFenceWallDocument(scene_, dir.File("missing.json")), eng::SceneLoadError);

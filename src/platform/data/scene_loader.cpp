@@ -1,6 +1,7 @@
 #include "platform/data/scene_loader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -38,6 +39,8 @@ std::set<std::string>& TemplatesLoading() {
 thread_local ParseAhead* t_parsedAhead = nullptr;
 
 bool g_templatesOnDemand = false;
+
+std::atomic<JsonFileReader> g_jsonFileReader{nullptr};
 
 // Every JSON file the document names as {"asset": ...} that this scene has
 // not loaded yet, once each, roughly in the order they are named. A walk
@@ -81,7 +84,16 @@ std::string AssetPath(std::string_view relative) {
   return AssetRoot() + "/" + std::string(relative);
 }
 
+JsonFileReader SetJsonFileReader(JsonFileReader reader) {
+  return g_jsonFileReader.exchange(reader);
+}
+
 nlohmann::json ReadJsonFile(const std::string& path) {
+  if (const JsonFileReader reader = g_jsonFileReader.load()) return reader(path);
+  return ReadJsonFileFromDisk(path);
+}
+
+nlohmann::json ReadJsonFileFromDisk(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw SceneLoadError(path + ": cannot open file");
   // One read into one buffer: a level is a few hundred kilobytes, and a

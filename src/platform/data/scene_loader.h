@@ -29,7 +29,18 @@ void SetAssetRoot(std::string dir);
 const std::string& AssetRoot();
 std::string AssetPath(std::string_view relative);
 // Reads and parses a JSON file; throws SceneLoadError naming the file.
+// Every document and template the loader reads goes through here.
 nlohmann::json ReadJsonFile(const std::string& path);
+// The reading itself, from the disk, whatever reader is set.
+nlohmann::json ReadJsonFileFromDisk(const std::string& path);
+
+// Where ReadJsonFile takes its documents from: the disk unless set. A program
+// that loads the same files over and over (a fuzzer naming shipped levels in
+// every input) can keep them parsed. The parse-ahead workers call it too, so
+// it must be safe to call from several threads. nullptr restores the disk;
+// returns the reader that was set.
+using JsonFileReader = nlohmann::json (*)(const std::string& path);
+JsonFileReader SetJsonFileReader(JsonFileReader reader);
 
 // Objects nested deeper than this in one document are refused.
 constexpr int kMaxObjectDepth = 64;

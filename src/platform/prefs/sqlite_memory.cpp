@@ -25,13 +25,13 @@ struct Header {
 };
 static_assert(sizeof(Header) <= kHeader);
 
-struct FreeBlock {
-  FreeBlock* next;
+struct FreeSqliteBlock {
+  FreeSqliteBlock* next;
 };
 
 struct Lists {
   std::mutex mutex;
-  std::array<FreeBlock*, kClasses> free{};
+  std::array<FreeSqliteBlock*, kClasses> free{};
 };
 
 Lists& TheLists() {
@@ -65,7 +65,7 @@ void* Malloc(int n) {
   if (cls != kLarge) {
     Lists& lists = TheLists();
     std::lock_guard lock(lists.mutex);
-    if (FreeBlock* b = lists.free[cls]) {
+    if (FreeSqliteBlock* b = lists.free[cls]) {
       lists.free[cls] = b->next;
       raw = b;
     }
@@ -88,7 +88,7 @@ void Free(void* payload) {
   }
   Lists& lists = TheLists();
   std::lock_guard lock(lists.mutex);
-  auto* b = reinterpret_cast<FreeBlock*>(h);
+  auto* b = reinterpret_cast<FreeSqliteBlock*>(h);
   b->next = lists.free[cls];
   lists.free[cls] = b;
 }

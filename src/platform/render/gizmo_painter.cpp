@@ -11,7 +11,7 @@ namespace {
 // Shared by lines (colour per vertex, white tint) and spheres (white
 // vertices, colour as tint); spheres darken away from the light above so
 // they read as solid.
-constexpr const char* kVertex = R"(
+constexpr const char* kGizmoVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -25,7 +25,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(
+constexpr const char* kGizmoFragment = R"(
 in vec4 vColor;
 in float vShade;
 uniform vec4 uTint;
@@ -41,7 +41,7 @@ constexpr int kFloatsPerEnd = 7;  // position 3, colour 4
 }  // namespace
 
 GizmoPainter::GizmoPainter()
-    : shader_("gizmo", kVertex, kFragment), sphere_(BuildIcosphere(1.0f, 2, Color(1.0f), false)) {
+    : shader_("gizmo", kGizmoVertex, kGizmoFragment), sphere_(BuildIcosphere(1.0f, 2, Color(1.0f), false)) {
   mvp_ = shader_.Uniform("uMvp");
   tint_ = shader_.Uniform("uTint");
   glGenVertexArrays(1, &lineVao_);

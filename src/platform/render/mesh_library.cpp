@@ -11,21 +11,21 @@
 namespace eng {
 namespace {
 
-struct Entry {
+struct MeshEntry {
   std::string name;
   MeshLibrary::Builder build;
 };
 
-struct Library {
-  std::vector<Entry> entries;
+struct MeshStore {
+  std::vector<MeshEntry> entries;
   std::vector<std::string> names;  // the same, for Names()
 };
 
-Library& Lib() {
-  static Library lib = [] {
-    Library l;
+MeshStore& Meshes() {
+  static MeshStore lib = [] {
+    MeshStore l;
     const auto add = [&](const char* name, MeshLibrary::Builder build) {
-      l.entries.push_back(Entry{name, std::move(build)});
+      l.entries.push_back(MeshEntry{name, std::move(build)});
       l.names.emplace_back(name);
     };
     add("box", [] { return BuildBox(Vec3(1.0f), Color(1.0f)); });
@@ -37,33 +37,33 @@ Library& Lib() {
   return lib;
 }
 
-const std::vector<Entry>& Entries() { return Lib().entries; }
+const std::vector<MeshEntry>& MeshEntries() { return Meshes().entries; }
 
 }  // namespace
 
 int MeshLibrary::Add(std::string name, Builder build) {
   if (name.empty()) throw std::invalid_argument("a mesh needs a name");
   if (Find(name) >= 0) throw std::invalid_argument("mesh \"" + name + "\" is already in the library");
-  Library& lib = Lib();
+  MeshStore& lib = Meshes();
   lib.names.push_back(name);
-  lib.entries.push_back(Entry{std::move(name), std::move(build)});
+  lib.entries.push_back(MeshEntry{std::move(name), std::move(build)});
   return static_cast<int>(lib.entries.size()) - 1;
 }
 
 int MeshLibrary::Find(std::string_view name) {
-  const auto& e = Entries();
+  const auto& e = MeshEntries();
   for (size_t i = 0; i < e.size(); ++i)
     if (e[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
-int MeshLibrary::Count() { return static_cast<int>(Entries().size()); }
+int MeshLibrary::Count() { return static_cast<int>(MeshEntries().size()); }
 
-const std::string& MeshLibrary::Name(int id) { return Entries().at(static_cast<size_t>(id)).name; }
+const std::string& MeshLibrary::Name(int id) { return MeshEntries().at(static_cast<size_t>(id)).name; }
 
-const std::vector<std::string>& MeshLibrary::Names() { return Lib().names; }
+const std::vector<std::string>& MeshLibrary::Names() { return Meshes().names; }
 
-MeshData MeshLibrary::Build(int id) { return Entries().at(static_cast<size_t>(id)).build(); }
+MeshData MeshLibrary::Build(int id) { return MeshEntries().at(static_cast<size_t>(id)).build(); }
 
 std::string MeshLibrary::NameList() {
   std::string out;

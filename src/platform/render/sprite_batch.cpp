@@ -10,7 +10,7 @@
 namespace eng {
 namespace {
 
-constexpr const char* kVertex = R"GLSL(
+constexpr const char* kSpriteVertex = R"GLSL(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
@@ -30,7 +30,7 @@ void main() {
 }
 )GLSL";
 
-constexpr const char* kFragment = R"GLSL(
+constexpr const char* kSpriteFragment = R"GLSL(
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vFill;
@@ -57,7 +57,7 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f
 
 }  // namespace
 
-SpriteBatch::SpriteBatch() : shader_("sprites", kVertex, kFragment) {
+SpriteBatch::SpriteBatch() : shader_("sprites", kSpriteVertex, kSpriteFragment) {
   projection_ = shader_.Uniform("uProjection");
   sampler_ = shader_.Uniform("uTexture");
   glGenVertexArrays(1, &vao_);
