@@ -12,7 +12,9 @@ namespace eng {
 bool ShadowZone::Touches(const Vec3& lo, const Vec3& hi) const {
   const Vec3 closest = glm::clamp(focus, lo, hi);
   const Vec2 d(closest.x - focus.x, closest.z - focus.z);
-  return glm::dot(d, d) < reach * reach && (!casters || casters->MayDarken(lo, hi));
+  // The casters' reach is exact; the circle is the rough guess without it.
+  if (casters) return casters->MayDarken(lo, hi);
+  return glm::dot(d, d) < reach * reach;
 }
 
 void BandedMesh::BoxBands(const MeshData& data, const std::vector<std::size_t>& starts) {

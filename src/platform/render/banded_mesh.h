@@ -24,8 +24,8 @@ namespace eng {
 class Renderer;
 class ShadowReach;
 
-// Where shadows fall: around `focus` across the ground, `reach` far, and
-// where `casters` (when given) can darken.
+// Where shadows fall: where `casters` can darken when given, else around
+// `focus` across the ground, `reach` far.
 struct ShadowZone {
   Vec3 focus{0.0f};
   float reach = 0.0f;

@@ -162,12 +162,16 @@ bool SceneRenderer::Impl::SetUpCamera(FrameSettings& fs, int width, int height) 
 
 void SceneRenderer::Impl::DrawTerrains() {
   if (const RenderWorld* world = scene.FindSystem<RenderWorld>()) {
-    // Submitted after everything else, so the casters are all known; a
-    // terrain that casts is not among them, so then every tile looks up.
+    // Submitted after everything else, so the casters are all known. A
+    // terrain that casts is not among them: then every tile looks up (with
+    // tiles this small a guess by distance would cut off long shadows).
     ShadowZone zone = shadowZone;
     zone.casters = renderer.CasterReach();
     for (const TerrainRenderer* r : world->Terrains())
-      if (r->castShadow) zone.casters = nullptr;
+      if (r->castShadow) {
+        zone.casters = nullptr;
+        zone.reach = 1e30f;
+      }
     for (TerrainRenderer* r : world->Terrains()) {
       const TerrainCollider* collider = r->Collider();
       if (!collider) continue;
