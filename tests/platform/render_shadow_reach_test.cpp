@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/banded_mesh.h"
 #include "platform/render/shadow_reach.h"
 
 using namespace eng;
@@ -84,4 +85,28 @@ TEST(ShadowReach, NothingIsDarkenedWithoutCastersOrAfterAReset) {
   EXPECT_TRUE(Darkens(reach, {-1.0f, -1.0f, 2.0f, 0.0f}));
   reach.Reset(LightFromAbove(), 1024, 0.05f);
   EXPECT_FALSE(Darkens(reach, {-1.0f, -1.0f, 2.0f, 0.0f}));
+}
+
+TEST(ShadowReach, ItDecidesForTheGroundAloneWhereItIsKnown) {
+  // The zone's distance is a guess made for whole rows of ground; a tile
+  // past it can still lie on the map under a caster (the map's corners
+  // reach further than its sides), and then it must look up.
+  ShadowReach reach;
+  reach.Reset(LightFromAbove(), 1024, 0.05f);
+  reach.AddCaster(Vec3(-0.5f), Vec3(0.5f), glm::translate(Mat4(1.0f), Vec3(12.0f, 0.5f, 12.0f)));
+  const Tile under{11.0f, 11.0f, 2.0f, 0.0f}, clear{-13.0f, -13.0f, 2.0f, 0.0f};
+  struct Case {
+    const char* what;
+    ShadowZone zone;
+    Tile tile;
+    bool touches;
+  } cases[] = {
+      {"by the casters, the tile under one past the distance", {Vec3(0.0f), 10.0f, &reach}, under, true},
+      {"by the casters, a tile clear of them within the distance", {Vec3(0.0f), 100.0f, &reach}, clear, false},
+      {"by the distance alone", {Vec3(0.0f), 10.0f, nullptr}, under, false},
+  };
+  for (const Case& c : cases) {
+    const Tile& t = c.tile;
+    EXPECT_EQ(c.zone.Touches(Vec3(t.x, t.y, t.z), Vec3(t.x + t.size, t.y, t.z + t.size)), c.touches) << c.what;
+  }
 }
