@@ -188,8 +188,38 @@ void Renderer::BeginFrame(const FrameSettings& settings) {
   batches_.clear();
   particles_.clear();
   stats_ = {};
+  reachBuilt_ = false;
   if (frame_.shadow.enabled)
     shadowMap_->Fit(frame_.light.direction, frame_.shadow.focus, frame_.shadow.radius, frame_.shadow.depth);
+}
+
+const ShadowReach* Renderer::CasterReach() {
+  if (!frame_.shadow.enabled) return nullptr;
+  if (reachBuilt_ && reachItems_ == items_.size() && reachBatches_ == batches_.size()) return &reach_;
+  // The same casters the shadow pass draws, each by its box.
+  const Mat4& light = shadowMap_->LightViewProjection();
+  Vec4 lightFrustum[6];
+  ExtractFrustum(light, lightFrustum);
+  reach_.Reset(light, shadowMap_->Size(), frame_.shadow.normalOffset);
+  for (const Item& it : items_)
+    if (it.material.castShadow && !Translucent(it.material) && SphereVisible(lightFrustum, it.center, it.radius))
+      reach_.AddCaster(it.mesh->LocalBounds().min, it.mesh->LocalBounds().max, it.model);
+  for (const InstanceBatch* b : batches_) {
+    if (!b->material.castShadow) continue;
+    const GpuMesh& mesh = *b->Mesh();
+    const Bounds& bounds = mesh.LocalBounds();
+    const Vec4 localCenter(bounds.Center(), 1.0f);
+    // Instance by instance: the chunk spheres are only brought up to date at EndFrame.
+    for (const Mat4& m : b->Matrices()) {
+      const Vec3 center(m * localCenter);
+      const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+      if (SphereVisible(lightFrustum, center, mesh.BoundingRadius() * scale)) reach_.AddCaster(bounds.min, bounds.max, m);
+    }
+  }
+  reachItems_ = items_.size();
+  reachBatches_ = batches_.size();
+  reachBuilt_ = true;
+  return &reach_;
 }
 
 void Renderer::Draw(const GpuMesh& mesh, const Material& material, const Mat4& model) {

@@ -30,6 +30,7 @@
 #include "platform/render/material.h"
 #include "platform/render/shader.h"
 #include "platform/render/shadow_map.h"
+#include "platform/render/shadow_reach.h"
 #include "platform/render/world_look.h"
 
 namespace eng {
@@ -131,6 +132,9 @@ public:
 
   const RenderStats& Stats() const { return stats_; }
   const ShadowMap& Shadows() const { return *shadowMap_; }
+  // Where the shadow casters submitted so far this frame can darken (null
+  // without shadows): what is submitted after it must not cast.
+  const ShadowReach* CasterReach();
   // A new shadow map of size x size texels (nothing when it already is).
   void SetShadowMapSize(int size);
 
@@ -206,6 +210,9 @@ private:
   std::vector<InstanceBatch*> batches_;
   std::vector<ParticleInstance> particles_;
   RenderStats stats_;
+  ShadowReach reach_;
+  std::size_t reachItems_ = 0, reachBatches_ = 0;  // what reach_ was built from
+  bool reachBuilt_ = false;
   bool inFrame_ = false;
 };
 

@@ -55,9 +55,10 @@ TerrainSource SourceOf(const TerrainCollider& c, const TerrainRenderer& r) {
 }  // namespace
 
 struct SceneRenderer::Impl {
-  // Terrain is drawn in bands of rows (the builders emit a grid row by
-  // row): under a follow camera half a level's triangles or more drop out.
-  static constexpr std::size_t kTerrainBandTriangles = 512;
+  // Terrain is drawn in square tiles: under a follow camera half a level's
+  // triangles or more drop out, and the tiles no caster can darken go
+  // without the shadow lookup.
+  static constexpr float kTerrainTile = 2.0f;
   struct TerrainEntry {
     Ref<TerrainRenderer> owner;
     TerrainSource source;
@@ -161,6 +162,16 @@ bool SceneRenderer::Impl::SetUpCamera(FrameSettings& fs, int width, int height) 
 
 void SceneRenderer::Impl::DrawTerrains() {
   if (const RenderWorld* world = scene.FindSystem<RenderWorld>()) {
+    // Submitted after everything else, so the casters are all known. A
+    // terrain that casts is not among them: then every tile looks up (with
+    // tiles this small a guess by distance would cut off long shadows).
+    ShadowZone zone = shadowZone;
+    zone.casters = renderer.CasterReach();
+    for (const TerrainRenderer* r : world->Terrains())
+      if (r->castShadow) {
+        zone.casters = nullptr;
+        zone.reach = 1e30f;
+      }
     for (TerrainRenderer* r : world->Terrains()) {
       const TerrainCollider* collider = r->Collider();
       if (!collider) continue;
@@ -177,13 +188,13 @@ void SceneRenderer::Impl::DrawTerrains() {
         entry->source = source;
         const MeshData data = !collider->Grid().Empty() ? BuildTerrain(collider->Grid(), r->Style())
                                                         : BuildTerrain(collider->Mesh(), r->Style());
-        entry->mesh.Build(data, kTerrainBandTriangles);
+        entry->mesh.BuildTiles(data, kTerrainTile);
       }
       entry->lastFrame = frame;
       Material m;
       m.castShadow = r->castShadow;
       m.receiveShadow = r->receiveShadow;
-      stats.meshes += entry->mesh.Draw(renderer, frustum, m, r->GetTransform().LocalToWorldMatrix(), shadowZone, true);
+      stats.meshes += entry->mesh.Draw(renderer, frustum, m, r->GetTransform().LocalToWorldMatrix(), zone, true);
     }
   }
   // A terrain no longer drawn (its level put away) gives its mesh back.
@@ -375,12 +386,12 @@ void SceneRenderer::Impl::RenderView(int width, int height, GLuint framebuffer) 
     // With a margin for long shadows cast from the edge of the shadow box.
     shadowZone = ShadowZone{fs.shadow.focus, fs.shadow.enabled ? fs.shadow.radius * 1.5f : 0.0f};
     renderer.BeginFrame(fs);
-    DrawTerrains();
     DrawMeshes();
     DrawBatches();
     DrawScatters();
     DrawPartsModels();
     stats.meshes += filterDrawer.Draw(scene, renderer);
+    DrawTerrains();
     AddParticles();
     renderer.EndFrame();
     stats.world = renderer.Stats();

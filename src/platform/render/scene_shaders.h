@@ -37,6 +37,9 @@ uniform vec3 uGroundAmbient;  // ambient bounced from below
 uniform vec3 uCameraPos;
 uniform float uFogDensity;
 uniform float uFogStart;
+// Neighbouring tiles of one mesh may be drawn by different variants: the
+// same corners must land on the same spot, or their seam would crack.
+invariant gl_Position;
 flat out vec3 vLit;     // ambient light and glow: what shadow leaves
 flat out vec3 vDirect;  // what the sun adds where it reaches
 flat out float vAlpha;
