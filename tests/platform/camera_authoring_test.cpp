@@ -8,6 +8,7 @@
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/register_camera.h"
 #include "platform/camera/virtual_camera.h"
+#include "platform/core/json_text_io.h"
 #include "platform/data/scene_loader.h"
 
 using namespace eng;
@@ -16,7 +17,7 @@ TEST(CameraAuthoring, RigLoadsFromSceneData) {
   RegisterCameraComponents();
   RegisterCameraComponents();  // twice is harmless
   Scene scene;
-  const auto doc = nlohmann::json::parse(R"({"objects": [
+  const auto doc = ParseJson(R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "components": [
       {"type": "Camera", "fieldOfView": 50, "clearColor": [0, 0, 0, 1]},
       {"type": "CameraBrain", "defaultBlendTime": 2.5, "blendStyle": "Linear"}]},
@@ -40,7 +41,7 @@ TEST(CameraAuthoring, RigLoadsFromSceneData) {
   EXPECT_EQ(camera->GetTransform().Position(), Vec3(0, 3, -2));
   EXPECT_FLOAT_EQ(camera->fieldOfView, 45.0f);
 
-  const auto bad = nlohmann::json::parse(R"({"objects": [{"name": "v", "components": [
+  const auto bad = ParseJson(R"({"objects": [{"name": "v", "components": [
     {"type": "VirtualCamera", "followFrame": "Sideways"}]}]})");
   try {
     LoadSceneJson(scene, bad, "bad.json");

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/json_text_io.h"
 #include "platform/data/scene_loader.h"
 #include "platform/fx/animator.h"
 #include "platform/fx/particle_system.h"
@@ -15,7 +16,7 @@ TEST(FxAuthoring, ComponentsLoadFromSceneData) {
   RegisterFxComponents();
   RegisterFxComponents();
   Scene scene;
-  const auto doc = nlohmann::json::parse(R"({"objects": [
+  const auto doc = ParseJson(R"({"objects": [
     {"name": "Station", "components": [
       {"type": "ParticleSystem", "count": 8, "shape": "Sphere", "gravity": 2, "endColor": [1, 1, 0, 0]}]},
     {"name": "Player", "components": [{"type": "Animator", "speed": 1.5}]},

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/camera/camera.h"
+#include "platform/core/json_text_io.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
@@ -83,7 +84,7 @@ TEST(RunTimeMesh, DrawableFormIsOneFlatTrianglePerIndexTriple) {
 TEST(RunTimeMesh, AuthoredMeshFilterLoads) {
   RegisterPlatformComponents();
   Scene scene("MeshFilterTest");
-  const nlohmann::json doc = nlohmann::json::parse(R"({"objects": [{"name": "Tri", "components": [
+  const nlohmann::json doc = ParseJson(R"({"objects": [{"name": "Tri", "components": [
       {"type": "MeshFilter", "vertices": [[0,0,0],[0,1,0],[1,1,0]], "triangles": [0, 1, 2]},
       {"type": "MeshRenderer"}]}]})");
   LoadSceneJson(scene, doc, "tri.json");

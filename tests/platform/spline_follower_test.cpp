@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "expect_vec.h"
+#include "platform/core/json_text_io.h"
 #include "platform/core/scene.h"
 #include "platform/data/scene_loader.h"
 #include "platform/spline/register_spline.h"
@@ -160,7 +161,7 @@ TEST(SplineComponents, LoadFromSceneData) {
   RegisterSplineComponents();
   RegisterSplineComponents();  // a second call must not register twice
   Scene scene;
-  const auto doc = nlohmann::json::parse(R"({ "objects": [
+  const auto doc = ParseJson(R"({ "objects": [
     { "name": "Track", "components": [ { "type": "TrackSpline", "points": [[0, 0, 0], [0, 0, 4], [4, 0, 8]] } ] },
     { "name": "Loco", "components": [
       { "type": "SplineFollower", "spline": { "ref": "Track" }, "position": 2, "speed": -3, "playing": true } ] }
@@ -178,7 +179,7 @@ TEST(SplineComponents, LoadFromSceneData) {
   EXPECT_NEAR(follower->Position(), 2.06f, 1e-4f);
   ExpectVec(follower->GetTransform().Position(), spline->PositionAtDistance(2.06f));
 
-  const auto bad = nlohmann::json::parse(R"({ "objects": [
+  const auto bad = ParseJson(R"({ "objects": [
     { "name": "Bad", "components": [ { "type": "TrackSpline", "points": [[0, 0]] } ] } ] })");
   try {
     LoadSceneJson(scene, bad, "bad.json");

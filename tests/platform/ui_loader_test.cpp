@@ -7,6 +7,7 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text_io.h"
 #include "platform/data/scene_loader.h"
 #include "platform/ui/register_ui.h"
 #include "ui_fixture.h"
@@ -54,7 +55,7 @@ protected:
 TEST_F(UiLoader, HudLoadsWithAuthoredFieldsAndPlacement) {
   Scene scene;
   scene.SetScreenSize(540, 960);
-  LoadSceneJson(scene, json::parse(kHud), "hud.json");
+  LoadSceneJson(scene, ParseJson(kHud), "hud.json");
   GameObject& ui = *scene.Find("UI");
   const auto* canvas = ui.GetComponent<Canvas>();
   ASSERT_NE(canvas, nullptr);
@@ -87,7 +88,7 @@ TEST_F(UiLoader, HudLoadsWithAuthoredFieldsAndPlacement) {
 
 TEST_F(UiLoader, LoadedButtonClicksAndTints) {
   Scene scene;
-  LoadSceneJson(scene, json::parse(kHud), "hud.json");
+  LoadSceneJson(scene, ParseJson(kHud), "hud.json");
   auto* next = scene.Find("UI/NextLevel")->GetComponent<Button>();
   int clicks = 0;
   next->AddListener([&] { ++clicks; });
@@ -102,7 +103,7 @@ TEST_F(UiLoader, LoadedButtonClicksAndTints) {
 
 TEST_F(UiLoader, UnknownEnumNameIsRefusedWithItsPlace) {
   Scene scene;
-  const json doc = json::parse(R"({ "objects": [ { "name": "UI", "components": [
+  const json doc = ParseJson(R"({ "objects": [ { "name": "UI", "components": [
       { "type": "Canvas", "renderMode": "Overlay" } ] } ] })");
   try {
     LoadSceneJson(scene, doc, "hud.json");
