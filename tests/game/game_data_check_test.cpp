@@ -156,6 +156,13 @@ TEST(DataCheck, WhatTheGameNeedsIsCheckedAtLoad) {
          });
        },
        {"main.json", "LevelManager.levels", "empty"}},
+      {"an unset level in the list",
+       [](const DataCopy& d) {
+         d.Edit("scenes/main.json", [](json& doc) {
+           EachComponent(doc, "LevelManager", [](json&, json& c) { c["levels"][1] = nullptr; });
+         });
+       },
+       {"main.json", "field \"LevelManager.levels[1]\"", "not set"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
