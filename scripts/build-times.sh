@@ -4,7 +4,7 @@
 # and sums .ninja_log (the last entry per output), per file and in total.
 # Each compile's CPU time (user + system) is logged as well (through
 # test-build-times.sh as the compiler launcher) and summed beside it: a busy
-# machine stretches the wall times in the log far more than the CPU times.
+# machine can stretch the wall times in the log more than the CPU times.
 #
 #   scripts/build-times.sh [source-dir] [build-dir]
 #
