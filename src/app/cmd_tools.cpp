@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/command.h"
 #include "app/game_host.h"
 #include "app/register_game.h"
@@ -18,7 +16,6 @@
 #include "tools/context_commands.h"
 #include "tools/fence_document.h"
 #include "tools/file_replace.h"
-#include "tools/json_text.h"
 
 namespace app {
 
@@ -64,7 +61,7 @@ int Fence(const Parsed& p) {
   RegisterAllComponents();
   const std::string level = std::filesystem::absolute(p.words[0]).string();
   eng::Scene scene("Tools");
-  const std::string text = CompactJsonText(BuildFenceWallDocument(scene, level)) + "\n";
+  const std::string text = BuildFenceWallText(scene, level);
   // Replaced only once the written file loads back as the game would load it.
   const std::string outPath = p.out.value_or(p.words[0]);
   ReplaceFileText(outPath, text, [&](const std::string& partial) {

@@ -13,6 +13,30 @@
 #include "tools/route_bot.h"
 
 namespace app {
+namespace {
+
+// One record as an entry of the report's "levels".
+nlohmann::json RecordJson(const LevelRecord& r) {
+  return {{"level", r.level},
+          {"template", r.templateName},
+          {"state", r.state},
+          {"finished", r.finished},
+          {"grades", {{"speed", r.speedGrade}, {"capacity", r.capacityGrade}, {"rails", r.railGrade}}},
+          {"moneyArrived", r.moneyArrived},
+          {"moneyBefore", r.moneyBefore},
+          {"moneyAfter", r.moneyAfter},
+          {"railsLeft", r.railsLeft},
+          {"railMaxCount", r.railMax},
+          {"goods", r.goods},
+          {"goodsTotal", r.goodsTotal},
+          {"slots", r.slots},
+          {"coins", r.coins},
+          {"coinsTotal", r.coinsTotal},
+          {"frames", r.frames},
+          {"rssKb", r.rssKb}};
+}
+
+}  // namespace
 
 void RunHeadless(GameHost& host, const HeadlessRun& run) {
   eng::Scene& scene = host.GetScene();
@@ -22,7 +46,7 @@ void RunHeadless(GameHost& host, const HeadlessRun& run) {
     const std::vector<LevelRecord> records =
         PlayLevels(scene, {.runs = run.levels, .career = run.career, .maxFramesPerLevel = run.frames, .frameSeconds = run.frameSeconds});
     nlohmann::json list = nlohmann::json::array();
-    for (const LevelRecord& r : records) list.push_back(r.ToJson());
+    for (const LevelRecord& r : records) list.push_back(RecordJson(r));
     report.SetExtra("levels", std::move(list));
     report.AfterFrame();  // notes failed saves
     report.Write(run.reportPath);

@@ -4,8 +4,6 @@
 
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
 #include "cargo/carriage_manage.h"
 #include "cargo/coin_collect.h"
 #include "cargo/diamond.h"
@@ -55,26 +53,6 @@ long ResidentKb() {
   long pages = 0, resident = 0;
   if (!(statm >> pages >> resident)) return 0;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-nlohmann::json LevelRecord::ToJson() const {
-  return {{"level", level},
-          {"template", templateName},
-          {"state", state},
-          {"finished", finished},
-          {"grades", {{"speed", speedGrade}, {"capacity", capacityGrade}, {"rails", railGrade}}},
-          {"moneyArrived", moneyArrived},
-          {"moneyBefore", moneyBefore},
-          {"moneyAfter", moneyAfter},
-          {"railsLeft", railsLeft},
-          {"railMaxCount", railMax},
-          {"goods", goods},
-          {"goodsTotal", goodsTotal},
-          {"slots", slots},
-          {"coins", coins},
-          {"coinsTotal", coinsTotal},
-          {"frames", frames},
-          {"rssKb", rssKb}};
 }
 
 LevelRunner::LevelRunner(eng::Scene& scene, int runs, int maxFramesPerLevel)

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/core/scene.h"
 #include "platform/loop/headless_loop.h"
 
@@ -30,8 +28,6 @@ struct LevelRecord {
   int coins = 0, coinsTotal = 0;  // coin pick-ups taken, of those in the level
   int frames = 0;                 // from the start tap to the result panel
   long rssKb = 0;                 // resident memory when the record closed
-
-  nlohmann::json ToJson() const;
 };
 
 class LevelRunner {

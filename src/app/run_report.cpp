@@ -134,8 +134,10 @@ nlohmann::json RunReport::ToJson() const {
   return r;
 }
 
+std::string RunReport::Text(int indent) const { return eng::DumpJson(ToJson(), indent); }
+
 void RunReport::Write(const std::string& path) const {
-  const std::string text = eng::DumpJson(ToJson(), 2) + "\n";
+  const std::string text = Text(2) + "\n";
   if (path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

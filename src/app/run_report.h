@@ -29,6 +29,8 @@ public:
   nlohmann::json ToJson() const;
   // A further top-level entry of the report.
   void SetExtra(const std::string& key, nlohmann::json value);
+  // ToJson as text: one line, or indented `indent` spaces a level.
+  std::string Text(int indent = -1) const;
   // Writes to a file, or standard output for "-". Throws std::runtime_error.
   void Write(const std::string& path) const;
 

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/run_report.h"
-#include "platform/core/json_text_io.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -22,7 +19,7 @@ void PublishStatus(const RunReport* report) { published = report; }
 // The text lives until the next call; JavaScript copies it at once.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tracklayer_status() {
   static std::string text;
-  text = published ? eng::DumpJson(published->ToJson()) : "null";
+  text = published ? published->Text() : "null";
   return text.c_str();
 }
 #endif

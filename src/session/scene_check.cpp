@@ -1,8 +1,7 @@
 #include "session/scene_check.h"
 
 #include <map>
-
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "cargo/carriage.h"
 #include "foundation/name_code.h"
@@ -62,15 +61,13 @@ bool Listed(const char* const* begin, const char* const* end, const std::string&
 void RequireReferences(const eng::Component& c, const std::string& file) {
   const eng::TypeInfo* info = eng::ComponentRegistry::Instance().Find(c.TypeName());
   if (!info) return;
-  for (const eng::FieldInfo& f : info->fields) {
-    const nlohmann::json value = f.Write(c);
-    if (value.is_null()) Refuse(file, &c.GetGameObject(), c.TypeName() + "." + f.name, "reference is not set");
-    if (!value.is_array()) continue;
-    for (size_t i = 0; i < value.size(); ++i)
-      if (value[i].is_null())
-        Refuse(file, &c.GetGameObject(), c.TypeName() + "." + f.name + "[" + std::to_string(i) + "]",
-               "reference is not set");
-  }
+  for (const eng::FieldInfo& f : info->fields)
+    for (const std::size_t i : f.NullParts(c)) {
+      if (i == eng::FieldInfo::kWholeField)
+        Refuse(file, &c.GetGameObject(), c.TypeName() + "." + f.name, "reference is not set");
+      Refuse(file, &c.GetGameObject(), c.TypeName() + "." + f.name + "[" + std::to_string(i) + "]",
+             "reference is not set");
+    }
 }
 
 bool HasTriggerTagged(eng::GameObject& root, const char* tag) {

@@ -12,6 +12,7 @@
 #include "platform/core/load_context.h"
 #include "platform/data/scene_loader.h"
 #include "tools/fence_wall.h"
+#include "tools/json_text.h"
 #include "tools/object_json.h"
 
 namespace {
@@ -131,4 +132,8 @@ nlohmann::ordered_json BuildFenceWallDocument(eng::Scene& scene, const std::stri
     (*node)["children"] = std::move(children);
   }
   return doc;
+}
+
+std::string BuildFenceWallText(eng::Scene& scene, const std::string& templatePath) {
+  return CompactJsonText(BuildFenceWallDocument(scene, templatePath)) + "\n";
 }

@@ -14,3 +14,6 @@
 
 // `scene` holds the loaded template afterwards (a throwaway scene will do).
 nlohmann::ordered_json BuildFenceWallDocument(eng::Scene& scene, const std::string& templatePath);
+// The same document as the fence tool writes it: CompactJsonText, ending in
+// a line break.
+std::string BuildFenceWallText(eng::Scene& scene, const std::string& templatePath);

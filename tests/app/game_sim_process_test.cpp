@@ -12,6 +12,7 @@
 
 #include "process_run.h"
 #include "temp_dir.h"
+#include "platform/core/json_text_io.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(SimProcess, BotRunToFinishReports) {
   const TempDir dir("tl_sim");
   const Outcome o = RunSim(dir, "--bot --until Finish --frames 30000");
   ASSERT_EQ(o.exitCode, 0) << o.err;
-  const nlohmann::json r = nlohmann::json::parse(o.out);
+  const nlohmann::json r = eng::ParseJson(o.out);
   for (const char* key : {"state", "level", "template", "money", "railCount", "railMaxCount", "railsLaid", "frames",
                           "time", "player", "trainGap", "events"})
     EXPECT_TRUE(r.contains(key)) << key;
@@ -38,7 +39,7 @@ TEST(SimProcess, BotRunToFinishReports) {
   ASSERT_TRUE(r["events"].is_array());
   bool sawFinish = false;
   for (const auto& e : r["events"]) {
-    EXPECT_TRUE(e.contains("frame")) << e.dump();
+    EXPECT_TRUE(e.contains("frame")) << eng::DumpJson(e);
     if (e.value("state", "") == "Finish") sawFinish = true;
   }
   EXPECT_TRUE(sawFinish);
@@ -50,16 +51,16 @@ TEST(SimProcess, ReportTimesTheMomentsAPlayerSees) {
   const TempDir dir("tl_sim");
   const Outcome o = RunSim(dir, "--bot --frames 2400");
   ASSERT_EQ(o.exitCode, 0) << o.err;
-  const nlohmann::json r = nlohmann::json::parse(o.out);
+  const nlohmann::json r = eng::ParseJson(o.out);
   ASSERT_TRUE(r["moments"].is_array()) << o.out;
   int lastSale = -1, panel = -1;
   for (const auto& m : r["moments"]) {
-    EXPECT_TRUE(m.contains("frame") && m.contains("kind")) << m.dump();
+    EXPECT_TRUE(m.contains("frame") && m.contains("kind")) << eng::DumpJson(m);
     if (m["kind"] == "lastSale") lastSale = m["frame"];
     if (m["kind"] == "panelShown" && m.value("panel", "") == "CompletedPanel") panel = m["frame"];
   }
-  ASSERT_GT(lastSale, 0) << r["moments"].dump();
-  ASSERT_GT(panel, lastSale) << r["moments"].dump();
+  ASSERT_GT(lastSale, 0) << eng::DumpJson(r["moments"]);
+  ASSERT_GT(panel, lastSale) << eng::DumpJson(r["moments"]);
   EXPECT_LE(panel - lastSale, 30) << "frames of 1/60 s";
   int lastCredit = -1;
   for (const auto& e : r["events"])
@@ -71,7 +72,7 @@ TEST(SimProcess, LevelOptionPicksTheLevel) {
   const TempDir dir("tl_sim");
   const Outcome o = RunSim(dir, "--level 2 --frames 5");
   ASSERT_EQ(o.exitCode, 0) << o.err;
-  const nlohmann::json r = nlohmann::json::parse(o.out);
+  const nlohmann::json r = eng::ParseJson(o.out);
   EXPECT_EQ(r["level"], 2);
   EXPECT_EQ(r["template"], "Level_02");
   EXPECT_EQ(r["state"], "Ready");
@@ -110,7 +111,7 @@ TEST(SimProcess, LevelsReportOneRecordPerRun) {
   const TempDir dir("tl_sim");
   const Outcome o = RunSim(dir, "--bot --levels 2");
   ASSERT_EQ(o.exitCode, 0) << o.err;
-  const nlohmann::json r = nlohmann::json::parse(o.out);
+  const nlohmann::json r = eng::ParseJson(o.out);
   EXPECT_FALSE(r.contains("events"));  // a long run keeps no event list
   ASSERT_EQ(r["levels"].size(), 2u);
   for (int i = 0; i < 2; ++i) {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_info.h"
+#include "platform/core/json_text_io.h"
 #include "platform/prefs/preference_store.h"
 #include "process_run.h"
 #include "temp_dir.h"
@@ -29,7 +30,7 @@ const char* kRecord450 = R"('{"player":{"TurnSpeed":1.5,"Speed":4,"Money":450}}'
 
 int StoredMoney(const std::string& path) {
   const std::string data = eng::PreferenceStore::Open(path)->GetString("Data");
-  return nlohmann::json::parse(data)["player"]["Money"].get<int>();
+  return eng::ParseJson(data)["player"]["Money"].get<int>();
 }
 
 }  // namespace
@@ -91,14 +92,14 @@ TEST(StoreProcesses, AFullFileSystemIsReportedAndLosesNothingSaved) {
 
   const ProcessOutcome o = RunTracklayer(dir, "sim --prefs '" + store + "' --bot --until Finish --frames 30000");
   EXPECT_EQ(o.exitCode, 3) << o.err;
-  const nlohmann::json r = nlohmann::json::parse(o.out);
+  const nlohmann::json r = eng::ParseJson(o.out);
   EXPECT_EQ(r["state"], "Finish");
   EXPECT_GT(r["errorCount"].get<int>(), 0);
   bool named = false;
   for (const auto& e : r["errors"])
     if (e["component"] == "PreferenceStore" && e["message"].get<std::string>().find("full") != std::string::npos)
       named = true;
-  EXPECT_TRUE(named) << r["errors"].dump();
+  EXPECT_TRUE(named) << eng::DumpJson(r["errors"]);
   EXPECT_NE(o.err.find("full"), std::string::npos) << o.err;
 
   // With room again the save opens whole, holding no more than was earned.

@@ -13,6 +13,7 @@
 
 #include "build_info.h"
 #include "temp_dir.h"
+#include "platform/core/json_text_io.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +83,7 @@ TEST(PrefsCommand, SetGetAndDumpKeepTypes) {
 
   const Result dump = RunPrefs(dir, {"--prefs", store, "dump"});
   ASSERT_EQ(dump.code, 0) << dump.err;
-  const nlohmann::json all = nlohmann::json::parse(dump.out);
+  const nlohmann::json all = eng::ParseJson(dump.out);
   ASSERT_TRUE(all.is_object());
   EXPECT_EQ(all.size(), 4u);
   EXPECT_TRUE(all["LevelNum"].is_number_integer());
@@ -101,10 +102,10 @@ TEST(PrefsCommand, DeleteAndEraseAll) {
   ASSERT_EQ(RunPrefs(dir, {"--prefs", store, "set", "b", "int", "2"}).code, 0);
 
   EXPECT_EQ(RunPrefs(dir, {"--prefs", store, "delete", "a"}).code, 0);
-  EXPECT_EQ(nlohmann::json::parse(RunPrefs(dir, {"--prefs", store, "dump"}).out), nlohmann::json({{"b", 2}}));
+  EXPECT_EQ(eng::ParseJson(RunPrefs(dir, {"--prefs", store, "dump"}).out), nlohmann::json({{"b", 2}}));
 
   EXPECT_EQ(RunPrefs(dir, {"--prefs", store, "erase-all"}).code, 0);
-  EXPECT_EQ(nlohmann::json::parse(RunPrefs(dir, {"--prefs", store, "dump"}).out), nlohmann::json::object());
+  EXPECT_EQ(eng::ParseJson(RunPrefs(dir, {"--prefs", store, "dump"}).out), nlohmann::json::object());
 }
 
 TEST(PrefsCommand, ExitCodesAndMessages) {

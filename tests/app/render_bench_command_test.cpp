@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_info.h"
+#include "platform/core/json_text_io.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(RenderBenchCommand, PrintsOneJsonReport) {
   // The report is the last line; drivers may chatter before it.
   const size_t start = r.out.rfind('{', r.out.rfind("\"size\""));
   ASSERT_NE(start, std::string::npos) << r.out;
-  const nlohmann::json report = nlohmann::json::parse(r.out.substr(start));
+  const nlohmann::json report = eng::ParseJson(r.out.substr(start));
   EXPECT_EQ(report["size"], "180x320");
   EXPECT_EQ(report["frames"], 4);
   for (const char* part : {"scene", "no_shadows", "scene_with_swap", "empty"}) {
@@ -91,7 +92,7 @@ TEST(RenderBenchCommand, DrawsAtPlaysQualitySteps) {
     SCOPED_TRACE(c.name);
     const BenchRun r = RunBench(std::string("--size 180x320 --frames 2 --rails 100 --warmup 10 --quality ") + c.name);
     ASSERT_EQ(r.code, 0) << r.out;
-    const nlohmann::json report = nlohmann::json::parse(r.out.substr(r.out.rfind('{', r.out.rfind("\"size\""))));
+    const nlohmann::json report = eng::ParseJson(r.out.substr(r.out.rfind('{', r.out.rfind("\"size\""))));
     EXPECT_EQ(report["quality"]["name"], c.name);
     EXPECT_EQ(report["quality"]["msaa"], c.msaa);
     EXPECT_EQ(report["quality"]["shadows"], c.shadows);

@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_info.h"
+#include "platform/core/json_text_io.h"
 
 extern char** environ;
 
@@ -283,8 +284,8 @@ TEST_F(WindowPlay, RealMouseStartsTheRunAndSteers) {
   ASSERT_EQ(status, 0) << failure;
   const nlohmann::json r = ReadJson(report);
   ASSERT_TRUE(r.is_object()) << "no report";
-  EXPECT_TRUE(Reached(r, "Playing")) << r.dump();
-  EXPECT_GT(TurnOf(r), 3.0) << "the character did not turn: " << r.dump();
+  EXPECT_TRUE(Reached(r, "Playing")) << eng::DumpJson(r);
+  EXPECT_GT(TurnOf(r), 3.0) << "the character did not turn: " << eng::DumpJson(r);
   EXPECT_GT(LuminanceSpread(shot), 8.0) << "the last frame looks blank";
 }
 
@@ -309,8 +310,8 @@ TEST_F(WindowPlay, KeyboardRunIsRecordedAndReplaysToTheSameReport) {
   ASSERT_EQ(status, 0) << failure;
   const nlohmann::json played = ReadJson(report);
   ASSERT_TRUE(played.is_object()) << "no report";
-  EXPECT_TRUE(Reached(played, "Playing")) << "Enter did not start the run: " << played.dump();
-  EXPECT_GT(TurnOf(played), 3.0) << "the right arrow did not turn the character: " << played.dump();
+  EXPECT_TRUE(Reached(played, "Playing")) << "Enter did not start the run: " << eng::DumpJson(played);
+  EXPECT_GT(TurnOf(played), 3.0) << "the right arrow did not turn the character: " << eng::DumpJson(played);
 
   const std::string replayed = dir_ + "/replayed.json";
   ASSERT_EQ(Shell(std::string(build_info::kTracklayer) + " sim --input " + record + " --report " + replayed), 0);
@@ -343,8 +344,8 @@ TEST_F(WindowPlay, TheBotPlaysInTheWindow) {
   ASSERT_EQ(status, 0) << failure;
   const nlohmann::json r = ReadJson(report);
   ASSERT_TRUE(r.is_object()) << "no report";
-  EXPECT_TRUE(Reached(r, "Playing")) << r.dump();
-  EXPECT_GT(r["railsLaid"].get<int>(), 5) << r.dump();
+  EXPECT_TRUE(Reached(r, "Playing")) << eng::DumpJson(r);
+  EXPECT_GT(r["railsLaid"].get<int>(), 5) << eng::DumpJson(r);
 }
 
 // --speed 4 runs four logic frames a shown frame (more when frames run late,
@@ -358,8 +359,8 @@ TEST_F(WindowPlay, SpeedRunsSeveralLogicFramesAPicture) {
   ASSERT_EQ(status, 0) << failure;
   const nlohmann::json r = ReadJson(report);
   ASSERT_TRUE(r.is_object()) << "no report";
-  EXPECT_EQ(r["frames"].get<int>(), 400) << r.dump();
-  EXPECT_LE(r["frames_shown"]["intervals"].get<int>(), 105) << r["frames_shown"].dump();
+  EXPECT_EQ(r["frames"].get<int>(), 400) << eng::DumpJson(r);
+  EXPECT_LE(r["frames_shown"]["intervals"].get<int>(), 105) << eng::DumpJson(r["frames_shown"]);
   const int refused = std::system((std::string(build_info::kTracklayer) + " play --speed 9 2>/dev/null").c_str());
   EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << refused;
 }
@@ -395,16 +396,16 @@ TEST_F(WindowPlay, TheReportGivesTheQualityAndTheShownFramesIntervals) {
   const nlohmann::json r = ReadJson(report);
   ASSERT_TRUE(r.is_object()) << "no report";
   const nlohmann::json& q = r["quality"];
-  EXPECT_EQ(q["mode"], "low") << q.dump();
-  EXPECT_TRUE(q["software"].get<bool>()) << "LIBGL_ALWAYS_SOFTWARE: " << q.dump();
+  EXPECT_EQ(q["mode"], "low") << eng::DumpJson(q);
+  EXPECT_TRUE(q["software"].get<bool>()) << "LIBGL_ALWAYS_SOFTWARE: " << eng::DumpJson(q);
   EXPECT_GE(q["usable_cpus"].get<int>(), 1);
-  EXPECT_EQ(q["start"], q["end"]) << q.dump();
+  EXPECT_EQ(q["start"], q["end"]) << eng::DumpJson(q);
   EXPECT_EQ(q["end"]["msaa"], 0);
   EXPECT_EQ(q["end"]["shadows"], "hard");
   EXPECT_LT(q["end"]["render_scale"].get<double>(), 1.0);
   EXPECT_TRUE(q["steps"].empty());
   const nlohmann::json& f = r["frames_shown"];
-  EXPECT_GT(f["intervals"].get<int>(), 10) << f.dump();
+  EXPECT_GT(f["intervals"].get<int>(), 10) << eng::DumpJson(f);
   EXPECT_GT(f["median_ms"].get<double>(), 0.0);
   EXPECT_GE(f["p95_ms"].get<double>(), f["median_ms"].get<double>());
   EXPECT_GE(f["p99_ms"].get<double>(), f["p95_ms"].get<double>());

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 #include "art/props.h"
 #include "art/register_art.h"
+#include "platform/core/json_text_io.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/data/scene_loader.h"
@@ -46,7 +48,7 @@ std::string WriteTriangle(const TempDir& dir, const std::vector<std::uint16_t>& 
   std::memcpy(bin.data(), positions, sizeof positions);
   std::memcpy(bin.data() + sizeof positions, indices.data(), indices.size() * 2);
   WriteBytes(dir.File("tri.bin"), bin.data(), bin.size());
-  json doc = json::parse(R"({
+  json doc = ParseJson(R"({
     "asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
     "nodes": [{"mesh": 0, "translation": [2, 0, 0]}],
     "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
@@ -59,19 +61,20 @@ std::string WriteTriangle(const TempDir& dir, const std::vector<std::uint16_t>& 
   doc["bufferViews"][1]["byteLength"] = indices.size() * 2;
   doc["accessors"][1]["count"] = indices.size();
   const std::string path = dir.File("tri.gltf");
-  std::ofstream(path) << doc.dump();
+  std::ofstream(path) << DumpJson(doc);
   return path;
 }
 
 // The document WriteTriangle writes, changed by `edit`, as DIR/NAME.
 std::string WriteEdited(const TempDir& dir, const std::string& name, const std::function<void(json&)>& edit) {
   const std::string base = WriteTriangle(dir);
-  std::ifstream in(base);
-  json doc = json::parse(in);
+  std::stringstream text;
+  text << std::ifstream(base).rdbuf();
+  json doc = ParseJson(text.str());
   edit(doc);
   const std::string path = dir.File(name);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path) << doc.dump();
+  std::ofstream(path) << DumpJson(doc);
   return path;
 }
 
@@ -276,7 +279,7 @@ TEST(RenderModel, SceneDataNamesModelFilesLikeLibraryMeshes) {
   SetAssetRoot(dir.path.string());
   auto load = [](const std::string& mesh) -> std::string {
     Scene scene;
-    json doc = json::parse(R"({"objects": [{"name": "Prop", "components": [{"type": "MeshRenderer"}]}]})");
+    json doc = ParseJson(R"({"objects": [{"name": "Prop", "components": [{"type": "MeshRenderer"}]}]})");
     doc["objects"][0]["components"][0]["mesh"] = mesh;
     try {
       LoadSceneJson(scene, doc, "props.json");

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/register_art.h"
+#include "platform/core/json_text_io.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/data/scene_loader.h"
@@ -78,7 +79,7 @@ TEST(RenderSceneData, MeshNamesAreCheckedAtLoad) {
       {{{"type", "MeshScatter"}, {"mesh", "tree"}, {"items", {{1, 2}}}}, "expected [x, y, z]", "items[0]"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.component.dump());
+    SCOPED_TRACE(DumpJson(c.component));
     Scene scene;
     const std::string error = LoadOne(scene, c.component);
     if (c.expected.empty()) {

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/game_host.h"
 #include "build_info.h"
+#include "platform/core/json_text_io.h"
 #include "platform/core/late_files.h"
 #include "platform/loop/headless_loop.h"
 #include "session/level_manager.h"
@@ -46,8 +48,12 @@ struct DataCopy {
   DataCopy() {
     std::filesystem::copy(build_info::kAssetDir, dir.path, std::filesystem::copy_options::recursive);
   }
-  json Read(const std::string& file) const { return json::parse(std::ifstream(dir.File(file))); }
-  void Write(const std::string& file, const json& doc) const { std::ofstream(dir.File(file)) << doc.dump(1); }
+  json Read(const std::string& file) const {
+    std::stringstream text;
+    text << std::ifstream(dir.File(file)).rdbuf();
+    return eng::ParseJson(text.str());
+  }
+  void Write(const std::string& file, const json& doc) const { std::ofstream(dir.File(file)) << eng::DumpJson(doc, 1); }
   void Edit(const std::string& file, const std::function<void(json&)>& edit) const {
     json doc = Read(file);
     edit(doc);
@@ -150,6 +156,13 @@ TEST(DataCheck, WhatTheGameNeedsIsCheckedAtLoad) {
          });
        },
        {"main.json", "LevelManager.levels", "empty"}},
+      {"an unset level in the list",
+       [](const DataCopy& d) {
+         d.Edit("scenes/main.json", [](json& doc) {
+           EachComponent(doc, "LevelManager", [](json&, json& c) { c["levels"][1] = nullptr; });
+         });
+       },
+       {"main.json", "field \"LevelManager.levels[1]\"", "not set"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);

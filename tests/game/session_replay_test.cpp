@@ -16,6 +16,7 @@
 #include "app/run_report.h"
 #include "app/session_recording.h"
 #include "foundation/name_code.h"
+#include "platform/core/json_text_io.h"
 #include "platform/loop/headless_loop.h"
 #include "process_run.h"
 #include "temp_dir.h"
@@ -87,7 +88,7 @@ TEST(SessionReplay, ARecordedSessionReplaysToTheSameReport) {
     recorded = report.ToJson();
     recorder.Write(path);
   }
-  ASSERT_GT(recorded["railsLaid"].get<int>(), 10) << recorded.dump();
+  ASSERT_GT(recorded["railsLaid"].get<int>(), 10) << eng::DumpJson(recorded);
 
   app::SessionReplay replay = app::SessionReplay::Load(path);
   ASSERT_EQ(replay.frames, kFrames);
@@ -106,7 +107,7 @@ TEST(SessionReplay, ARecordedSessionReplaysToTheSameReport) {
     return false;
   });
   EXPECT_TRUE(replay.script.Finished());
-  EXPECT_EQ(report.ToJson(), recorded) << "replayed:\n" << report.ToJson().dump() << "\nrecorded:\n" << recorded.dump();
+  EXPECT_EQ(report.ToJson(), recorded) << "replayed:\n" << eng::DumpJson(report.ToJson()) << "\nrecorded:\n" << eng::DumpJson(recorded);
   EXPECT_EQ(report.ToJson()["level"], 2);
 }
 
@@ -184,7 +185,7 @@ TEST(SessionReplay, ARecordingOfOtherLevelDataIsRefusedUnlessForced) {
   TempDir dir("tl_replay_digest");
   AssetCopy data;
   const std::string record = Record(dir, data);
-  ASSERT_TRUE(nlohmann::json::parse(ReadAll(record)).contains("data"));
+  ASSERT_TRUE(eng::ParseJson(ReadAll(record)).contains("data"));
   const std::string sim = "sim --data '" + data.Root() + "' --input '" + record + "' --report '" + dir.File("r.json") + "'";
   const ProcessOutcome same = RunTracklayer(dir, sim);
   EXPECT_EQ(same.exitCode, 0) << same.err;
@@ -210,9 +211,9 @@ TEST(SessionReplay, ARecordingOfOtherLevelDataIsRefusedUnlessForced) {
   }
 
   // Made before recordings kept the digest.
-  nlohmann::json old = nlohmann::json::parse(ReadAll(record));
+  nlohmann::json old = eng::ParseJson(ReadAll(record));
   old.erase("data");
-  std::ofstream(dir.File("old.json")) << old.dump();
+  std::ofstream(dir.File("old.json")) << eng::DumpJson(old);
   const ProcessOutcome o = RunTracklayer(dir, "sim --data '" + data.Root() + "' --input '" + dir.File("old.json") + "'");
   EXPECT_EQ(o.exitCode, 0) << o.err;
   EXPECT_NE(o.err.find("holds no digest"), std::string::npos) << o.err;

@@ -2,13 +2,13 @@
 // camera with its targets load through the registry.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/register_camera.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/data/scene_loader.h"
+#include "scene_text.h"
 
 using namespace eng;
 
@@ -16,15 +16,15 @@ TEST(CameraAuthoring, RigLoadsFromSceneData) {
   RegisterCameraComponents();
   RegisterCameraComponents();  // twice is harmless
   Scene scene;
-  const auto doc = nlohmann::json::parse(R"({"objects": [
+  const std::string doc = R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "components": [
       {"type": "Camera", "fieldOfView": 50, "clearColor": [0, 0, 0, 1]},
       {"type": "CameraBrain", "defaultBlendTime": 2.5, "blendStyle": "Linear"}]},
     {"name": "Player", "position": [0, 0, 4]},
     {"name": "Follow Cam", "components": [
       {"type": "VirtualCamera", "priority": 11, "follow": {"ref": "Player"}, "lookAt": {"ref": "Player"},
-       "followOffset": [0, 3, -6], "followFrame": "TargetYaw", "fieldOfView": 45}]}]})");
-  LoadSceneJson(scene, doc, "rig.json");
+       "followOffset": [0, 3, -6], "followFrame": "TargetYaw", "fieldOfView": 45}]}]})";
+  LoadSceneText(scene, doc, "rig.json");
 
   Camera* camera = Camera::Main(scene);
   ASSERT_NE(camera, nullptr);
@@ -40,10 +40,10 @@ TEST(CameraAuthoring, RigLoadsFromSceneData) {
   EXPECT_EQ(camera->GetTransform().Position(), Vec3(0, 3, -2));
   EXPECT_FLOAT_EQ(camera->fieldOfView, 45.0f);
 
-  const auto bad = nlohmann::json::parse(R"({"objects": [{"name": "v", "components": [
-    {"type": "VirtualCamera", "followFrame": "Sideways"}]}]})");
+  const std::string bad = R"({"objects": [{"name": "v", "components": [
+    {"type": "VirtualCamera", "followFrame": "Sideways"}]}]})";
   try {
-    LoadSceneJson(scene, bad, "bad.json");
+    LoadSceneText(scene, bad, "bad.json");
     FAIL() << "an unknown follow frame was accepted";
   } catch (const SceneLoadError& e) {
     EXPECT_NE(std::string(e.what()).find("Sideways"), std::string::npos) << e.what();

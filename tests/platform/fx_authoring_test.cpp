@@ -1,13 +1,13 @@
 // Effects, the animator and audio sources written as scene data.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_source.h"
 #include "platform/data/scene_loader.h"
 #include "platform/fx/animator.h"
 #include "platform/fx/particle_system.h"
 #include "platform/fx/register_fx.h"
+#include "scene_text.h"
 
 using namespace eng;
 
@@ -15,13 +15,13 @@ TEST(FxAuthoring, ComponentsLoadFromSceneData) {
   RegisterFxComponents();
   RegisterFxComponents();
   Scene scene;
-  const auto doc = nlohmann::json::parse(R"({"objects": [
+  const std::string doc = R"({"objects": [
     {"name": "Station", "components": [
       {"type": "ParticleSystem", "count": 8, "shape": "Sphere", "gravity": 2, "endColor": [1, 1, 0, 0]}]},
     {"name": "Player", "components": [{"type": "Animator", "speed": 1.5}]},
     {"name": "coin", "components": [
-      {"type": "AudioSource", "clip": "coin.wav", "volume": 0.5, "loop": true, "playOnAwake": false, "clipLength": 1.2}]}]})");
-  LoadSceneJson(scene, doc, "fx.json");
+      {"type": "AudioSource", "clip": "coin.wav", "volume": 0.5, "loop": true, "playOnAwake": false, "clipLength": 1.2}]}]})";
+  LoadSceneText(scene, doc, "fx.json");
 
   const auto* fx = scene.Find("Station")->GetComponent<ParticleSystem>();
   EXPECT_EQ(fx->count, 8);

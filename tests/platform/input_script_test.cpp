@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text_io.h"
 #include "platform/core/scene.h"
 #include "platform/loop/headless_loop.h"
 
@@ -30,7 +31,7 @@ public:
 TEST(InputScript, EventsArriveInTheFramesTheyAreDue) {
   Scene scene;
   auto* probe = scene.CreateGameObject("p").AddComponent<InputProbe>();
-  InputScript script = InputScript::Parse(json::parse(R"({"events": [
+  InputScript script = InputScript::Parse(ParseJson(R"({"events": [
       {"frame": 2, "type": "press", "x": 10, "y": 20},
       {"frame": 3, "type": "move", "x": 30, "y": 20},
       {"frame": 5, "type": "release"},
@@ -49,7 +50,7 @@ TEST(InputScript, EventsArriveInTheFramesTheyAreDue) {
 
 TEST(InputScript, MouseActsAsTouchZeroAndTimedDragsMoveEveryFrame) {
   Scene scene;
-  InputScript script = InputScript::Parse(json::parse(
+  InputScript script = InputScript::Parse(ParseJson(
       R"({"events": [ {"t": 0.05, "type": "drag", "x": 100, "y": 100, "toX": 200, "toY": 100, "duration": 0.1} ]})"));
   HeadlessLoop loop(scene, 1.0f / 60.0f);
   loop.SetScript(&script);
@@ -76,7 +77,7 @@ TEST(InputScript, RefusesMalformedEvents) {
       R"({"events": [ {"t": 1, "type": "press", "x": 1, "y": 1, "speed": 3} ]})",
       R"({"events": {}})",
   };
-  for (const char* doc : bad) EXPECT_THROW(InputScript::Parse(json::parse(doc)), std::runtime_error) << doc;
+  for (const char* doc : bad) EXPECT_THROW(InputScript::Parse(ParseJson(doc)), std::runtime_error) << doc;
 }
 
 TEST(InputScript, OutOfRangeNumbersAreRefusedNotWrapped) {
@@ -96,7 +97,7 @@ TEST(InputScript, OutOfRangeNumbersAreRefusedNotWrapped) {
   };
   for (const auto& c : kCases) {
     try {
-      InputScript::Parse(json::parse(std::string(R"({"events": [)") + c.event + "]}"));
+      InputScript::Parse(ParseJson(std::string(R"({"events": [)") + c.event + "]}"));
       ADD_FAILURE() << "accepted " << c.event;
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.mustContain), std::string::npos) << c.event << ": " << e.what();
@@ -110,7 +111,7 @@ TEST(InputScript, OutOfRangeNumbersAreRefusedNotWrapped) {
 TEST(InputScript, DragsAreExpandedAsTheyRun) {
   Scene scene;
   auto* probe = scene.CreateGameObject("p").AddComponent<InputProbe>();
-  InputScript script = InputScript::Parse(json::parse(R"({"events": [
+  InputScript script = InputScript::Parse(ParseJson(R"({"events": [
       {"frame": 2, "type": "drag", "x": 0, "y": 0, "toX": 30, "toY": 0, "frames": 3},
       {"frame": 4, "type": "key", "key": "D"},
       {"frame": 10, "type": "drag", "x": 0, "y": 0, "toX": 1, "toY": 0, "frames": 1000000000} ]})"));

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "platform/camera/camera.h"
 #include "platform/core/log.h"
@@ -24,6 +23,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screen_capture.h"
 #include "render_scene_gl.h"
+#include "scene_text.h"
 #include "temp_dir.h"
 
 using namespace eng;
@@ -83,10 +83,10 @@ TEST(RunTimeMesh, DrawableFormIsOneFlatTrianglePerIndexTriple) {
 TEST(RunTimeMesh, AuthoredMeshFilterLoads) {
   RegisterPlatformComponents();
   Scene scene("MeshFilterTest");
-  const nlohmann::json doc = nlohmann::json::parse(R"({"objects": [{"name": "Tri", "components": [
+  const std::string doc = R"({"objects": [{"name": "Tri", "components": [
       {"type": "MeshFilter", "vertices": [[0,0,0],[0,1,0],[1,1,0]], "triangles": [0, 1, 2]},
-      {"type": "MeshRenderer"}]}]})");
-  LoadSceneJson(scene, doc, "tri.json");
+      {"type": "MeshRenderer"}]}]})";
+  LoadSceneText(scene, doc, "tri.json");
   const MeshFilter* f = scene.Find("Tri")->GetComponent<MeshFilter>();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->TriangleCount(), 1u);

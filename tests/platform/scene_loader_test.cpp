@@ -9,6 +9,7 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text_io.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/data/parse_ahead.h"
@@ -103,7 +104,7 @@ struct eng::EnumNames<Mood> {
 };
 
 TEST(SceneLoader, LoadsObjectsFieldsAndReferences) {
-  const json doc = json::parse(R"({ "objects": [
+  const json doc = ParseJson(R"({ "objects": [
     { "name": "A", "tag": "Player", "layer": "Terrain", "position": [1, 2, 3], "rotation": [0, 90, 0],
       "components": [ { "type": "TestProbe", "number": 4, "real": 2.5, "flag": true, "text": "hi",
                         "point": [1, 0, 0], "turn": [0, 45, 0], "mood": "Angry",
@@ -167,7 +168,7 @@ TEST(SceneLoader, RefusalsNameFileObjectAndField) {
       {R"({"objects": [ {"name": "A", "position": [0, -1e39, 0]} ]})", "field \"position\": number out of range"},
   };
   for (const auto& c : cases) {
-    const std::string err = LoadError(json::parse(c.doc));
+    const std::string err = LoadError(ParseJson(c.doc));
     EXPECT_NE(err.find("test.json"), std::string::npos) << err;
     EXPECT_NE(err.find(c.mustContain), std::string::npos) << "document: " << c.doc << "\nerror: " << err;
   }
@@ -188,7 +189,7 @@ TEST(SceneLoader, DeepNestingIsRefusedNotAStackOverflow) {
 // A held record's fields read, write back and copy under their flat names,
 // its reference remapped into the copy like any other.
 TEST(SceneLoader, AHeldRecordsFieldsAreFlatInTheData) {
-  const json doc = json::parse(R"({ "objects": [
+  const json doc = ParseJson(R"({ "objects": [
     { "name": "H", "components": [ { "type": "TestHolder", "before": 1, "tint": [0.5, 0.25, 1, 1], "glow": true,
                                      "anchor": {"ref": "H/Child"}, "after": 3 } ],
       "children": [ { "name": "Child" } ] } ] })");
@@ -220,7 +221,7 @@ TEST(SceneLoader, AHeldRecordsFieldsAreFlatInTheData) {
   EXPECT_EQ(copied.look.anchor.Get(), &copy.GetTransform().Find("Child")->GetGameObject());
   EXPECT_EQ(copied.after, 3);
 
-  EXPECT_NE(LoadError(json::parse(R"({"objects": [ {"name": "H", "components": [ {"type": "TestHolder", "glow": 2} ]} ]})"))
+  EXPECT_NE(LoadError(ParseJson(R"({"objects": [ {"name": "H", "components": [ {"type": "TestHolder", "glow": 2} ]} ]})"))
                 .find("field \"components.TestHolder.glow\": expected true or false"),
             std::string::npos);
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "expect_vec.h"
 #include "platform/core/scene.h"
@@ -12,6 +11,7 @@
 #include "platform/spline/register_spline.h"
 #include "platform/spline/spline_follower.h"
 #include "platform/spline/track_spline.h"
+#include "scene_text.h"
 
 using namespace eng;
 
@@ -160,12 +160,12 @@ TEST(SplineComponents, LoadFromSceneData) {
   RegisterSplineComponents();
   RegisterSplineComponents();  // a second call must not register twice
   Scene scene;
-  const auto doc = nlohmann::json::parse(R"({ "objects": [
+  const std::string doc = R"({ "objects": [
     { "name": "Track", "components": [ { "type": "TrackSpline", "points": [[0, 0, 0], [0, 0, 4], [4, 0, 8]] } ] },
     { "name": "Loco", "components": [
       { "type": "SplineFollower", "spline": { "ref": "Track" }, "position": 2, "speed": -3, "playing": true } ] }
-  ] })");
-  LoadSceneJson(scene, doc, "track.json");
+  ] })";
+  LoadSceneText(scene, doc, "track.json");
   auto* spline = scene.Find("Track")->GetComponent<TrackSpline>();
   auto* follower = scene.Find("Loco")->GetComponent<SplineFollower>();
   ASSERT_EQ(spline->PointCount(), 3);
@@ -178,10 +178,10 @@ TEST(SplineComponents, LoadFromSceneData) {
   EXPECT_NEAR(follower->Position(), 2.06f, 1e-4f);
   ExpectVec(follower->GetTransform().Position(), spline->PositionAtDistance(2.06f));
 
-  const auto bad = nlohmann::json::parse(R"({ "objects": [
-    { "name": "Bad", "components": [ { "type": "TrackSpline", "points": [[0, 0]] } ] } ] })");
+  const std::string bad = R"({ "objects": [
+    { "name": "Bad", "components": [ { "type": "TrackSpline", "points": [[0, 0]] } ] } ] })";
   try {
-    LoadSceneJson(scene, bad, "bad.json");
+    LoadSceneText(scene, bad, "bad.json");
     FAIL() << "a two-number point was accepted";
   } catch (const SceneLoadError& e) {
     EXPECT_NE(std::string(e.what()).find("points"), std::string::npos) << e.what();

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <nlohmann/json.hpp>
 
 #include "platform/data/scene_loader.h"
 #include "platform/ui/register_ui.h"
+#include "scene_text.h"
 #include "ui_fixture.h"
 
 using namespace eng;
 using namespace uitest;
-using nlohmann::json;
 
 namespace {
 
@@ -54,7 +53,7 @@ protected:
 TEST_F(UiLoader, HudLoadsWithAuthoredFieldsAndPlacement) {
   Scene scene;
   scene.SetScreenSize(540, 960);
-  LoadSceneJson(scene, json::parse(kHud), "hud.json");
+  LoadSceneText(scene, kHud, "hud.json");
   GameObject& ui = *scene.Find("UI");
   const auto* canvas = ui.GetComponent<Canvas>();
   ASSERT_NE(canvas, nullptr);
@@ -87,7 +86,7 @@ TEST_F(UiLoader, HudLoadsWithAuthoredFieldsAndPlacement) {
 
 TEST_F(UiLoader, LoadedButtonClicksAndTints) {
   Scene scene;
-  LoadSceneJson(scene, json::parse(kHud), "hud.json");
+  LoadSceneText(scene, kHud, "hud.json");
   auto* next = scene.Find("UI/NextLevel")->GetComponent<Button>();
   int clicks = 0;
   next->AddListener([&] { ++clicks; });
@@ -102,10 +101,10 @@ TEST_F(UiLoader, LoadedButtonClicksAndTints) {
 
 TEST_F(UiLoader, UnknownEnumNameIsRefusedWithItsPlace) {
   Scene scene;
-  const json doc = json::parse(R"({ "objects": [ { "name": "UI", "components": [
-      { "type": "Canvas", "renderMode": "Overlay" } ] } ] })");
+  const std::string doc = R"({ "objects": [ { "name": "UI", "components": [
+      { "type": "Canvas", "renderMode": "Overlay" } ] } ] })";
   try {
-    LoadSceneJson(scene, doc, "hud.json");
+    LoadSceneText(scene, doc, "hud.json");
     FAIL() << "an unknown render mode loaded";
   } catch (const SceneLoadError& e) {
     const std::string what = e.what();

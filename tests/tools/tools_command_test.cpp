@@ -15,6 +15,7 @@
 
 #include "process_run.h"
 #include "temp_dir.h"
+#include "platform/core/json_text_io.h"
 #include "tools/file_replace.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST(ToolsCommand, FenceWritesTheLevelInPlaceOrToOut) {
   const ProcessOutcome toOut = RunTracklayer(dir, "tools fence '" + level + "' --out '" + dir.File("built.json") + "'");
   ASSERT_EQ(toOut.exitCode, 0) << toOut.err;
   EXPECT_EQ(ReadAll(level), kLevel) << "--out leaves the level alone";
-  const nlohmann::json built = nlohmann::json::parse(ReadAll(dir.File("built.json")));
+  const nlohmann::json built = eng::ParseJson(ReadAll(dir.File("built.json")));
   const auto& holder = built["objects"][0]["children"][0]["children"][1];
   EXPECT_EQ(holder["name"], "FenceWall");
   EXPECT_EQ(holder["children"].size(), 2u);
@@ -183,7 +184,7 @@ TEST(ToolsCommand, SimRunsTheToolsSceneFromAScript) {
       {"frame": 5, "type": "key", "key": "Escape"}]})";
   const ProcessOutcome o = RunTracklayer(dir, "sim --scene tools --frames 8 --input '" + dir.File("input.json") + "'");
   ASSERT_EQ(o.exitCode, 0) << o.err;
-  EXPECT_EQ(nlohmann::json::parse(o.out)["frames"], 8);
+  EXPECT_EQ(eng::ParseJson(o.out)["frames"], 8);
   EXPECT_EQ(RunTracklayer(dir, "sim --scene nowhere --frames 1").exitCode, 2);
 }
 

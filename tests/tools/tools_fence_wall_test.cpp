@@ -11,6 +11,7 @@
 
 #include "app/register_game.h"
 #include "game_fixture.h"
+#include "platform/core/json_text_io.h"
 #include "platform/core/load_context.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
@@ -220,12 +221,12 @@ TEST_F(FenceWallTest, FenceToolWritesTheWallsIntoTheDocument) {
   EXPECT_EQ(first["name"], "P0->P1");
   EXPECT_EQ(first["layer"], "Wall");
   // Local to the holder, which sits at the world origin inside Walls (at x = 5).
-  EXPECT_EQ(holder["position"], nlohmann::ordered_json::parse("[-5.0, 0.0, 0.0]"));
-  EXPECT_EQ(first["position"], nlohmann::ordered_json::parse("[5.0, 0.0, 5.0]"));
+  EXPECT_EQ(holder["position"], eng::ParseOrderedJson("[-5.0, 0.0, 0.0]"));
+  EXPECT_EQ(first["position"], eng::ParseOrderedJson("[5.0, 0.0, 5.0]"));
   EXPECT_EQ(first["components"][0]["type"], "BoxCollider");
-  EXPECT_EQ(first["components"][0]["size"], nlohmann::ordered_json::parse("[10.5, 10.0, 1.0]"));
+  EXPECT_EQ(first["components"][0]["size"], eng::ParseOrderedJson("[10.5, 10.0, 1.0]"));
   // Everything else as it was, keys in their order.
-  EXPECT_EQ(doc["objects"][0]["children"][0].dump(), R"({"name":"Terrain","position":[1,2,3]})");
+  EXPECT_EQ(eng::DumpJson(doc["objects"][0]["children"][0]), R"({"name":"Terrain","position":[1,2,3]})");
 }
 
 TEST_F(FenceWallTest, FenceToolOutputLoadsAndBuildsToTheSameText) {

@@ -50,6 +50,11 @@ struct FieldInfo {
   void Read(Component& c, const nlohmann::json& j, LoadContext& ctx) const;
   nlohmann::json Write(const Component& c) const;
   void Copy(const Component& from, Component& to, const RemapTable& remap) const;
+  // The parts of the field that write as null, which only an unset reference
+  // does: the whole field (kWholeField) or elements of a list, by index, in
+  // order. For checks that need no JSON of their own.
+  static constexpr std::size_t kWholeField = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> NullParts(const Component& c) const;
 };
 
 struct TypeInfo {

@@ -17,6 +17,16 @@ nlohmann::json FieldInfo::Write(const Component& c) const {
   return out;
 }
 
+std::vector<std::size_t> FieldInfo::NullParts(const Component& c) const {
+  const nlohmann::json value = Write(c);
+  if (value.is_null()) return {kWholeField};
+  std::vector<std::size_t> parts;
+  if (value.is_array())
+    for (std::size_t i = 0; i < value.size(); ++i)
+      if (value[i].is_null()) parts.push_back(i);
+  return parts;
+}
+
 void FieldInfo::Copy(const Component& from, Component& to, const RemapTable& remap) const {
   ops->copy(member.At(const_cast<Component*>(&from)), member.At(&to), remap);
 }
