@@ -16,13 +16,13 @@ namespace {
 
 // A camera at height 2 looking along +Z pitched by `pitchDeg` (up positive)
 // and rolled by `rollDeg`, with a 60 degree vertical field of view.
-struct Camera {
+struct SkyCamera {
   Mat4 inverseViewProj;
   Vec3 position{0.0f, 2.0f, 0.0f};
 };
 
-Camera Pitched(float pitchDeg, float rollDeg = 0.0f) {
-  Camera c;
+SkyCamera Pitched(float pitchDeg, float rollDeg = 0.0f) {
+  SkyCamera c;
   const float p = pitchDeg * kDeg2Rad, r = rollDeg * kDeg2Rad;
   const Vec3 forward(0.0f, std::sin(p), std::cos(p));
   const Vec3 level(0.0f, std::cos(p), -std::sin(p));  // up, square to the forward direction
@@ -34,7 +34,7 @@ Camera Pitched(float pitchDeg, float rollDeg = 0.0f) {
 }
 
 // Whether the view ray through the far-plane point `ndc` points upward.
-bool RayUp(const Camera& c, const Vec2& ndc) {
+bool RayUp(const SkyCamera& c, const Vec2& ndc) {
   const Vec4 far = c.inverseViewProj * Vec4(ndc, 1.0f, 1.0f);
   return Vec3(far).y / far.w - c.position.y > 0.0f;
 }
@@ -71,7 +71,7 @@ TEST(SkyRegion, CoversExactlyThePointsWhoseRayPointsUp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Camera cam = Pitched(c.pitch, c.roll);
+    const SkyCamera cam = Pitched(c.pitch, c.roll);
     Vec2 corners[5];
     const int n = SkyRegion(cam.inverseViewProj, cam.position, corners);
     EXPECT_EQ(n, c.corners);
