@@ -361,6 +361,51 @@ TEST_F(RenderGl, InstanceChunksOutsideTheViewAreSkipped) {
   EXPECT_GT(target_->Read().At(kW / 2, kH / 2)[0], 50);  // the nearest copies are drawn
 }
 
+TEST_F(RenderGl, CopiesOutsideTheViewAreSkippedOneByOne) {
+  // Copies left, centre and right of the view at the given indices; every
+  // other copy lies far to a side, so each chunk touches the view but most
+  // of its copies do not.
+  struct Case {
+    const char* name;
+    int copies;
+    int left, centre, right;  // indices, -1 for none
+    bool eachCopy;
+    bool shadows;
+    int instances, drawCalls;
+  };
+  const Case cases[] = {
+      {"apart in one chunk: gathered", 6, 0, 3, 5, true, false, 3, 1},
+      {"apart, with the shadow pass gathering first", 6, 0, 3, 5, true, true, 3, 1},
+      {"one unbroken run", 5, 1, 2, 3, true, false, 3, 1},
+      {"across three chunks", 70, 5, 40, 69, true, false, 3, 1},
+      {"only the centre", 4, -1, 2, -1, true, false, 1, 1},
+      {"none in view", 2, -1, -1, -1, true, false, 0, 0},
+      {"chunks only", 5, 0, 2, 4, false, false, 5, 1},
+  };
+  const GpuMesh cube(BuildBox(Vec3(0.5f), Color(1.0f)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer r(512);
+    InstanceBatch batch(cube, Material{.color = Color(0, 1, 0, 1)});
+    batch.cullEachCopy = c.eachCopy;
+    for (int i = 0; i < c.copies; ++i) {
+      const float x = i == c.left ? -1.5f : i == c.centre ? 0.0f : i == c.right ? 1.5f : (i % 2 ? 40.0f : -40.0f);
+      batch.Add(glm::translate(Mat4(1.0f), Vec3(x, 0, 0)));
+    }
+    r.BeginFrame(Frame(c.shadows));
+    r.Draw(batch);
+    r.EndFrame();
+    EXPECT_EQ(r.Stats().instances, c.instances);
+    EXPECT_EQ(r.Stats().instances + r.Stats().culled, c.copies);
+    EXPECT_EQ(r.Stats().drawCalls, c.drawCalls);
+    const Bitmap img = target_->Read();
+    // A cube 1.5 to the side at 5 in front sits about 25 pixels from the middle.
+    EXPECT_EQ(img.At(kW / 2 - 25, kH / 2)[1] > 40, c.left >= 0);
+    EXPECT_EQ(img.At(kW / 2, kH / 2)[1] > 40, c.centre >= 0);
+    EXPECT_EQ(img.At(kW / 2 + 25, kH / 2)[1] > 40, c.right >= 0);
+  }
+}
+
 TEST_F(RenderGl, EventPumpFeedsInputOnceAndReportsQuit) {
   Input input;
   input.BeginFrame();

@@ -24,33 +24,9 @@ bool SphereVisible(const Vec4 planes[6], const Vec3& c, float r) {
 
 bool Translucent(const Material& m) { return m.color.w < 0.999f; }
 
-// Draws the chunks of a batch that touch the frustum, merging neighbours
-// into runs; returns the number of instances drawn.
-std::size_t DrawVisibleChunks(const InstanceBatch& b, const Vec4 planes[6], int& drawCalls) {
-  std::size_t drawn = 0;
-  const std::size_t chunks = b.ChunkCount(), count = b.Count();
-  auto visible = [&](std::size_t k) {
-    const Vec4& s = b.ChunkSphere(k);
-    return SphereVisible(planes, Vec3(s), s.w);
-  };
-  glBindVertexArray(b.Vao());
-  std::size_t c = 0;
-  while (c < chunks) {
-    if (!visible(c)) {
-      ++c;
-      continue;
-    }
-    std::size_t end = c + 1;
-    while (end < chunks && visible(end)) ++end;
-    const std::size_t first = c * InstanceBatch::kChunk, last = std::min(count, end * InstanceBatch::kChunk);
-    b.BindInstancesFrom(first);
-    glDrawElementsInstanced(GL_TRIANGLES, b.Mesh()->IndexCount(), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(last - first));
-    ++drawCalls;
-    drawn += last - first;
-    c = end;
-  }
-  return drawn;
+// Draws the copies of a batch that touch the frustum; returns how many.
+std::size_t DrawVisibleChunks(InstanceBatch& b, const Vec4 planes[6], int& drawCalls) {
+  return b.DrawVisible(planes, drawCalls);
 }
 
 constexpr GLint kShadowUnit = 1;

@@ -214,6 +214,7 @@ void SceneRenderer::Impl::DrawBatches() {
       const GpuMesh* mesh = LibraryMesh(group.mesh);
       if (!mesh) continue;
       entry.batch = std::make_unique<InstanceBatch>(*mesh, group.material);
+      entry.batch->cullEachCopy = options.cullEachCopy;
     }
     // The batch mirrors the member list index for index. New members are
     // added; of the rest only the slots the group logged as changed are
@@ -256,7 +257,10 @@ void SceneRenderer::Impl::DrawScatters() {
       // Built once; again only when the list, the material or the placement changed.
       if (!entry->batch || entry->batch->Mesh() != mesh || entry->revision != sc->Revision() || entry->world != placed ||
           !SameMaterial(entry->batch->material, material)) {
-        if (!entry->batch) entry->batch = std::make_unique<InstanceBatch>(*mesh, material);
+        if (!entry->batch) {
+          entry->batch = std::make_unique<InstanceBatch>(*mesh, material);
+          entry->batch->cullEachCopy = options.cullEachCopy;
+        }
         InstanceBatch& b = *entry->batch;
         if (b.Mesh() != mesh) b.SetMesh(*mesh);
         b.material = material;
