@@ -94,7 +94,12 @@ TEST_F(RenderGl, FacesTowardTheCameraAreDrawnAndLit) {
 TEST_F(RenderGl, ShadowsDarkenTheGroundBesideABox) {
   Renderer r(1024);
   const GpuMesh ground(BuildBox(Vec3(20, 0.2f, 20), Color(1.0f)));
-  const GpuMesh box(BuildBox(Vec3(1.5f), Color(1.0f)));
+  // Closed, and without its bottom: both cast with their faces towards the light alone.
+  MeshData openBox;
+  AddBox(openBox, Vec3(0.0f), Vec3(1.5f), Color(1.0f), false);
+  const GpuMesh boxes[] = {GpuMesh(BuildBox(Vec3(1.5f), Color(1.0f))), GpuMesh(openBox)};
+  ASSERT_EQ(boxes[0].GetClosure(), Closure::Closed);
+  ASSERT_EQ(boxes[1].GetClosure(), Closure::OpenBelow);
   FrameSettings f = Frame(true);
   // Looking straight down; the light comes in at 45 degrees travelling +X,
   // so the floating box's shadow falls about two units to its right.
@@ -110,20 +115,23 @@ TEST_F(RenderGl, ShadowsDarkenTheGroundBesideABox) {
   };
   const glm::ivec2 shadowed = PixelOf(Vec3(1.9f, 0.1f, 0.0f)), lit = PixelOf(Vec3(-1.9f, 0.1f, 0.0f));
 
-  for (bool enabled : {true, false}) {
-    f.shadow.enabled = enabled;
-    r.BeginFrame(f);
-    r.Draw(ground, Material{}, Mat4(1.0f));
-    r.Draw(box, Material{}, glm::translate(Mat4(1.0f), Vec3(0.0f, 2.0f, 0.0f)));
-    r.EndFrame();
-    const Bitmap img = target_->Read();
-    const int inShadow = Brightness(img, shadowed.x, shadowed.y), inLight = Brightness(img, lit.x, lit.y);
-    if (enabled) {
-      EXPECT_LT(inShadow, inLight * 2 / 3) << "shadow " << inShadow << " vs light " << inLight;
-      EXPECT_GT(inShadow, 0);  // ambient still reaches it
-      EXPECT_GT(r.Stats().shadowDrawCalls, 0);
-    } else {
-      EXPECT_NEAR(inShadow, inLight, 6);
+  for (const GpuMesh& box : boxes) {
+    SCOPED_TRACE(box.GetClosure() == Closure::Closed ? "closed" : "open below");
+    for (bool enabled : {true, false}) {
+      f.shadow.enabled = enabled;
+      r.BeginFrame(f);
+      r.Draw(ground, Material{}, Mat4(1.0f));
+      r.Draw(box, Material{}, glm::translate(Mat4(1.0f), Vec3(0.0f, 2.0f, 0.0f)));
+      r.EndFrame();
+      const Bitmap img = target_->Read();
+      const int inShadow = Brightness(img, shadowed.x, shadowed.y), inLight = Brightness(img, lit.x, lit.y);
+      if (enabled) {
+        EXPECT_LT(inShadow, inLight * 2 / 3) << "shadow " << inShadow << " vs light " << inLight;
+        EXPECT_GT(inShadow, 0);  // ambient still reaches it
+        EXPECT_GT(r.Stats().shadowDrawCalls, 0);
+      } else {
+        EXPECT_NEAR(inShadow, inLight, 6);
+      }
     }
   }
 }
