@@ -12,6 +12,8 @@
 
 #include "art/register_art.h"
 #include "platform/core/input.h"
+#include "platform/render/baked_outline.h"
+#include "platform/render/font.h"
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/icon_atlas.h"
 #include "platform/render/instanced.h"
@@ -277,6 +279,61 @@ TEST_F(RenderGl, SpritesFillsAndTextLandWhereAsked) {
     for (int y = 0; y < 24; ++y)
       for (int x = 58; x < 90; ++x) white += px(x, y)[0] > 128 && px(x, y)[2] > 128;
     EXPECT_GT(white, 10);
+  }
+}
+
+TEST_F(RenderGl, AnOutlineBakedOnceLooksAsItsStamps) {
+  art::RegisterArt();
+  IconAtlas icons(64);
+  const Sprite& gear = icons.Get("gear");
+  std::vector<Vec2> offsets;
+  OutlineOffsets(3.0f, offsets);
+  const Color rim(0.1f, 0.05f, 0.3f, 0.9f);
+  SpriteBatch batch;
+  // The rim over a coloured ground, then the sprite itself on top.
+  auto draw = [&](BakedOutlines* outlines, Vec2 at) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
+    glClearColor(0.8f, 0.6f, 0.2f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    batch.Begin(kW, kH, target_->Framebuffer());
+    SpriteParams p{.tint = rim, .pivot = Vec2(0.0f)};
+    const bool baked = outlines && outlines->Draw(batch, gear, at, Vec2(40.0f), offsets, rim, target_->Framebuffer(), kW, kH);
+    if (!baked)
+      for (const Vec2& o : offsets) batch.DrawSprite(gear, at + o, Vec2(40.0f), p);
+    batch.DrawSprite(gear, at, Vec2(40.0f), {.tint = Color(1.0f), .pivot = Vec2(0.0f)});
+    batch.End();
+    if (outlines) outlines->EndFrame();
+    return std::make_pair(baked, target_->Read());
+  };
+  struct Case {
+    const char* name;
+    std::vector<Vec2> places;  // one a frame
+    std::vector<bool> baked;
+  };
+  const Case cases[] = {
+      {"still: baked from its second frame", {{20.3f, 24.6f}, {20.3f, 24.6f}, {20.3f, 24.6f}}, {false, true, true}},
+      {"moved by whole pixels: still baked", {{20.3f, 24.6f}, {20.3f, 24.6f}, {31.3f, 12.6f}, {31.3f, 12.6f}},
+       {false, true, true, true}},
+      {"moving within a pixel: stamped", {{20.3f, 24.6f}, {20.5f, 24.6f}, {20.7f, 24.6f}}, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BakedOutlines outlines;
+    for (std::size_t f = 0; f < c.places.size(); ++f) {
+      SCOPED_TRACE(f);
+      const auto [baked, img] = draw(&outlines, c.places[f]);
+      EXPECT_EQ(baked, c.baked[f]);
+      const Bitmap stamped = draw(nullptr, c.places[f]).second;
+      int rimPixels = 0, worst = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          for (int k = 0; k < 3; ++k) {
+            worst = std::max(worst, std::abs(img.At(x, y)[k] - stamped.At(x, y)[k]));
+            rimPixels += k == 0 && stamped.At(x, y)[0] < 100;  // the ground and the gear are light
+          }
+      EXPECT_LE(worst, 3);  // rounding: the layers are added up in eight bits either way
+      EXPECT_GT(rimPixels, 20);
+    }
   }
 }
 
