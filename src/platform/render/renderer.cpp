@@ -234,9 +234,10 @@ void Renderer::ShadowPass() {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   // Open meshes cast with both faces: thin props (sleepers, walls) would
-  // otherwise leak light. Closed ones cast with their faces towards the
-  // light alone, the rest lying behind them: the shadow's few tiles are
-  // rasterised on one thread, triangle by triangle, while the view waits.
+  // otherwise leak light. Closed ones, and ones open only underneath when
+  // lit from above, cast with their faces towards the light alone, the rest
+  // lying behind them: the shadow's few tiles are rasterised on one thread,
+  // triangle by triangle, while the view waits.
   glDisable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
