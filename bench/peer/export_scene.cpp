@@ -7,7 +7,8 @@
 // frame is drawn with the lit and depth draw calls captured at the OpenGL
 // level (libepoxy's function pointers), so what is written is exactly what
 // our renderer drew: every mesh range with its vertices, every instance
-// that was drawn in the view or into the shadow map, each with its material
+// that was drawn in the view or into the shadow map (its batches culled by
+// whole chunks, as the peer's multimeshes are), each with its material
 // as the shader saw it, and the frame's camera, light, fog and shadow box.
 // Particles, the sky and the HUD are not written.
 //
@@ -407,7 +408,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::Scene& scene = host->GetScene();
-  const eng::SceneRendererOptions options{.shadowMapSize = 1024, .shadows = true, .softShadows = false};
+  // Batches culled by whole chunks: the peer is given what such culling
+  // keeps and culls its multimeshes (runs of the same chunks) its own way.
+  const eng::SceneRendererOptions options{
+      .shadowMapSize = 1024, .shadows = true, .softShadows = false, .cullEachCopy = false};
   eng::SceneRenderer renderer(scene, options);
   eng::HeadlessLoop loop(scene);
   RouteBot bot;

@@ -12,6 +12,8 @@
 
 #include "art/register_art.h"
 #include "platform/core/input.h"
+#include "platform/render/baked_outline.h"
+#include "platform/render/font.h"
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/icon_atlas.h"
 #include "platform/render/instanced.h"
@@ -94,7 +96,12 @@ TEST_F(RenderGl, FacesTowardTheCameraAreDrawnAndLit) {
 TEST_F(RenderGl, ShadowsDarkenTheGroundBesideABox) {
   Renderer r(1024);
   const GpuMesh ground(BuildBox(Vec3(20, 0.2f, 20), Color(1.0f)));
-  const GpuMesh box(BuildBox(Vec3(1.5f), Color(1.0f)));
+  // Closed, and without its bottom: both cast with their faces towards the light alone.
+  MeshData openBox;
+  AddBox(openBox, Vec3(0.0f), Vec3(1.5f), Color(1.0f), false);
+  const GpuMesh boxes[] = {GpuMesh(BuildBox(Vec3(1.5f), Color(1.0f))), GpuMesh(openBox)};
+  ASSERT_EQ(boxes[0].GetClosure(), Closure::Closed);
+  ASSERT_EQ(boxes[1].GetClosure(), Closure::OpenBelow);
   FrameSettings f = Frame(true);
   // Looking straight down; the light comes in at 45 degrees travelling +X,
   // so the floating box's shadow falls about two units to its right.
@@ -110,20 +117,23 @@ TEST_F(RenderGl, ShadowsDarkenTheGroundBesideABox) {
   };
   const glm::ivec2 shadowed = PixelOf(Vec3(1.9f, 0.1f, 0.0f)), lit = PixelOf(Vec3(-1.9f, 0.1f, 0.0f));
 
-  for (bool enabled : {true, false}) {
-    f.shadow.enabled = enabled;
-    r.BeginFrame(f);
-    r.Draw(ground, Material{}, Mat4(1.0f));
-    r.Draw(box, Material{}, glm::translate(Mat4(1.0f), Vec3(0.0f, 2.0f, 0.0f)));
-    r.EndFrame();
-    const Bitmap img = target_->Read();
-    const int inShadow = Brightness(img, shadowed.x, shadowed.y), inLight = Brightness(img, lit.x, lit.y);
-    if (enabled) {
-      EXPECT_LT(inShadow, inLight * 2 / 3) << "shadow " << inShadow << " vs light " << inLight;
-      EXPECT_GT(inShadow, 0);  // ambient still reaches it
-      EXPECT_GT(r.Stats().shadowDrawCalls, 0);
-    } else {
-      EXPECT_NEAR(inShadow, inLight, 6);
+  for (const GpuMesh& box : boxes) {
+    SCOPED_TRACE(box.GetClosure() == Closure::Closed ? "closed" : "open below");
+    for (bool enabled : {true, false}) {
+      f.shadow.enabled = enabled;
+      r.BeginFrame(f);
+      r.Draw(ground, Material{}, Mat4(1.0f));
+      r.Draw(box, Material{}, glm::translate(Mat4(1.0f), Vec3(0.0f, 2.0f, 0.0f)));
+      r.EndFrame();
+      const Bitmap img = target_->Read();
+      const int inShadow = Brightness(img, shadowed.x, shadowed.y), inLight = Brightness(img, lit.x, lit.y);
+      if (enabled) {
+        EXPECT_LT(inShadow, inLight * 2 / 3) << "shadow " << inShadow << " vs light " << inLight;
+        EXPECT_GT(inShadow, 0);  // ambient still reaches it
+        EXPECT_GT(r.Stats().shadowDrawCalls, 0);
+      } else {
+        EXPECT_NEAR(inShadow, inLight, 6);
+      }
     }
   }
 }
@@ -272,6 +282,61 @@ TEST_F(RenderGl, SpritesFillsAndTextLandWhereAsked) {
   }
 }
 
+TEST_F(RenderGl, AnOutlineBakedOnceLooksAsItsStamps) {
+  art::RegisterArt();
+  IconAtlas icons(64);
+  const Sprite& gear = icons.Get("gear");
+  std::vector<Vec2> offsets;
+  OutlineOffsets(3.0f, offsets);
+  const Color rim(0.1f, 0.05f, 0.3f, 0.9f);
+  SpriteBatch batch;
+  // The rim over a coloured ground, then the sprite itself on top.
+  auto draw = [&](BakedOutlines* outlines, Vec2 at) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
+    glClearColor(0.8f, 0.6f, 0.2f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    batch.Begin(kW, kH, target_->Framebuffer());
+    SpriteParams p{.tint = rim, .pivot = Vec2(0.0f)};
+    const bool baked = outlines && outlines->Draw(batch, gear, at, Vec2(40.0f), offsets, rim, target_->Framebuffer(), kW, kH);
+    if (!baked)
+      for (const Vec2& o : offsets) batch.DrawSprite(gear, at + o, Vec2(40.0f), p);
+    batch.DrawSprite(gear, at, Vec2(40.0f), {.tint = Color(1.0f), .pivot = Vec2(0.0f)});
+    batch.End();
+    if (outlines) outlines->EndFrame();
+    return std::make_pair(baked, target_->Read());
+  };
+  struct Case {
+    const char* name;
+    std::vector<Vec2> places;  // one a frame
+    std::vector<bool> baked;
+  };
+  const Case cases[] = {
+      {"still: baked from its second frame", {{20.3f, 24.6f}, {20.3f, 24.6f}, {20.3f, 24.6f}}, {false, true, true}},
+      {"moved by whole pixels: still baked", {{20.3f, 24.6f}, {20.3f, 24.6f}, {31.3f, 12.6f}, {31.3f, 12.6f}},
+       {false, true, true, true}},
+      {"moving within a pixel: stamped", {{20.3f, 24.6f}, {20.5f, 24.6f}, {20.7f, 24.6f}}, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BakedOutlines outlines;
+    for (std::size_t f = 0; f < c.places.size(); ++f) {
+      SCOPED_TRACE(f);
+      const auto [baked, img] = draw(&outlines, c.places[f]);
+      EXPECT_EQ(baked, c.baked[f]);
+      const Bitmap stamped = draw(nullptr, c.places[f]).second;
+      int rimPixels = 0, worst = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          for (int k = 0; k < 3; ++k) {
+            worst = std::max(worst, std::abs(img.At(x, y)[k] - stamped.At(x, y)[k]));
+            rimPixels += k == 0 && stamped.At(x, y)[0] < 100;  // the ground and the gear are light
+          }
+      EXPECT_LE(worst, 3);  // rounding: the layers are added up in eight bits either way
+      EXPECT_GT(rimPixels, 20);
+    }
+  }
+}
+
 TEST_F(RenderGl, PngSpritesKeepTheirTopRowOnTop) {
   Bitmap picture(2, 2);  // red top row, green bottom row
   picture.Set(0, 0, Color(1, 0, 0, 1));
@@ -359,6 +424,51 @@ TEST_F(RenderGl, InstanceChunksOutsideTheViewAreSkipped) {
   EXPECT_GT(r.Stats().instances, 0);
   EXPECT_EQ(r.Stats().instances + r.Stats().culled, 200);
   EXPECT_GT(target_->Read().At(kW / 2, kH / 2)[0], 50);  // the nearest copies are drawn
+}
+
+TEST_F(RenderGl, CopiesOutsideTheViewAreSkippedOneByOne) {
+  // Copies left, centre and right of the view at the given indices; every
+  // other copy lies far to a side, so each chunk touches the view but most
+  // of its copies do not.
+  struct Case {
+    const char* name;
+    int copies;
+    int left, centre, right;  // indices, -1 for none
+    bool eachCopy;
+    bool shadows;
+    int instances, drawCalls;
+  };
+  const Case cases[] = {
+      {"apart in one chunk: gathered", 6, 0, 3, 5, true, false, 3, 1},
+      {"apart, with the shadow pass gathering first", 6, 0, 3, 5, true, true, 3, 1},
+      {"one unbroken run", 5, 1, 2, 3, true, false, 3, 1},
+      {"across three chunks", 70, 5, 40, 69, true, false, 3, 1},
+      {"only the centre", 4, -1, 2, -1, true, false, 1, 1},
+      {"none in view", 2, -1, -1, -1, true, false, 0, 0},
+      {"chunks only", 5, 0, 2, 4, false, false, 5, 1},
+  };
+  const GpuMesh cube(BuildBox(Vec3(0.5f), Color(1.0f)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer r(512);
+    InstanceBatch batch(cube, Material{.color = Color(0, 1, 0, 1)});
+    batch.cullEachCopy = c.eachCopy;
+    for (int i = 0; i < c.copies; ++i) {
+      const float x = i == c.left ? -1.5f : i == c.centre ? 0.0f : i == c.right ? 1.5f : (i % 2 ? 40.0f : -40.0f);
+      batch.Add(glm::translate(Mat4(1.0f), Vec3(x, 0, 0)));
+    }
+    r.BeginFrame(Frame(c.shadows));
+    r.Draw(batch);
+    r.EndFrame();
+    EXPECT_EQ(r.Stats().instances, c.instances);
+    EXPECT_EQ(r.Stats().instances + r.Stats().culled, c.copies);
+    EXPECT_EQ(r.Stats().drawCalls, c.drawCalls);
+    const Bitmap img = target_->Read();
+    // A cube 1.5 to the side at 5 in front sits about 25 pixels from the middle.
+    EXPECT_EQ(img.At(kW / 2 - 25, kH / 2)[1] > 40, c.left >= 0);
+    EXPECT_EQ(img.At(kW / 2, kH / 2)[1] > 40, c.centre >= 0);
+    EXPECT_EQ(img.At(kW / 2 + 25, kH / 2)[1] > 40, c.right >= 0);
+  }
 }
 
 TEST_F(RenderGl, EventPumpFeedsInputOnceAndReportsQuit) {

@@ -14,7 +14,8 @@ GpuMesh::GpuMesh(GpuMesh&& o) noexcept
       indexCount_(std::exchange(o.indexCount_, 0)),
       vertexCount_(std::exchange(o.vertexCount_, 0)),
       bounds_(o.bounds_),
-      radius_(o.radius_) {}
+      radius_(o.radius_),
+      closure_(o.closure_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
   if (this != &o) {
@@ -26,6 +27,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     vertexCount_ = std::exchange(o.vertexCount_, 0);
     bounds_ = o.bounds_;
     radius_ = o.radius_;
+    closure_ = o.closure_;
   }
   return *this;
 }
@@ -75,6 +77,7 @@ void GpuMesh::Upload(const MeshData& original, bool shared) {
   vertexCount_ = data.vertices.size();
   bounds_ = data.ComputeBounds();
   radius_ = glm::length(bounds_.Size()) * 0.5f;
+  closure_ = shared ? ClosureOf(original) : Closure::Open;
 }
 
 }  // namespace eng

@@ -44,6 +44,10 @@ public:
   const Bounds& LocalBounds() const { return bounds_; }
   // Radius of the sphere around the bounds' centre, for culling.
   float BoundingRadius() const { return radius_; }
+  // Whether the triangles close a surface (ClosureOf), for the shadow pass.
+  // Found on shared uploads; a mesh uploaded every frame is told it.
+  Closure GetClosure() const { return closure_; }
+  void SetClosure(Closure closure) { closure_ = closure; }
 
   // Binds the mesh's vertex layout onto the currently bound vertex array.
   void BindAttributes() const;
@@ -58,6 +62,7 @@ private:
   std::size_t vertexCount_ = 0;
   Bounds bounds_;
   float radius_ = 0.0f;
+  Closure closure_ = Closure::Open;
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@ InstanceBatch::~InstanceBatch() { Release(); }
 
 InstanceBatch::InstanceBatch(InstanceBatch&& o) noexcept
     : material(o.material),
+      cullEachCopy(o.cullEachCopy),
       mesh_(std::exchange(o.mesh_, nullptr)),
       matrices_(std::move(o.matrices_)),
       vao_(std::exchange(o.vao_, 0)),
@@ -19,12 +20,17 @@ InstanceBatch::InstanceBatch(InstanceBatch&& o) noexcept
       dirtyFirst_(o.dirtyFirst_),
       dirtyLast_(o.dirtyLast_),
       chunkSpheres_(std::move(o.chunkSpheres_)),
-      chunkDirty_(std::move(o.chunkDirty_)) {}
+      copySpheres_(std::move(o.copySpheres_)),
+      chunkDirty_(std::move(o.chunkDirty_)),
+      gathered_(std::move(o.gathered_)),
+      stream_(std::exchange(o.stream_, 0)),
+      streamCapacity_(std::exchange(o.streamCapacity_, 0)) {}
 
 InstanceBatch& InstanceBatch::operator=(InstanceBatch&& o) noexcept {
   if (this != &o) {
     Release();
     material = o.material;
+    cullEachCopy = o.cullEachCopy;
     mesh_ = std::exchange(o.mesh_, nullptr);
     matrices_ = std::move(o.matrices_);
     vao_ = std::exchange(o.vao_, 0);
@@ -33,7 +39,11 @@ InstanceBatch& InstanceBatch::operator=(InstanceBatch&& o) noexcept {
     dirtyFirst_ = o.dirtyFirst_;
     dirtyLast_ = o.dirtyLast_;
     chunkSpheres_ = std::move(o.chunkSpheres_);
+    copySpheres_ = std::move(o.copySpheres_);
     chunkDirty_ = std::move(o.chunkDirty_);
+    gathered_ = std::move(o.gathered_);
+    stream_ = std::exchange(o.stream_, 0);
+    streamCapacity_ = std::exchange(o.streamCapacity_, 0);
   }
   return *this;
 }
@@ -41,8 +51,9 @@ InstanceBatch& InstanceBatch::operator=(InstanceBatch&& o) noexcept {
 void InstanceBatch::Release() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (buffer_) glDeleteBuffers(1, &buffer_);
-  vao_ = buffer_ = 0;
-  capacity_ = 0;
+  if (stream_) glDeleteBuffers(1, &stream_);
+  vao_ = buffer_ = stream_ = 0;
+  capacity_ = streamCapacity_ = 0;
 }
 
 void InstanceBatch::SetMesh(const GpuMesh& mesh) {
@@ -63,13 +74,97 @@ void InstanceBatch::SetMesh(const GpuMesh& mesh) {
   chunkDirty_.assign(chunkDirty_.size(), true);
 }
 
-void InstanceBatch::BindInstancesFrom(std::size_t first) const {
+void InstanceBatch::BindInstancesFrom(std::size_t first) const { PointInstancesAt(buffer_, first); }
+
+void InstanceBatch::PointInstancesAt(GLuint buffer, std::size_t first) const {
   // Expects this batch's vertex array to be bound.
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(attrib::kInstanceModel + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
                           reinterpret_cast<const void*>(first * sizeof(Mat4) + sizeof(Vec4) * c));
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+namespace {
+
+bool Touches(const Vec4 planes[6], const Vec4& sphere) {
+  for (int i = 0; i < 6; ++i)
+    if (glm::dot(Vec3(planes[i]), Vec3(sphere)) + planes[i].w < -sphere.w) return false;
+  return true;
+}
+
+}  // namespace
+
+std::size_t InstanceBatch::DrawChunks(const Vec4 planes[6], int& drawCalls) {
+  // Neighbouring chunks in view merge into one run, one call each.
+  std::size_t drawn = 0;
+  const std::size_t chunks = ChunkCount(), count = Count();
+  std::size_t c = 0;
+  while (c < chunks) {
+    if (!Touches(planes, chunkSpheres_[c])) {
+      ++c;
+      continue;
+    }
+    std::size_t end = c + 1;
+    while (end < chunks && Touches(planes, chunkSpheres_[end])) ++end;
+    const std::size_t first = c * kChunk, last = std::min(count, end * kChunk);
+    BindInstancesFrom(first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh_->IndexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(last - first));
+    ++drawCalls;
+    drawn += last - first;
+    c = end;
+  }
+  return drawn;
+}
+
+std::size_t InstanceBatch::DrawVisible(const Vec4 planes[6], int& drawCalls) {
+  if (!mesh_ || matrices_.empty()) return 0;
+  glBindVertexArray(vao_);
+  if (!cullEachCopy || copySpheres_.size() != matrices_.size()) return DrawChunks(planes, drawCalls);
+  // One unbroken run of copies in view is drawn from the batch's own buffer;
+  // anything else is gathered first.
+  std::size_t runFirst = 0, runEnd = 0;
+  bool gathering = false;
+  const std::size_t chunks = ChunkCount(), count = Count();
+  for (std::size_t c = 0; c < chunks; ++c) {
+    if (!Touches(planes, chunkSpheres_[c])) continue;
+    for (std::size_t i = c * kChunk, last = std::min(count, i + kChunk); i < last; ++i) {
+      if (!Touches(planes, copySpheres_[i])) continue;
+      if (gathering) {
+        gathered_.push_back(matrices_[i]);
+      } else if (runEnd == runFirst) {
+        runFirst = i;
+        runEnd = i + 1;
+      } else if (runEnd == i) {
+        ++runEnd;
+      } else {
+        gathered_.assign(matrices_.begin() + static_cast<std::ptrdiff_t>(runFirst),
+                         matrices_.begin() + static_cast<std::ptrdiff_t>(runEnd));
+        gathered_.push_back(matrices_[i]);
+        gathering = true;
+      }
+    }
+  }
+  std::size_t drawn = runEnd - runFirst;
+  if (gathering) {
+    drawn = gathered_.size();
+    if (!stream_) glGenBuffers(1, &stream_);
+    glBindBuffer(GL_ARRAY_BUFFER, stream_);
+    if (drawn > streamCapacity_)
+      streamCapacity_ = std::max<std::size_t>(drawn, std::max<std::size_t>(64, streamCapacity_ * 2));
+    // Fresh storage each time: a draw made earlier in the frame may still read the old.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_ * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(drawn * sizeof(Mat4)), gathered_.data());
+    PointInstancesAt(stream_, 0);
+    gathered_.clear();
+  } else if (drawn > 0) {
+    BindInstancesFrom(runFirst);
+  }
+  if (drawn == 0) return 0;
+  glDrawElementsInstanced(GL_TRIANGLES, mesh_->IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(drawn));
+  ++drawCalls;
+  return drawn;
 }
 
 void InstanceBatch::MarkDirty(std::size_t first, std::size_t last) {
@@ -92,6 +187,7 @@ void InstanceBatch::Clear() {
   matrices_.clear();
   dirtyFirst_ = dirtyLast_ = 0;
   chunkSpheres_.clear();
+  copySpheres_.clear();
   chunkDirty_.clear();
 }
 
@@ -118,7 +214,10 @@ void InstanceBatch::Sync() {
   const std::size_t chunks = ChunkCount();
   chunkDirty_.resize(chunks, true);
   chunkSpheres_.resize(chunks, Vec4(0.0f));
+  copySpheres_.resize(matrices_.size(), Vec4(0.0f));
   const float meshReach = mesh_ ? glm::length(mesh_->LocalBounds().Center()) + mesh_->BoundingRadius() : 0.0f;
+  const Vec3 centre = mesh_ ? mesh_->LocalBounds().Center() : Vec3(0.0f);
+  const float radius = mesh_ ? mesh_->BoundingRadius() : 0.0f;
   for (std::size_t c = 0; c < chunks; ++c) {
     if (!chunkDirty_[c]) continue;
     chunkDirty_[c] = false;
@@ -126,11 +225,13 @@ void InstanceBatch::Sync() {
     Vec3 lo(matrices_[first][3]), hi = lo;
     float scale = 0.0f;
     for (std::size_t i = first; i < last; ++i) {
-      const Vec3 p(matrices_[i][3]);
+      const Mat4& m = matrices_[i];
+      const Vec3 p(m[3]);
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
-      scale = std::max({scale, glm::length(Vec3(matrices_[i][0])), glm::length(Vec3(matrices_[i][1])),
-                        glm::length(Vec3(matrices_[i][2]))});
+      const float s = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+      scale = std::max(scale, s);
+      copySpheres_[i] = Vec4(Vec3(m * Vec4(centre, 1.0f)), radius * s);
     }
     chunkSpheres_[c] = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + meshReach * scale);
   }

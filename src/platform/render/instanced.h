@@ -5,7 +5,11 @@
 // costs one 64-byte upload, not the whole track.
 //
 // The batch owns a vertex array that combines the mesh's buffers with its
-// instance buffer; the mesh must outlive the batch. Instance matrices are
+// instance buffer; the mesh must outlive the batch.
+//
+// Culling is by chunks of copies, then copy by copy: the software
+// rasteriser shades every vertex of every copy it is given on the calling
+// thread, and most copies of a chunk that touches the view lie outside it. Instance matrices are
 // assumed to be rotation, translation and uniform scale (normals use the
 // model matrix's upper 3x3).
 
@@ -30,6 +34,9 @@ public:
   void SetMesh(const GpuMesh& mesh);
   const GpuMesh* Mesh() const { return mesh_; }
   Material material;
+  // Off: whole chunks are drawn as they are (as many draw calls as runs of
+  // chunks in view), which is what a renderer culling by chunks alone sees.
+  bool cullEachCopy = true;
 
   std::size_t Count() const { return matrices_.size(); }
   const std::vector<Mat4>& Matrices() const { return matrices_; }
@@ -52,8 +59,15 @@ public:
   const Vec4& ChunkSphere(std::size_t chunk) const { return chunkSpheres_[chunk]; }  // centre xyz, radius w
   // Points the instance attributes at instance `first` (for drawing a run).
   void BindInstancesFrom(std::size_t first) const;
+  // Draws the copies that touch the frustum (planes as Frustum holds them)
+  // and returns how many; drawCalls counts the calls made. Copies in view
+  // that do not follow one another are gathered into a stream of their own,
+  // so a batch is one call whatever lies between them.
+  std::size_t DrawVisible(const Vec4 planes[6], int& drawCalls);
 
 private:
+  void PointInstancesAt(GLuint buffer, std::size_t first) const;
+  std::size_t DrawChunks(const Vec4 planes[6], int& drawCalls);
   void MarkDirty(std::size_t first, std::size_t last);
   void Release();
 
@@ -65,7 +79,11 @@ private:
   std::size_t dirtyFirst_ = 0;   // changed range [first, last)
   std::size_t dirtyLast_ = 0;
   std::vector<Vec4> chunkSpheres_;
+  std::vector<Vec4> copySpheres_;  // each copy's world sphere, refreshed with its chunk's
   std::vector<bool> chunkDirty_;
+  std::vector<Mat4> gathered_;     // this draw's copies in view, when they are not one run
+  GLuint stream_ = 0;              // ... and where they are sent
+  std::size_t streamCapacity_ = 0;
 };
 
 }  // namespace eng

@@ -204,4 +204,69 @@ MeshData WeldForFlatDrawing(const MeshData& in) {
   return out;
 }
 
+Closure ClosureOf(const MeshData& mesh) {
+  if (mesh.indices.size() < 3) return Closure::Open;
+  std::unordered_map<PositionKey, std::uint32_t, PositionHash> ids;
+  ids.reserve(mesh.vertices.size());
+  std::vector<std::uint32_t> corner(mesh.vertices.size());
+  float lowest = mesh.vertices.empty() ? 0.0f : mesh.vertices[0].position.y;
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    corner[i] = ids.try_emplace(KeyOf(mesh.vertices[i].position), static_cast<std::uint32_t>(ids.size())).first->second;
+    lowest = std::min(lowest, mesh.vertices[i].position.y);
+  }
+  // Per undirected edge: +1 for each pass low to high, -1 for each the other
+  // way, and how many triangles use it. The volume is taken from the lowest
+  // level, so holes underneath can only add to it: it stays positive for a
+  // mesh whose faces look outward.
+  struct Edge {
+    int balance = 0, uses = 0;
+  };
+  std::unordered_map<std::uint64_t, Edge> edges;
+  edges.reserve(mesh.indices.size());
+  auto keyOf = [](std::uint32_t a, std::uint32_t b) {
+    return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+  };
+  auto degenerate = [](const std::uint32_t c[3]) { return c[0] == c[1] || c[1] == c[2] || c[0] == c[2]; };
+  double volume = 0.0;
+  const Vec3 base(0.0f, lowest, 0.0f);
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const std::uint32_t c[3] = {corner[mesh.indices[t]], corner[mesh.indices[t + 1]], corner[mesh.indices[t + 2]]};
+    if (degenerate(c)) continue;  // no area, no edges
+    const Vec3 p = mesh.vertices[mesh.indices[t]].position - base;
+    volume += glm::dot(p, glm::cross(mesh.vertices[mesh.indices[t + 1]].position - base - p,
+                                     mesh.vertices[mesh.indices[t + 2]].position - base - p));
+    for (int k = 0; k < 3; ++k) {
+      Edge& e = edges[keyOf(c[k], c[(k + 1) % 3])];
+      e.balance += c[k] < c[(k + 1) % 3] ? 1 : -1;
+      ++e.uses;
+    }
+  }
+  if (edges.empty() || volume <= 0.0) return Closure::Open;
+  // Each unmet edge must be level, met once too often one way, and a
+  // triangle going that way must rise from it (a wall standing on a floor
+  // shares the floor's edge, so the edge may have more users).
+  std::unordered_map<std::uint64_t, bool> rises;
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const std::uint32_t c[3] = {corner[mesh.indices[t]], corner[mesh.indices[t + 1]], corner[mesh.indices[t + 2]]};
+    if (degenerate(c)) continue;
+    for (int k = 0; k < 3; ++k) {
+      const std::uint64_t key = keyOf(c[k], c[(k + 1) % 3]);
+      const Edge& e = edges[key];
+      if (e.balance == 0) continue;
+      const float y0 = mesh.vertices[mesh.indices[t + static_cast<std::size_t>(k)]].position.y;
+      const float y1 = mesh.vertices[mesh.indices[t + static_cast<std::size_t>((k + 1) % 3)]].position.y;
+      const float y2 = mesh.vertices[mesh.indices[t + static_cast<std::size_t>((k + 2) % 3)]].position.y;
+      if (std::abs(e.balance) != 1 || y0 != y1) return Closure::Open;
+      const bool along = (c[k] < c[(k + 1) % 3]) == (e.balance > 0);
+      if (along && y2 > y0)
+        rises[key] = true;
+      else
+        rises.try_emplace(key, false);
+    }
+  }
+  for (const auto& [edge, up] : rises)
+    if (!up) return Closure::Open;
+  return rises.empty() ? Closure::Closed : Closure::OpenBelow;
+}
+
 }  // namespace eng

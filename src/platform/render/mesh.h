@@ -71,6 +71,16 @@ public:
 // the vertices of a faceted mesh.
 MeshData WeldForFlatDrawing(const MeshData& mesh);
 
+// How far the triangles close a surface, wound outward all round: Closed
+// when every edge (corners matched by position) is met as often the other
+// way by its neighbours; OpenBelow when the only edges left unmet are level
+// rims of holes in its underside (the surface rising from them), as a box
+// without its bottom. A light can reach no more than such a mesh's faces
+// towards it (from above, for OpenBelow), so its back faces can be left out
+// of a shadow map.
+enum class Closure { Open, Closed, OpenBelow };
+Closure ClosureOf(const MeshData& mesh);
+
 // cross(b - a, c - a), normalised; zero for a degenerate triangle.
 Vec3 FaceNormal(const Vec3& a, const Vec3& b, const Vec3& c);
 

@@ -15,7 +15,9 @@ int MeshFilterDrawer::Draw(Scene& scene, Renderer& renderer) {
       Entry& e = entries_[filter];
       if (e.owner.Get() != filter) e = Entry{Ref<MeshFilter>(filter), 0, GpuMesh(), 0};
       if (e.revision != filter->Revision()) {
-        e.mesh.Upload(filter->ToMeshData(), false);
+        const MeshData data = filter->ToMeshData();
+        e.mesh.Upload(data, false);
+        e.mesh.SetClosure(ClosureOf(data));  // once a revision, not a frame
         e.revision = filter->Revision();
       }
       e.lastFrame = frame_;

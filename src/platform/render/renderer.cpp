@@ -24,33 +24,9 @@ bool SphereVisible(const Vec4 planes[6], const Vec3& c, float r) {
 
 bool Translucent(const Material& m) { return m.color.w < 0.999f; }
 
-// Draws the chunks of a batch that touch the frustum, merging neighbours
-// into runs; returns the number of instances drawn.
-std::size_t DrawVisibleChunks(const InstanceBatch& b, const Vec4 planes[6], int& drawCalls) {
-  std::size_t drawn = 0;
-  const std::size_t chunks = b.ChunkCount(), count = b.Count();
-  auto visible = [&](std::size_t k) {
-    const Vec4& s = b.ChunkSphere(k);
-    return SphereVisible(planes, Vec3(s), s.w);
-  };
-  glBindVertexArray(b.Vao());
-  std::size_t c = 0;
-  while (c < chunks) {
-    if (!visible(c)) {
-      ++c;
-      continue;
-    }
-    std::size_t end = c + 1;
-    while (end < chunks && visible(end)) ++end;
-    const std::size_t first = c * InstanceBatch::kChunk, last = std::min(count, end * InstanceBatch::kChunk);
-    b.BindInstancesFrom(first);
-    glDrawElementsInstanced(GL_TRIANGLES, b.Mesh()->IndexCount(), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(last - first));
-    ++drawCalls;
-    drawn += last - first;
-    c = end;
-  }
-  return drawn;
+// Draws the copies of a batch that touch the frustum; returns how many.
+std::size_t DrawVisibleChunks(InstanceBatch& b, const Vec4 planes[6], int& drawCalls) {
+  return b.DrawVisible(planes, drawCalls);
 }
 
 constexpr GLint kShadowUnit = 1;
@@ -287,8 +263,25 @@ void Renderer::ShadowPass() {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  // Both faces cast: thin props (sleepers, walls) would otherwise leak light.
+  // Open meshes cast with both faces: thin props (sleepers, walls) would
+  // otherwise leak light. Closed ones, and ones open only underneath when
+  // lit from above, cast with their faces towards the light alone, the rest
+  // lying behind them: the shadow's few tiles are rasterised on one thread,
+  // triangle by triangle, while the view waits.
   glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  bool culling = false;
+  auto cullFor = [&culling](bool cull) {
+    if (cull == culling) return;
+    culling = cull;
+    if (cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+  };
+  // A hole underneath faces away from a light from above, however the mesh is placed.
+  auto seesNoHole = [&](const Mat4& model) {
+    const Vec3 down = glm::transpose(glm::inverse(glm::mat3(model))) * Vec3(0.0f, -1.0f, 0.0f);
+    return glm::dot(down, frame_.light.direction) > 0.0f;
+  };
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
 
@@ -300,6 +293,8 @@ void Renderer::ShadowPass() {
     if (!it.material.castShadow || Translucent(it.material)) continue;
     if (!SphereVisible(lightFrustum, it.center, it.radius)) continue;
     Shader::Set(depthU_.model, it.model);
+    const Closure closure = it.mesh->GetClosure();
+    cullFor(closure == Closure::Closed || (closure == Closure::OpenBelow && seesNoHole(it.model)));
     glBindVertexArray(it.mesh->Vao());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.range.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(it.range.first * sizeof(std::uint32_t)));
@@ -308,7 +303,11 @@ void Renderer::ShadowPass() {
   depthInstancedShader_.Use();
   Shader::Set(depthInstU_.lightViewProj, shadowMap_->LightViewProjection());
   for (InstanceBatch* b : batches_)
-    if (b->material.castShadow) DrawVisibleChunks(*b, lightFrustum, stats_.shadowDrawCalls);
+    if (b->material.castShadow) {
+      cullFor(b->Mesh()->GetClosure() == Closure::Closed);
+      DrawVisibleChunks(*b, lightFrustum, stats_.shadowDrawCalls);
+    }
+  glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowMap_->EndPass();
 }

@@ -1,5 +1,6 @@
 #include "platform/render/scene_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -76,6 +77,7 @@ struct SceneRenderer::Impl {
     GpuMesh mesh;
     const PartsModel* model = nullptr;
     float phase = -1.0f, amount = -1.0f;  // the pose the mesh holds
+    Closure closure = Closure::Open;      // Closed when every part is
     std::uint64_t lastFrame = 0;
   };
   struct ScatterEntry {
@@ -225,6 +227,7 @@ void SceneRenderer::Impl::DrawBatches() {
       const GpuMesh* mesh = LibraryMesh(group.mesh);
       if (!mesh) continue;
       entry.batch = std::make_unique<InstanceBatch>(*mesh, group.material);
+      entry.batch->cullEachCopy = options.cullEachCopy;
     }
     // The batch mirrors the member list index for index. New members are
     // added; of the rest only the slots the group logged as changed are
@@ -267,7 +270,10 @@ void SceneRenderer::Impl::DrawScatters() {
       // Built once; again only when the list, the material or the placement changed.
       if (!entry->batch || entry->batch->Mesh() != mesh || entry->revision != sc->Revision() || entry->world != placed ||
           !SameMaterial(entry->batch->material, material)) {
-        if (!entry->batch) entry->batch = std::make_unique<InstanceBatch>(*mesh, material);
+        if (!entry->batch) {
+          entry->batch = std::make_unique<InstanceBatch>(*mesh, material);
+          entry->batch->cullEachCopy = options.cullEachCopy;
+        }
         InstanceBatch& b = *entry->batch;
         if (b.Mesh() != mesh) b.SetMesh(*mesh);
         b.material = material;
@@ -294,7 +300,7 @@ void SceneRenderer::Impl::DrawPartsModels() {
       for (PartsEntry& e : partsModels)
         if (e.owner.Get() == r) entry = &e;
       if (!entry) {
-        partsModels.push_back(PartsEntry{Ref<PartsModelRenderer>(r), GpuMesh(), nullptr, -1.0f, -1.0f, 0});
+        partsModels.push_back(PartsEntry{Ref<PartsModelRenderer>(r), GpuMesh(), nullptr, -1.0f, -1.0f, Closure::Open, 0});
         entry = &partsModels.back();
       }
       const float phase = r->Phase(), amount = r->Amount();
@@ -305,6 +311,13 @@ void SceneRenderer::Impl::DrawPartsModels() {
         for (std::size_t i = 0; i < model->parts.size() && i < partMatrices.size(); ++i)
           posed.Append(model->parts[i], partMatrices[i]);
         entry->mesh.Upload(posed, false);
+        // Open parts turn with the pose, so their holes may face the light.
+        if (model != entry->model)
+          entry->closure = std::all_of(model->parts.begin(), model->parts.end(),
+                                       [](const MeshData& p) { return ClosureOf(p) == Closure::Closed; })
+                               ? Closure::Closed
+                               : Closure::Open;
+        entry->mesh.SetClosure(entry->closure);
         entry->model = model;
         entry->phase = phase;
         entry->amount = amount;

@@ -41,6 +41,7 @@ struct SceneRendererOptions {
   int shadowMapSize = 1024;
   bool shadows = true;
   bool softShadows = false;
+  bool cullEachCopy = true;  // instance batches: off culls whole chunks only
 };
 
 struct SceneRenderStats {

@@ -182,6 +182,14 @@ void SpriteBatch::DrawNineSlice(const Sprite& sprite, const Vec2& min, const Vec
   }
 }
 
+void SpriteBatch::DrawPremultiplied(const Sprite& sprite, const Vec2& min, const Vec2& size) {
+  Flush();
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  DrawSprite(sprite, min, size, {.pivot = Vec2(0.0f)});
+  Flush();
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void SpriteBatch::Flush() {
   if (vertices_.empty()) return;
   const std::size_t quads = vertices_.size() / 4;

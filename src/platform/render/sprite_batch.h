@@ -73,6 +73,10 @@ public:
   // of the bottom-left and top-right corners; texture may be null.
   void DrawQuad(const Texture* texture, const Vec2 corners[4], const Vec2& uvMin, const Vec2& uvMax,
                 const Color& tint);
+  // A sprite whose texture holds colour already multiplied by its cover (a
+  // picture drawn into a texture over nothing), placed from its bottom-left
+  // corner; a call of its own.
+  void DrawPremultiplied(const Sprite& sprite, const Vec2& min, const Vec2& size);
   // Sends what is queued; needed only when the caller changes GL state between quads.
   void Flush();
   void End();

@@ -58,11 +58,15 @@ UiPainter::SpriteRef UiPainter::Lookup(const std::string& name) {
 void UiPainter::Begin(int width, int height, GLuint framebuffer) {
   width_ = width;
   height_ = height;
+  framebuffer_ = framebuffer;
   elements_ = 0;
   batch_.Begin(width, height, framebuffer);
 }
 
-void UiPainter::End() { batch_.End(); }
+void UiPainter::End() {
+  batch_.End();
+  outlines_.EndFrame();
+}
 
 bool UiPainter::Place(const RectTransform& rt, const Mat4* worldToScreen, Placement& out) {
   const Vec3 scale = rt.GetTransform().LossyScale();
@@ -167,8 +171,10 @@ void UiPainter::DrawImage(const Image& image, const Placement& at) {
     p.tint = image.OutlineColor();
     p.tint.w *= color.w;
     OutlineOffsets(std::max(1.0f, image.OutlineWidth() * at.scale), outlineOffsets_);
-    for (const Vec2& offset : outlineOffsets_)
-      batch_.DrawSprite(sprite, origin + offset, size, p);
+    const bool baked = p.rotation == 0.0f && p.fill == SpriteFill::None &&
+                       outlines_.Draw(batch_, sprite, origin, size, outlineOffsets_, p.tint, framebuffer_, width_, height_);
+    if (!baked)
+      for (const Vec2& offset : outlineOffsets_) batch_.DrawSprite(sprite, origin + offset, size, p);
   }
   p.tint = color;
   batch_.DrawSprite(sprite, origin, size, p);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/baked_outline.h"
 #include "platform/render/icon_atlas.h"
 #include "platform/render/sprite_batch.h"
 #include "platform/render/text.h"
@@ -65,6 +66,7 @@ private:
   void DrawSliced(const SpriteRef& s, Vec2 min, Vec2 size, const Color& color, float unitScale);
 
   SpriteBatch batch_;
+  BakedOutlines outlines_;
   IconAtlas icons_;
   TextRenderer regular_;
   TextRenderer bold_;
@@ -75,6 +77,7 @@ private:
   std::unordered_map<std::string, std::unique_ptr<Texture>> pngTextures_;
   std::unordered_map<std::string, Sprite> pngSprites_;
   int width_ = 0, height_ = 0;
+  GLuint framebuffer_ = 0;
   int elements_ = 0;
 };
 
