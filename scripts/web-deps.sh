@@ -113,11 +113,14 @@ unpack() {
   mv "$dir.part" "$dir"
 }
 
+# Each compile runs clang without emcc's own start (see the launcher).
+DIRECT="$ROOT/scripts/web-emcc-direct.sh"
 cmake_configure() {
   local name="$1"; shift
   local b="$DEPS/build/$name"
   rm -rf "$b"
   emcmake cmake -S "$SRC/$name" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER_LAUNCHER="$DIRECT" -DCMAKE_CXX_COMPILER_LAUNCHER="$DIRECT" \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_POLICY_DEFAULT_CMP0077=NEW "$@" >"$b.log" 2>&1 \
     || { tail -30 "$b.log"; die "configuring $name failed (log: $b.log)"; }
@@ -137,7 +140,7 @@ build_zlib() {
   rm -rf "$b"; mkdir -p "$b"
   for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
            inftrees trees uncompr zutil; do
-    emcc -O2 -DHAVE_UNISTD_H -c "$s/$f.c" -o "$b/$f.o"
+    "$DIRECT" emcc -O2 -DHAVE_UNISTD_H -c "$s/$f.c" -o "$b/$f.o"
     objs+=("$b/$f.o")
   done
   rm -f "$PREFIX/lib/libz.a"; emar rcs "$PREFIX/lib/libz.a" "${objs[@]}"
@@ -225,7 +228,8 @@ build_libsdl2() {
     for v in $no; do echo "set($v \"\" CACHE INTERNAL \"\")" >>"$f"; done
     seed=(-C "$f")
   fi
-  cmake_build libsdl2 "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  # SDL_CCACHE off: SDL's own ccache launcher would replace the direct one.
+  cmake_build libsdl2 "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_CCACHE=OFF
 }
 build_libsdl2-mixer() {
   # The game's sounds are WAV files: every other decoder stays out.
@@ -268,7 +272,7 @@ build_util-linux() {
 CONFIG
   for f in libuuid/src/{clear,compare,copy,gen_uuid,isnull,pack,parse,predefined,unpack,unparse,uuid_time}.c \
            lib/{randutils,md5,sha1}.c; do
-    emcc -O2 -include "$b/config.h" -I"$s/include" -I"$s/libuuid/src" -c "$s/$f" -o "$b/$(basename "$f" .c).o"
+    "$DIRECT" emcc -O2 -include "$b/config.h" -I"$s/include" -I"$s/libuuid/src" -c "$s/$f" -o "$b/$(basename "$f" .c).o"
     objs+=("$b/$(basename "$f" .c).o")
   done
   rm -f "$PREFIX/lib/libuuid.a"; emar rcs "$PREFIX/lib/libuuid.a" "${objs[@]}"
@@ -276,28 +280,57 @@ CONFIG
   cp "$s/libuuid/src/uuid.h" "$PREFIX/include/uuid/uuid.h"
 }
 
-# CPU seconds of the finished children of this script (user and system): the
-# figure to compare builds by, as the machine's load moves the wall time.
+# CPU seconds of the finished children of this script, or of the lane it runs
+# in (user and system): the figure to compare builds by, as the machine's load
+# moves the wall time.
 tick=$(getconf CLK_TCK)
-child_cpu() { local st; read -r -a st </proc/$$/stat; echo $(( st[15] + st[16] )); }
-start=$(date +%s)
-mkdir -p "$PREFIX/lib" "$PREFIX/include" "$DEPS/build"
-# Asked once: each emcc start takes a third of a second.
-emcc_version=$(emcc -dumpversion)
-for entry in "${PACKAGES[@]}"; do
-  pkg="${entry%%:*}"; want="${entry#*:}"
-  stamp="$DEPS/build/$pkg.done"
-  # The stamp holds the version and the recipe: changing either rebuilds.
-  recipe="$want $({ declare -f unpack "build_$pkg"; } | sha1sum | cut -c1-12) $emcc_version"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then continue; fi
-  fetch "$pkg" "$want"
+child_cpu() { local st; read -r -a st </proc/"${lane_pid:-$$}"/stat; echo $(( st[15] + st[16] )); }
+
+build_one() {  # build_one PACKAGE VERSION RECIPE
+  local pkg="$1" want="$2" recipe="$3" t0 c0
   # A fresh copy of the source each time: some builds write into it.
   rm -rf "${SRC:?}/$pkg"
   unpack "$pkg"
   log "building $pkg $want"
   t0=$(date +%s); c0=$(child_cpu)
   "build_$pkg"
-  echo "$recipe" >"$stamp"
+  echo "$recipe" >"$DEPS/build/$pkg.done"
   log "built $pkg in $(( $(date +%s) - t0 )) s ($(( ($(child_cpu) - c0) / tick )) s of CPU)"
+}
+
+# These are one compile after another (SQLite's generation and its one large
+# file, tinygltf's one file, libuuid's few): they take one core, so they are
+# built beside the CMake builds, which spread over the others. No library of
+# one lane needs one of the other.
+ALONE=" sqlite3 tinygltf util-linux "
+
+start=$(date +%s)
+mkdir -p "$PREFIX/lib" "$PREFIX/include" "$DEPS/build"
+# Asked once: each emcc start takes a third of a second.
+emcc_version=$(emcc -dumpversion)
+direct_sum=$(sha1sum <"$DIRECT" | cut -c1-8)
+todo=()
+for entry in "${PACKAGES[@]}"; do
+  pkg="${entry%%:*}"; want="${entry#*:}"
+  stamp="$DEPS/build/$pkg.done"
+  # The stamp holds the version and the recipe: changing either rebuilds.
+  recipe="$want $({ declare -f unpack "build_$pkg"; } | sha1sum | cut -c1-12) $emcc_version $direct_sum"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then continue; fi
+  fetch "$pkg" "$want"
+  todo+=("$pkg|$want|$recipe")
 done
+lane() {  # lane alone|cmake: builds the libraries of that lane in order
+  local t pkg want recipe
+  for t in ${todo[@]+"${todo[@]}"}; do
+    IFS='|' read -r pkg want recipe <<<"$t"
+    case "$ALONE" in *" $pkg "*) [ "$1" = alone ] || continue ;; *) [ "$1" = cmake ] || continue ;; esac
+    build_one "$pkg" "$want" "$recipe"
+  done
+}
+(lane_pid=$BASHPID; lane alone) &
+side=$!
+trap 'kill "$side" 2>/dev/null || true' EXIT
+lane cmake
+wait "$side" || die "a library built beside the others failed (see above)"
+trap - EXIT
 log "ready in $(( $(date +%s) - start )) s: $PREFIX"
