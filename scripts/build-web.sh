@@ -25,8 +25,12 @@ fi
 # later.pack, with the sound clips), fonts cut to the game's characters.
 STAGE="$ROOT/build/web-stage"
 python3 "$ROOT/scripts/pack-web.py" stage --assets "$ROOT/assets" --fonts /usr/share/fonts/truetype/dejavu --out "$STAGE"
+# The precompiled header names this clone's paths, so a fresh clone takes none
+# of the objects built on it from ccache: TRACKLAYER_WEB_PCH=OFF trades the
+# faster build from nothing for those hits.
 emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DTL_WEB_DEPS="$DEPS/prefix" -DTL_WEB_STAGE="$STAGE" "${launcher[@]}" >/dev/null
+  -DTL_WEB_DEPS="$DEPS/prefix" -DTL_WEB_STAGE="$STAGE" -DTL_WEB_PCH="${TRACKLAYER_WEB_PCH:-ON}" \
+  "${launcher[@]}" >/dev/null
 cmake --build "$ROOT/build/web-build" -j "${JOBS:-$(nproc)}"
 mkdir -p "$OUT"
 # A changed file loses its compressed copies first: none of an older build
