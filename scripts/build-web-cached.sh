@@ -8,8 +8,9 @@
 # assets/, cmake/, packaging/ and web/ (but its test), the scripts of the
 # browser build (scripts/*web*), the libraries of scripts/web-deps.sh, the
 # fonts it packs, the installed packages with their versions, the tools it
-# runs, the emscripten settings of the environment and TRACKLAYER_WEB_PCH. A hit copies that
-# build into build/web; a miss builds and files the result under the key.
+# runs, the emscripten settings of the environment and TRACKLAYER_WEB_PCH. A
+# hit copies that build into build/web; a miss builds and files the result
+# under the key.
 # The newest few builds are kept. TRACKLAYER_WEB_CACHE=off always builds.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
