@@ -46,9 +46,18 @@ if [ ! -s "$flags" ]; then
   added="$("$cc" --cflags ${key[@]+"${key[@]}"} 2>/dev/null || true)"
   if [ -x "$clang" ] && [ -n "$added" ]; then
     { echo "$clang"; printf '%s\n' $added; } >"$tmp"
-    mv "$tmp" "$flags"
+    # Kept only when a small file comes out of both the same, byte for byte
+    # (another emcc may rewrite options); else this set always goes to emcc.
+    case "$(basename "$cc")" in *++*) ext=cpp ;; *) ext=c ;; esac
+    printf 'int tl_probe(int x) { return x * 3 + 1; }\n' >"$tmp.$ext"
+    mapfile -t cmd <"$tmp"
+    if "$cc" ${key[@]+"${key[@]}"} -c "$tmp.$ext" -o "$tmp.emcc.o" >/dev/null 2>&1 &&
+       "${cmd[@]}" ${key[@]+"${key[@]}"} -c "$tmp.$ext" -o "$tmp.direct.o" >/dev/null 2>&1 &&
+       cmp -s "$tmp.emcc.o" "$tmp.direct.o"; then
+      mv "$tmp" "$flags"
+    fi
   fi
-  rm -f "$tmp" "$tmp.c" "$tmp.o"
+  rm -f "$tmp" "$tmp.c" "$tmp.o" "$tmp.cpp" "$tmp.emcc.o" "$tmp.direct.o"
   [ -s "$flags" ] || as_is "$@"
 fi
 mapfile -t cmd <"$flags"
