@@ -327,10 +327,11 @@ lane() {  # lane alone|cmake: builds the libraries of that lane in order
     build_one "$pkg" "$want" "$recipe"
   done
 }
+# Each lane in a shell of its own, so that each library's CPU seconds are its own.
 (lane_pid=$BASHPID; lane alone) &
 side=$!
 trap 'kill "$side" 2>/dev/null || true' EXIT
-lane cmake
+(lane_pid=$BASHPID; lane cmake)
 wait "$side" || die "a library built beside the others failed (see above)"
 trap - EXIT
 log "ready in $(( $(date +%s) - start )) s: $PREFIX"
