@@ -36,6 +36,7 @@ path="$(command -v "$cc")"; real="$(readlink -f "$path")"
 version="$(cat "$(dirname "$real")/emscripten-version.txt" 2>/dev/null || true)"
 name="$(basename "$cc")-$(printf '%s\n' "$path" "$real" "$version" ${key[@]+"${key[@]}"} | sha1sum | cut -c1-16)"
 flags="$dir/$name"
+[ -f "$flags.emcc" ] && as_is "$@"
 if [ ! -s "$flags" ]; then
   mkdir -p "$dir"
   tmp="$(mktemp "$dir/.probe.XXXXXX")"
@@ -58,7 +59,10 @@ if [ ! -s "$flags" ]; then
     fi
   fi
   rm -f "$tmp" "$tmp.c" "$tmp.o" "$tmp.cpp" "$tmp.emcc.o" "$tmp.direct.o"
-  [ -s "$flags" ] || as_is "$@"
+  if [ ! -s "$flags" ]; then
+    : >"$flags.emcc"  # asked once: the next compiles go straight to emcc
+    as_is "$@"
+  fi
 fi
 mapfile -t cmd <"$flags"
 exec ${ccache[@]+"${ccache[@]}"} "${cmd[@]}" "$@"
