@@ -8,8 +8,9 @@
 # assets/, cmake/, packaging/ and web/ (but its test), the scripts of the
 # browser build (scripts/*web*), the libraries of scripts/web-deps.sh, the
 # fonts it packs, the installed packages with their versions, the tools it
-# runs and the emscripten settings of the environment. A hit copies that
-# build into build/web; a miss builds and files the result under the key.
+# runs, the emscripten settings of the environment and TRACKLAYER_WEB_PCH. A
+# hit copies that build into build/web; a miss builds and files the result
+# under the key.
 # The newest few builds are kept. TRACKLAYER_WEB_CACHE=off always builds.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -37,7 +38,7 @@ inputs() {
     echo "$tool $path"
     [ -f "$path" ] && sha256sum "$(readlink -f "$path")"
   done
-  env | grep -E '^(EM_|EMCC_|EMSDK|EMSCRIPTEN|NODE_PATH=|PYTHONPATH=)' | LC_ALL=C sort || true
+  env | grep -E '^(EM_|EMCC_|EMSDK|EMSCRIPTEN|NODE_PATH=|PYTHONPATH=|TRACKLAYER_WEB_PCH=)' | LC_ALL=C sort || true
   [ -n "${EM_CONFIG:-}" ] && [ -f "$EM_CONFIG" ] && sha256sum "$EM_CONFIG"
   [ -f "$HOME/.emscripten" ] && sha256sum "$HOME/.emscripten"
   return 0

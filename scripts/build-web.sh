@@ -12,18 +12,25 @@ OUT="$ROOT/build/web"
 # Debian's emscripten runs its JavaScript optimiser on node with Debian's own
 # modules (node-acorn); a node from elsewhere does not look there by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-# Through ccache where it is installed, as the desktop build (cmake/ccache.cmake):
-# a new clone then takes the game's objects from the cache.
-launcher=()
+# Each compile runs clang without emcc's own start (scripts/web-emcc-direct.sh),
+# through ccache where it is installed, as the desktop build (cmake/ccache.cmake):
+# a new clone then takes the game's objects from the cache. The sources built
+# on the precompiled header (web/CMakeLists.txt) are cached when ccache may
+# ignore its time stamps.
+launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$ROOT/scripts/web-emcc-direct.sh")
 if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="env;CCACHE_BASEDIR=$ROOT;CCACHE_COMPILERTYPE=clang;$(command -v ccache)")
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="env;CCACHE_BASEDIR=$ROOT;CCACHE_COMPILERTYPE=clang;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;TL_EMCC_CCACHE=$(command -v ccache);$ROOT/scripts/web-emcc-direct.sh")
 fi
 # What is packed: compact level files (all but the first apart, in
 # later.pack, with the sound clips), fonts cut to the game's characters.
 STAGE="$ROOT/build/web-stage"
 python3 "$ROOT/scripts/pack-web.py" stage --assets "$ROOT/assets" --fonts /usr/share/fonts/truetype/dejavu --out "$STAGE"
+# The precompiled header names this clone's paths, so a fresh clone takes none
+# of the objects built on it from ccache: TRACKLAYER_WEB_PCH=OFF trades the
+# faster build from nothing for those hits.
 emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DTL_WEB_DEPS="$DEPS/prefix" -DTL_WEB_STAGE="$STAGE" "${launcher[@]}" >/dev/null
+  -DTL_WEB_DEPS="$DEPS/prefix" -DTL_WEB_STAGE="$STAGE" -DTL_WEB_PCH="${TRACKLAYER_WEB_PCH:-ON}" \
+  "${launcher[@]}" >/dev/null
 cmake --build "$ROOT/build/web-build" -j "${JOBS:-$(nproc)}"
 mkdir -p "$OUT"
 # A changed file loses its compressed copies first: none of an older build

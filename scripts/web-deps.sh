@@ -113,14 +113,22 @@ unpack() {
   mv "$dir.part" "$dir"
 }
 
-cmake_build() {
+# Each compile runs clang without emcc's own start (see the launcher).
+DIRECT="$ROOT/scripts/web-emcc-direct.sh"
+cmake_configure() {
   local name="$1"; shift
   local b="$DEPS/build/$name"
   rm -rf "$b"
   emcmake cmake -S "$SRC/$name" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER_LAUNCHER="$DIRECT" -DCMAKE_CXX_COMPILER_LAUNCHER="$DIRECT" \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_POLICY_DEFAULT_CMP0077=NEW "$@" >"$b.log" 2>&1 \
     || { tail -30 "$b.log"; die "configuring $name failed (log: $b.log)"; }
+}
+cmake_build() {
+  local name="$1"; shift
+  local b="$DEPS/build/$name"
+  cmake_configure "$name" "$@"
   cmake --build "$b" -j "$JOBS" >>"$b.log" 2>&1 || { tail -30 "$b.log"; die "building $name failed (log: $b.log)"; }
   cmake --install "$b" >>"$b.log" 2>&1 || die "installing $name failed"
 }
@@ -132,7 +140,7 @@ build_zlib() {
   rm -rf "$b"; mkdir -p "$b"
   for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
            inftrees trees uncompr zutil; do
-    emcc -O2 -DHAVE_UNISTD_H -c "$s/$f.c" -o "$b/$f.o"
+    "$DIRECT" emcc -O2 -DHAVE_UNISTD_H -c "$s/$f.c" -o "$b/$f.o"
     objs+=("$b/$f.o")
   done
   rm -f "$PREFIX/lib/libz.a"; emar rcs "$PREFIX/lib/libz.a" "${objs[@]}"
@@ -187,14 +195,62 @@ build_sqlite3() {
   emar rcs "$PREFIX/lib/libsqlite3.a" "$b/sqlite3.o"
   cp "$b/sqlite3.h" "$PREFIX/include/"
 }
+# Bullet: only the three libraries the game links (its soft bodies, inverse
+# dynamics and Bullet3Common are a sixth of the compile), each installed by
+# its own folder's install script, with the two common headers.
 build_bullet() {
-  cmake_build bullet -DBUILD_EXTRAS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+  local b="$DEPS/build/bullet" d
+  cmake_configure bullet -DBUILD_EXTRAS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
     -DBUILD_CLSOCKET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
     -DUSE_DOUBLE_PRECISION=OFF
+  cmake --build "$b" -j "$JOBS" --target LinearMath BulletCollision BulletDynamics >>"$b.log" 2>&1 \
+    || { tail -30 "$b.log"; die "building bullet failed (log: $b.log)"; }
+  for d in src src/LinearMath src/BulletCollision src/BulletDynamics; do
+    cmake -DCMAKE_INSTALL_LOCAL_ONLY=ON -P "$b/$d/cmake_install.cmake" >>"$b.log" 2>&1 || die "installing bullet ($d) failed"
+  done
 }
+# SDL's configure step asks about 160 questions (is there a strlcpy, an
+# alloca.h...), each a compile and a link of most of a second with emcc: two
+# thirds of SDL's build. Its answers for this emscripten are given here (taken
+# from its own run; the same SDL_config.h and build rules come out); another
+# emscripten version asks the questions itself.
 build_libsdl2() {
-  cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  local seed=() yes no v f="$DEPS/build/libsdl2.checks.cmake"
+  if [ "$emcc_version" = 3.1.6 ]; then
+    yes="
+    HAVE_ABS HAVE_ACOS HAVE_ACOSF HAVE_ALLOCA1 HAVE_ALLOCA2 HAVE_ALLOCA_H HAVE_ASIN HAVE_ASINF
+    HAVE_ATAN HAVE_ATAN2 HAVE_ATAN2F HAVE_ATANF HAVE_ATOF HAVE_ATOI HAVE_BCOPY HAVE_BSEARCH
+    HAVE_BUILTIN_ICONV HAVE_CALLOC HAVE_CEIL HAVE_CEILF HAVE_COPYSIGN HAVE_COPYSIGNF HAVE_COS
+    HAVE_COSF HAVE_CTYPE_H HAVE_DLOPEN_IN_LIBC HAVE_EXP HAVE_EXPF HAVE_FABS HAVE_FABSF HAVE_FLOAT_H
+    HAVE_FLOOR HAVE_FLOORF HAVE_FMOD HAVE_FMODF HAVE_FOPEN64 HAVE_FREE HAVE_FSEEKO HAVE_FSEEKO64
+    HAVE_GCC_ATOMICS HAVE_GCC_FVISIBILITY HAVE_GCC_NO_STRICT_ALIASING HAVE_GCC_WALL
+    HAVE_GCC_WDECLARATION_AFTER_STATEMENT HAVE_GCC_WSHADOW HAVE_GETAUXVAL HAVE_GETENV HAVE_ICONV_H
+    HAVE_INDEX HAVE_INTTYPES_H HAVE_LIBM HAVE_LIMITS_H HAVE_LOG HAVE_LOG10 HAVE_LOG10F HAVE_LOGF
+    HAVE_LROUND HAVE_LROUNDF HAVE_MALLOC HAVE_MALLOC_H HAVE_MATH_H HAVE_MEMCMP HAVE_MEMCPY
+    HAVE_MEMMOVE HAVE_MEMORY_H HAVE_MEMSET HAVE_MPROTECT HAVE_M_PI HAVE_NANOSLEEP HAVE_O_CLOEXEC
+    HAVE_POLL HAVE_POW HAVE_POWF HAVE_PUTENV HAVE_QSORT HAVE_REALLOC HAVE_RINDEX HAVE_ROUND
+    HAVE_ROUNDF HAVE_SA_SIGACTION HAVE_SCALBN HAVE_SCALBNF HAVE_SETENV HAVE_SETJMP HAVE_SIGACTION
+    HAVE_SIGNAL_H HAVE_SIN HAVE_SINF HAVE_SQRT HAVE_SQRTF HAVE_SSCANF HAVE_STDARG_H HAVE_STDDEF_H
+    HAVE_STDINT_H HAVE_STDIO_H HAVE_STDLIB_H HAVE_STRCASECMP HAVE_STRCASESTR HAVE_STRCHR HAVE_STRCMP
+    HAVE_STRINGS_H HAVE_STRING_H HAVE_STRLCAT HAVE_STRLCPY HAVE_STRLEN HAVE_STRNCASECMP HAVE_STRNCMP
+    HAVE_STRRCHR HAVE_STRSTR HAVE_STRTOD HAVE_STRTOK_R HAVE_STRTOL HAVE_STRTOLL HAVE_STRTOUL
+    HAVE_STRTOULL HAVE_SYSCONF HAVE_SYS_TYPES_H HAVE_TAN HAVE_TANF HAVE_TRUNC HAVE_TRUNCF
+    HAVE_UNSETENV HAVE_VSNPRINTF HAVE_VSSCANF HAVE_WCHAR_H HAVE_WCSCASECMP HAVE_WCSCMP HAVE_WCSDUP
+    HAVE_WCSLEN HAVE_WCSNCASECMP HAVE_WCSNCMP HAVE_WCSSTR HAVE__EXIT STDC_HEADERS"
+    no="
+    HAVE_ALLOCA3 HAVE_ELF_AUX_INFO HAVE_GCC_PREFERRED_STACK_BOUNDARY HAVE_ITOA HAVE_LIBICONV
+    HAVE_LIBSAMPLERATE_H HAVE_LINUX_INPUT_H HAVE_NO_UNDEFINED HAVE_SYSCTLBYNAME HAVE_WCSLCAT
+    HAVE_WCSLCPY HAVE__I64TOA HAVE__LTOA HAVE__STRICMP HAVE__STRLWR HAVE__STRNICMP HAVE__STRREV
+    HAVE__STRUPR HAVE__UI64TOA HAVE__UITOA HAVE__ULTOA HAVE__WCSDUP HAVE__WCSICMP HAVE__WCSNICMP
+    LIBC_IS_GLIBC"
+    : >"$f"
+    for v in $yes; do echo "set($v 1 CACHE INTERNAL \"\")" >>"$f"; done
+    for v in $no; do echo "set($v \"\" CACHE INTERNAL \"\")" >>"$f"; done
+    seed=(-C "$f")
+  fi
+  # SDL_CCACHE off: SDL's own ccache launcher would replace the direct one.
+  cmake_build libsdl2 "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_CCACHE=OFF
 }
 build_libsdl2-mixer() {
   # The game's sounds are WAV files: every other decoder stays out.
@@ -237,7 +293,7 @@ build_util-linux() {
 CONFIG
   for f in libuuid/src/{clear,compare,copy,gen_uuid,isnull,pack,parse,predefined,unpack,unparse,uuid_time}.c \
            lib/{randutils,md5,sha1}.c; do
-    emcc -O2 -include "$b/config.h" -I"$s/include" -I"$s/libuuid/src" -c "$s/$f" -o "$b/$(basename "$f" .c).o"
+    "$DIRECT" emcc -O2 -include "$b/config.h" -I"$s/include" -I"$s/libuuid/src" -c "$s/$f" -o "$b/$(basename "$f" .c).o"
     objs+=("$b/$(basename "$f" .c).o")
   done
   rm -f "$PREFIX/lib/libuuid.a"; emar rcs "$PREFIX/lib/libuuid.a" "${objs[@]}"
@@ -245,24 +301,58 @@ CONFIG
   cp "$s/libuuid/src/uuid.h" "$PREFIX/include/uuid/uuid.h"
 }
 
-start=$(date +%s)
-mkdir -p "$PREFIX/lib" "$PREFIX/include" "$DEPS/build"
-# Asked once: each emcc start takes a third of a second.
-emcc_version=$(emcc -dumpversion)
-for entry in "${PACKAGES[@]}"; do
-  pkg="${entry%%:*}"; want="${entry#*:}"
-  stamp="$DEPS/build/$pkg.done"
-  # The stamp holds the version and the recipe: changing either rebuilds.
-  recipe="$want $({ declare -f unpack "build_$pkg"; } | sha1sum | cut -c1-12) $emcc_version"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then continue; fi
-  fetch "$pkg" "$want"
+# CPU seconds of the finished children of this script, or of the lane it runs
+# in (user and system): the figure to compare builds by, as the machine's load
+# moves the wall time.
+tick=$(getconf CLK_TCK)
+child_cpu() { local st; read -r -a st </proc/"${lane_pid:-$$}"/stat; echo $(( st[15] + st[16] )); }
+
+build_one() {  # build_one PACKAGE VERSION RECIPE
+  local pkg="$1" want="$2" recipe="$3" t0 c0
   # A fresh copy of the source each time: some builds write into it.
   rm -rf "${SRC:?}/$pkg"
   unpack "$pkg"
   log "building $pkg $want"
-  t0=$(date +%s)
+  t0=$(date +%s); c0=$(child_cpu)
   "build_$pkg"
-  echo "$recipe" >"$stamp"
-  log "built $pkg in $(( $(date +%s) - t0 )) s"
+  echo "$recipe" >"$DEPS/build/$pkg.done"
+  log "built $pkg in $(( $(date +%s) - t0 )) s ($(( ($(child_cpu) - c0) / tick )) s of CPU)"
+}
+
+# These are one compile after another (SQLite's generation and its one large
+# file, tinygltf's one file, libuuid's few): they take one core, so they are
+# built beside the CMake builds, which spread over the others. No library of
+# one lane needs one of the other.
+ALONE=" sqlite3 tinygltf util-linux "
+
+start=$(date +%s)
+mkdir -p "$PREFIX/lib" "$PREFIX/include" "$DEPS/build"
+# Asked once: each emcc start takes a third of a second.
+emcc_version=$(emcc -dumpversion)
+direct_sum=$(sha1sum <"$DIRECT" | cut -c1-8)
+todo=()
+for entry in "${PACKAGES[@]}"; do
+  pkg="${entry%%:*}"; want="${entry#*:}"
+  stamp="$DEPS/build/$pkg.done"
+  # The stamp holds the version and the recipe: changing either rebuilds.
+  recipe="$want $({ declare -f unpack "build_$pkg"; } | sha1sum | cut -c1-12) $emcc_version $direct_sum"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then continue; fi
+  fetch "$pkg" "$want"
+  todo+=("$pkg|$want|$recipe")
 done
+lane() {  # lane alone|cmake: builds the libraries of that lane in order
+  local t pkg want recipe
+  for t in ${todo[@]+"${todo[@]}"}; do
+    IFS='|' read -r pkg want recipe <<<"$t"
+    case "$ALONE" in *" $pkg "*) [ "$1" = alone ] || continue ;; *) [ "$1" = cmake ] || continue ;; esac
+    build_one "$pkg" "$want" "$recipe"
+  done
+}
+# Each lane in a shell of its own, so that each library's CPU seconds are its own.
+(lane_pid=$BASHPID; lane alone) &
+side=$!
+trap 'kill "$side" 2>/dev/null || true' EXIT
+(lane_pid=$BASHPID; lane cmake)
+wait "$side" || die "a library built beside the others failed (see above)"
+trap - EXIT
 log "ready in $(( $(date +%s) - start )) s: $PREFIX"
