@@ -25,11 +25,13 @@ fi
 # later.pack, with the sound clips), fonts cut to the game's characters.
 STAGE="$ROOT/build/web-stage"
 python3 "$ROOT/scripts/pack-web.py" stage --assets "$ROOT/assets" --fonts /usr/share/fonts/truetype/dejavu --out "$STAGE"
-# The precompiled header names this clone's paths, so a fresh clone takes none
-# of the objects built on it from ccache: TRACKLAYER_WEB_PCH=OFF trades the
-# faster build from nothing for those hits.
+# Without a precompiled header by default: it names this clone's paths, so a
+# fresh clone of a changed tree would take none of the game's objects from
+# ccache, and each source compiled alone is the build that catches a
+# forgotten standard include. TRACKLAYER_WEB_PCH=ON builds from nothing with
+# a third less CPU.
 emcmake cmake -S "$ROOT/web" -B "$ROOT/build/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DTL_WEB_DEPS="$DEPS/prefix" -DTL_WEB_STAGE="$STAGE" -DTL_WEB_PCH="${TRACKLAYER_WEB_PCH:-ON}" \
+  -DTL_WEB_DEPS="$DEPS/prefix" -DTL_WEB_STAGE="$STAGE" -DTL_WEB_PCH="${TRACKLAYER_WEB_PCH:-OFF}" \
   "${launcher[@]}" >/dev/null
 cmake --build "$ROOT/build/web-build" -j "${JOBS:-$(nproc)}"
 mkdir -p "$OUT"
