@@ -87,26 +87,22 @@ void InstanceBatch::PointInstancesAt(GLuint buffer, std::size_t first) const {
 
 namespace {
 
-bool Touches(const Vec4 planes[6], const Vec4& sphere) {
-  for (int i = 0; i < 6; ++i)
-    if (glm::dot(Vec3(planes[i]), Vec3(sphere)) + planes[i].w < -sphere.w) return false;
-  return true;
-}
+bool Touches(const Frustum& frustum, const Vec4& sphere) { return frustum.SphereVisible(Vec3(sphere), sphere.w); }
 
 }  // namespace
 
-std::size_t InstanceBatch::DrawChunks(const Vec4 planes[6], int& drawCalls) {
+std::size_t InstanceBatch::DrawChunks(const Frustum& frustum, int& drawCalls) {
   // Neighbouring chunks in view merge into one run, one call each.
   std::size_t drawn = 0;
   const std::size_t chunks = ChunkCount(), count = Count();
   std::size_t c = 0;
   while (c < chunks) {
-    if (!Touches(planes, chunkSpheres_[c])) {
+    if (!Touches(frustum, chunkSpheres_[c])) {
       ++c;
       continue;
     }
     std::size_t end = c + 1;
-    while (end < chunks && Touches(planes, chunkSpheres_[end])) ++end;
+    while (end < chunks && Touches(frustum, chunkSpheres_[end])) ++end;
     const std::size_t first = c * kChunk, last = std::min(count, end * kChunk);
     BindInstancesFrom(first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh_->IndexCount(), GL_UNSIGNED_INT, nullptr,
@@ -118,19 +114,19 @@ std::size_t InstanceBatch::DrawChunks(const Vec4 planes[6], int& drawCalls) {
   return drawn;
 }
 
-std::size_t InstanceBatch::DrawVisible(const Vec4 planes[6], int& drawCalls) {
+std::size_t InstanceBatch::DrawVisible(const Frustum& frustum, int& drawCalls) {
   if (!mesh_ || matrices_.empty()) return 0;
   glBindVertexArray(vao_);
-  if (!cullEachCopy || copySpheres_.size() != matrices_.size()) return DrawChunks(planes, drawCalls);
+  if (!cullEachCopy || copySpheres_.size() != matrices_.size()) return DrawChunks(frustum, drawCalls);
   // One unbroken run of copies in view is drawn from the batch's own buffer;
   // anything else is gathered first.
   std::size_t runFirst = 0, runEnd = 0;
   bool gathering = false;
   const std::size_t chunks = ChunkCount(), count = Count();
   for (std::size_t c = 0; c < chunks; ++c) {
-    if (!Touches(planes, chunkSpheres_[c])) continue;
+    if (!Touches(frustum, chunkSpheres_[c])) continue;
     for (std::size_t i = c * kChunk, last = std::min(count, i + kChunk); i < last; ++i) {
-      if (!Touches(planes, copySpheres_[i])) continue;
+      if (!Touches(frustum, copySpheres_[i])) continue;
       if (gathering) {
         gathered_.push_back(matrices_[i]);
       } else if (runEnd == runFirst) {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/render/frustum.h"
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/material.h"
 
@@ -59,15 +60,14 @@ public:
   const Vec4& ChunkSphere(std::size_t chunk) const { return chunkSpheres_[chunk]; }  // centre xyz, radius w
   // Points the instance attributes at instance `first` (for drawing a run).
   void BindInstancesFrom(std::size_t first) const;
-  // Draws the copies that touch the frustum (planes as Frustum holds them)
-  // and returns how many; drawCalls counts the calls made. Copies in view
+  // Draws the copies that touch the frustum and returns how many; drawCalls counts the calls made. Copies in view
   // that do not follow one another are gathered into a stream of their own,
   // so a batch is one call whatever lies between them.
-  std::size_t DrawVisible(const Vec4 planes[6], int& drawCalls);
+  std::size_t DrawVisible(const Frustum& frustum, int& drawCalls);
 
 private:
   void PointInstancesAt(GLuint buffer, std::size_t first) const;
-  std::size_t DrawChunks(const Vec4 planes[6], int& drawCalls);
+  std::size_t DrawChunks(const Frustum& frustum, int& drawCalls);
   void MarkDirty(std::size_t first, std::size_t last);
   void Release();
 

@@ -11,23 +11,8 @@
 namespace eng {
 namespace {
 
-void ExtractFrustum(const Mat4& m, Vec4 planes[6]) {
-  const Frustum f = Frustum::FromViewProjection(m);
-  for (int i = 0; i < 6; ++i) planes[i] = f.planes[i];
-}
-
-bool SphereVisible(const Vec4 planes[6], const Vec3& c, float r) {
-  for (int i = 0; i < 6; ++i)
-    if (glm::dot(Vec3(planes[i]), c) + planes[i].w < -r) return false;
-  return true;
-}
-
 bool Translucent(const Material& m) { return m.color.w < 0.999f; }
 
-// Draws the copies of a batch that touch the frustum; returns how many.
-std::size_t DrawVisibleChunks(InstanceBatch& b, const Vec4 planes[6], int& drawCalls) {
-  return b.DrawVisible(planes, drawCalls);
-}
 
 constexpr GLint kShadowUnit = 1;
 
@@ -159,7 +144,7 @@ void Renderer::BeginFrame(const FrameSettings& settings) {
   frame_.light.direction = glm::normalize(frame_.light.direction);
   viewProj_ = frame_.projection * frame_.view;
   cameraPos_ = Vec3(glm::inverse(frame_.view)[3]);
-  ExtractFrustum(viewProj_, frustum_);
+  frustum_ = Frustum::FromViewProjection(viewProj_);
   items_.clear();
   batches_.clear();
   particles_.clear();
@@ -174,11 +159,10 @@ const ShadowReach* Renderer::CasterReach() {
   if (reachBuilt_ && reachItems_ == items_.size() && reachBatches_ == batches_.size()) return &reach_;
   // The same casters the shadow pass draws, each by its box.
   const Mat4& light = shadowMap_->LightViewProjection();
-  Vec4 lightFrustum[6];
-  ExtractFrustum(light, lightFrustum);
+  const Frustum lightFrustum = Frustum::FromViewProjection(light);
   reach_.Reset(light, shadowMap_->Size(), frame_.shadow.normalOffset);
   for (const Item& it : items_)
-    if (it.material.castShadow && !Translucent(it.material) && SphereVisible(lightFrustum, it.center, it.radius))
+    if (it.material.castShadow && !Translucent(it.material) && lightFrustum.SphereVisible(it.center, it.radius))
       reach_.AddCaster(it.mesh->LocalBounds().min, it.mesh->LocalBounds().max, it.model);
   for (const InstanceBatch* b : batches_) {
     if (!b->material.castShadow) continue;
@@ -189,7 +173,7 @@ const ShadowReach* Renderer::CasterReach() {
     for (const Mat4& m : b->Matrices()) {
       const Vec3 center(m * localCenter);
       const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-      if (SphereVisible(lightFrustum, center, mesh.BoundingRadius() * scale)) reach_.AddCaster(bounds.min, bounds.max, m);
+      if (lightFrustum.SphereVisible(center, mesh.BoundingRadius() * scale)) reach_.AddCaster(bounds.min, bounds.max, m);
     }
   }
   reachItems_ = items_.size();
@@ -285,13 +269,12 @@ void Renderer::ShadowPass() {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
 
-  Vec4 lightFrustum[6];
-  ExtractFrustum(shadowMap_->LightViewProjection(), lightFrustum);
+  const Frustum lightFrustum = Frustum::FromViewProjection(shadowMap_->LightViewProjection());
   depthShader_.Use();
   Shader::Set(depthU_.lightViewProj, shadowMap_->LightViewProjection());
   for (const Item& it : items_) {
     if (!it.material.castShadow || Translucent(it.material)) continue;
-    if (!SphereVisible(lightFrustum, it.center, it.radius)) continue;
+    if (!lightFrustum.SphereVisible(it.center, it.radius)) continue;
     Shader::Set(depthU_.model, it.model);
     const Closure closure = it.mesh->GetClosure();
     cullFor(closure == Closure::Closed || (closure == Closure::OpenBelow && seesNoHole(it.model)));
@@ -305,7 +288,7 @@ void Renderer::ShadowPass() {
   for (InstanceBatch* b : batches_)
     if (b->material.castShadow) {
       cullFor(b->Mesh()->GetClosure() == Closure::Closed);
-      DrawVisibleChunks(*b, lightFrustum, stats_.shadowDrawCalls);
+      b->DrawVisible(lightFrustum, stats_.shadowDrawCalls);
     }
   glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -354,7 +337,7 @@ void Renderer::OpaquePass() {
         programSet = true;
       }
       SetMaterial(instanced.u, b->material);
-      const std::size_t drawn = DrawVisibleChunks(*b, frustum_, stats_.drawCalls);
+      const std::size_t drawn = b->DrawVisible(frustum_, stats_.drawCalls);
       stats_.instances += static_cast<int>(drawn);
       stats_.culled += static_cast<int>(b->Count() - drawn);
       stats_.triangles += static_cast<std::int64_t>(b->Mesh()->IndexCount() / 3) * static_cast<std::int64_t>(drawn);
@@ -367,7 +350,7 @@ void Renderer::DrawOpaqueItems(const MeshProgram& program, bool receivers, bool 
   bool programSet = false;
   for (const Item& it : items_) {
     if (it.backdrop != backdrop || Receives(it.material) != receivers) continue;
-    if (!SphereVisible(frustum_, it.center, it.radius)) {
+    if (!frustum_.SphereVisible(it.center, it.radius)) {
       ++stats_.culled;
       continue;
     }
@@ -414,7 +397,7 @@ void Renderer::TranslucentPass() {
   const MeshProgram& single = Program(false);
   SetFrameUniforms(single);
   for (auto it = far; it != items_.end(); ++it)
-    if (SphereVisible(frustum_, it->center, it->radius)) DrawItem(single, *it);
+    if (frustum_.SphereVisible(it->center, it->radius)) DrawItem(single, *it);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

@@ -204,7 +204,7 @@ private:
   FrameSettings frame_;
   Mat4 viewProj_{1.0f};
   Vec3 cameraPos_{0.0f};
-  Vec4 frustum_[6];
+  Frustum frustum_;
   std::vector<Item> items_;
   std::size_t translucentCount_ = 0;
   std::vector<InstanceBatch*> batches_;
